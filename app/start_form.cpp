@@ -1,0 +1,56 @@
+#include "app/start_form.h"
+
+#include "model/command_line.h"
+
+namespace quendo {
+
+namespace {
+
+constexpr layout::form start_design{
+    .name = u"start",
+    .caption = u"start",
+    .left = 60, .top = 450, .width = 4680, .height = 3090,
+    .position = layout::startup_position::windows_default,
+};
+
+constexpr long environment_entries_scanned = 28;
+
+void lower_latin_capitals(text& entry) {
+    constexpr char16_t letter_shift = u'a' - u'A';
+    for (auto& c : entry)
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + letter_shift);
+}
+
+}  // namespace
+
+text system_folder_from_environment(services& os) {
+    text system_folder;
+    for (long n = 1; n <= environment_entries_scanned && system_folder.empty(); ++n) {
+        text entry = os.env_entry(n);
+        lower_latin_capitals(entry);
+        if (right(entry, 7) == u"cmd.exe") {
+            system_folder = left(entry, len(entry) - 7);
+            if (const long equals = instr(system_folder, u"="); equals > 0)
+                system_folder = mid(system_folder, equals + 1);
+        }
+    }
+    return system_folder;
+}
+
+start_form::start_form(forms& ui, services& os) : form(ui, start_design), os_(os) {}
+
+void start_form::on_load() {
+    const text target = system_folder_from_environment(os_) + u"comdlg32._ocx";
+    if (!os_.path_exists(target)) {
+        const text source = os_.app_folder() + u"\\comdlg32\\comdlg32.ocx";
+        auto copy = os_.run_hidden(command_prefix(os_) + u"Copy /y " + quoted(source) + u" " +
+                                   quoted(target));
+        // The registration needs the file in place: let the copy finish first.
+        ui.wait_for(*copy);
+    }
+    os_.run_hidden(u"regsvr32 " + target + u" /s");
+    ui.show(u"Main");
+    ui.close(u"start");
+}
+
+}  // namespace quendo

@@ -1,0 +1,25 @@
+// `start`: the startup form. Its Load provisions the common-dialog control into the
+// system folder, shows the main menu and closes itself before it is ever drawn.
+#pragma once
+
+#include "model/common.h"
+#include "platform/forms.h"
+#include "platform/services.h"
+
+namespace quendo {
+
+// The system folder named by the first of environment entries 1..28 that ends in
+// "cmd.exe" once its letters A-Z are lowered: the entry's text between its first "="
+// and that "cmd.exe". Empty when none does.
+text system_folder_from_environment(services& os);
+
+class start_form : public form {
+public:
+    start_form(forms& ui, services& os);
+
+private:
+    void on_load() override;
+    services& os_;
+};
+
+}  // namespace quendo

@@ -1,0 +1,134 @@
+// The forms runtime: the open forms, every control's state, and the one-at-a-time
+// running of Load and event handlers. Front ends only draw this state and pass the
+// user's clicks back; tests drive the same runtime headless.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/layout.h"
+#include "platform/services.h"
+#include "platform/text.h"
+
+namespace quendo {
+
+class forms;
+
+class control_state {
+public:
+    explicit control_state(const layout::control& design) : design_(&design) {}
+    const layout::control& design() const { return *design_; }
+
+    bool enabled = true;
+    int value = 0;            // check box: 1 ticked, 0 clear
+    std::vector<text> items;  // list entries, numbered from 0 in the order added
+    int list_index = -1;      // the chosen entry, -1 for none
+    text field;               // the text field of a combo box
+
+    void add_item(text item) { items.push_back(std::move(item)); }
+
+private:
+    const layout::control* design_;
+};
+
+class form {
+public:
+    form(forms& ui, const layout::form& design);
+    virtual ~form() = default;
+    form(const form&) = delete;
+    form& operator=(const form&) = delete;
+
+    const layout::form& design() const { return *design_; }
+    std::u16string_view name() const { return design_->name; }
+    bool visible() const { return visible_; }
+
+    // A control by name and control-array index; a name the design lacks is a
+    // programming error (std::logic_error), not a run-time error.
+    control_state& control(std::u16string_view name, int index = layout::no_index);
+    const std::vector<control_state>& controls() const { return controls_; }
+    // The control that has the focus: the first enabled one in tab order when the form
+    // was shown, or the one the user moved it to.
+    const control_state* focus() const { return focus_; }
+
+protected:
+    forms& ui;
+
+private:
+    friend class forms;
+    virtual void on_load() {}
+    virtual void on_click(std::u16string_view control, int index) {
+        (void)control;
+        (void)index;
+    }
+
+    const layout::form* design_;
+    std::vector<control_state> controls_;
+    const control_state* focus_ = nullptr;
+    bool visible_ = false;
+};
+
+// What a front end does for the runtime.
+class front_end {
+public:
+    virtual ~front_end() = default;
+    // The state of the forms changed: draw it.
+    virtual void refresh(forms& ui) = 0;
+    // A modal box with the text, OK only, no icon, the utility's title.
+    virtual void show_message(const text& message) = 0;
+    // Waits for the program to end, the windows kept painted and no input handled.
+    virtual int wait_painting(process& program) = 0;
+};
+
+class forms {
+public:
+    using factory = std::function<std::unique_ptr<form>(forms&)>;
+
+    explicit forms(front_end& screen) : screen_(screen) {}
+    void define(std::u16string_view name, factory make);
+
+    // Program start: the startup form is created and its Load handler runs.
+    void start(std::u16string_view startup_form);
+
+    // Operations for handlers.
+    form& show(std::u16string_view name);  // load when not open, then make visible
+    form& load(std::u16string_view name);  // create and run Load; nothing when open
+    void close(std::u16string_view name);  // the object lives on until the handler returns
+    [[noreturn]] void end_program();       // stops at once: no later statement runs
+    void show_message(const text& message);
+    int wait_for(process& program);
+
+    // The user's acts, from front ends and tests. Ignored while a handler runs and
+    // after the program has ended.
+    void click(std::u16string_view form, std::u16string_view control,
+               int index = layout::no_index);
+    void choose(std::u16string_view form, std::u16string_view control, int item);
+    void type_text(std::u16string_view form, std::u16string_view control, text typed);
+    void toggle(std::u16string_view form, std::u16string_view control, int index);
+    void move_focus(std::u16string_view form, std::u16string_view control, int index);
+    void close_box(std::u16string_view form);
+
+    bool ended() const { return ended_; }
+    bool busy() const { return busy_; }
+    form* find(std::u16string_view name);
+    // The open forms, in the order they were opened.
+    std::vector<form*> open_forms() const;
+
+private:
+    struct program_end {};
+    template <class Handler>
+    void run_handler(Handler&& handler);
+    bool accepts_input() const { return !busy_ && !ended_; }
+    form* visible_form(std::u16string_view name);
+    void end_now();
+
+    front_end& screen_;
+    std::vector<std::pair<text, factory>> factories_;
+    std::vector<std::unique_ptr<form>> open_;
+    std::vector<std::unique_ptr<form>> closed_;  // kept alive until the handler returns
+    bool busy_ = false;
+    bool ended_ = false;
+};
+
+}  // namespace quendo

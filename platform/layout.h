@@ -1,0 +1,66 @@
+// A form's design as data: its window and every control, in twips, as the designer
+// left them. The front ends render any such table; none knows a form by name.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace quendo::layout {
+
+enum class kind { label, button, check_box, combo_box, frame, image };
+
+struct font {
+    std::u16string_view face;  // empty: the form's font (or, on a form, the default)
+    double points = 0;
+    int charset = 0;  // 134 for the Chinese character set
+};
+
+inline constexpr int no_index = -1;  // control not in a control array
+inline constexpr int no_tab = -1;    // takes no focus
+
+namespace style {
+inline constexpr int standard = 0;
+inline constexpr int graphical = 1;   // buttons
+inline constexpr int dropdown_combo = 0;  // combo box with an editable text field
+inline constexpr int dropdown_list = 2;   // combo box: choose only
+}  // namespace style
+
+namespace alignment {
+inline constexpr int left = 0;
+inline constexpr int centre = 2;
+}  // namespace alignment
+
+struct control {
+    std::u16string_view name;
+    int index = no_index;
+    kind type = kind::label;
+    std::u16string_view caption;
+    int left = 0, top = 0, width = 0, height = 0;  // twips, within the container
+    font typeface;
+    int tab_index = no_tab;
+    int style = style::standard;
+    int alignment = alignment::left;
+    bool transparent = false;
+    std::u16string_view container;  // the frame holding it; empty: the form
+    std::uint32_t mask_colour = 0;  // 0x00BBGGRR for graphical buttons; 0 none
+};
+
+enum class startup_position { manual = 0, owner = 1, screen_centre = 2, windows_default = 3 };
+
+struct form {
+    std::u16string_view name;
+    std::u16string_view caption;
+    int left = 0, top = 0, width = 0, height = 0;  // client area, twips
+    font typeface;
+    startup_position position = startup_position::windows_default;
+    std::span<const control> controls;
+};
+
+// Pixels for a length in twips at the given dots per inch.
+constexpr int pixels(int twips, double dpi) {
+    const double px = twips * dpi / 1440.0;
+    return static_cast<int>(px + 0.5);
+}
+
+}  // namespace quendo::layout

@@ -1,0 +1,100 @@
+// The operations the logic asks of Windows, under the names the forms call them by.
+// Every failing operation throws run_time_error. Nothing above platform/ includes an
+// OS header: the sandbox machine (Linux) and the Win32 binding implement this.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/run_time_error.h"
+#include "platform/text.h"
+
+namespace quendo {
+
+// A program started by run_hidden. Destroying the handle neither waits for the
+// program nor stops it: it runs on, and outlives the utility.
+class process {
+public:
+    virtual ~process() = default;
+    // The exit code once the program has ended within `timeout`, else nothing.
+    virtual std::optional<int> wait_for(std::chrono::milliseconds timeout) = 0;
+    // Blocks until the program ends; its exit code.
+    virtual int wait() = 0;
+};
+
+// The Windows Script Host shell object, created by the ProgID "Wscript.shell".
+class shell_object {
+public:
+    virtual ~shell_object() = default;
+    // SpecialFolders("Desktop"): the user's desktop, without a trailing backslash.
+    virtual text desktop_folder() = 0;
+    // CreateShortcut(link); IconLocation = icon; TargetPath = target; WindowStyle where
+    // given; Save (replaces a shortcut of the same name).
+    virtual void save_shortcut(const text& link, const text& target, const text& icon,
+                               std::optional<int> window_style) = 0;
+};
+
+// The Scripting runtime's FileSystemObject.
+class file_system_object {
+public:
+    virtual ~file_system_object() = default;
+    virtual bool FileExists(const text& path) = 0;
+    // Fails when the file is missing (53) or cannot be deleted; a read-only file is
+    // deleted only with force (else 70).
+    virtual void DeleteFile(const text& path, bool force) = 0;
+};
+
+// The (key, value) pairs of one settings section, numbered from 0.
+using settings_pairs = std::vector<std::pair<text, text>>;
+
+class services {
+public:
+    virtual ~services() = default;
+
+    // Environment
+    // The n-th entry (from 1) as NAME=value, in the environment's own order; past the
+    // last entry an empty text.
+    virtual text env_entry(long n) = 0;
+    // The variable's value; empty when it is not set.
+    virtual text env_value(const text& name) = 0;
+
+    // File system
+    // A file or folder of that name; a trailing backslash names the folder; a relative
+    // path is taken from the working folder.
+    virtual bool path_exists(const text& path) = 0;
+    // Makes one folder whose parent exists (trailing backslash allowed).
+    virtual void make_folder(const text& path) = 0;
+    // Deletes every file of one folder matching the last component (`*` = any run of
+    // characters); fails when none matches.
+    virtual void delete_matching(const text& pattern) = 0;
+
+    // Processes
+    // Starts the program at the head of the command line, hidden, with the rest as its
+    // arguments, and returns at once. Fails only when it cannot be started.
+    virtual std::unique_ptr<process> run_hidden(const text& command) = 0;
+
+    // Settings store (per user)
+    virtual void settings_save(const text& app, const text& section, const text& key,
+                               const text& value) = 0;
+    // Nothing at all when the section does not exist.
+    virtual std::optional<settings_pairs> settings_read_all(const text& app,
+                                                            const text& section) = 0;
+    // Fails when the section (or the application) does not exist.
+    virtual void settings_delete(const text& app, const text& section) = 0;
+    virtual void settings_delete(const text& app) = 0;
+
+    // Program folder and clock
+    // The folder of the utility's own executable, without a trailing backslash.
+    virtual text app_folder() = 0;
+    virtual text date_text() = 0;  // yyyy-mm-dd
+    virtual text time_text() = 0;  // hh:mm:ss
+
+    // Automation objects; creating one fails with 429 when the component is missing.
+    virtual std::unique_ptr<shell_object> create_shell_object() = 0;
+    virtual std::unique_ptr<file_system_object> create_file_system_object() = 0;
+};
+
+}  // namespace quendo

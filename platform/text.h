@@ -1,0 +1,31 @@
+// Texts of the logic are UTF-16, positions count code units from 1, as the Windows
+// texts do. These helpers do that counting; UTF-8 appears only at the edges.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quendo {
+
+using text = std::u16string;
+using text_view = std::u16string_view;
+
+// The line break inside message texts.
+inline constexpr text_view line_break = u"\r\n";
+inline constexpr char16_t DQ = u'"';
+
+// Characters start..start+length-1 (1-based); a start past the end gives an empty text.
+// A negative length takes everything from start to the end.
+text mid(text_view s, long start, long length = -1);
+text left(text_view s, long length);
+text right(text_view s, long length);
+// Position (from 1) of the first `what` at or after `start`, compared exactly; 0 when absent.
+long instr(text_view s, text_view what, long start = 1);
+long len(text_view s);
+
+text decimal(long long n);
+
+std::string to_utf8(text_view s);
+text from_utf8(std::string_view s);
+
+}  // namespace quendo

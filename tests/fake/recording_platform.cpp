@@ -1,0 +1,260 @@
+#include "tests/fake/recording_platform.h"
+
+#include <algorithm>
+
+namespace quendo::testing {
+
+namespace {
+
+char16_t fold(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+
+text without_trailing_backslash(text path) {
+    while (path.size() > 2 && path.back() == u'\\') path.pop_back();
+    return path;
+}
+
+text parent_of(const text& path) {
+    const auto cut = path.rfind(u'\\');
+    return cut == text::npos ? text() : path.substr(0, cut);
+}
+
+bool is_drive_root(const text& path) {
+    return path.size() == 2 && path[1] == u':';
+}
+
+// `*` stands for any run of characters; other characters match without regard to case.
+bool matches(text_view pattern, text_view name) {
+    if (pattern.empty()) return name.empty();
+    if (pattern.front() == u'*') {
+        for (std::size_t skip = 0; skip <= name.size(); ++skip)
+            if (matches(pattern.substr(1), name.substr(skip))) return true;
+        return false;
+    }
+    return !name.empty() && fold(pattern.front()) == fold(name.front()) &&
+           matches(pattern.substr(1), name.substr(1));
+}
+
+class fake_process : public process {
+public:
+    explicit fake_process(int exit_code) : exit_code_(exit_code) {}
+    std::optional<int> wait_for(std::chrono::milliseconds) override { return exit_code_; }
+    int wait() override { return exit_code_; }
+
+private:
+    int exit_code_;
+};
+
+class fake_shell : public shell_object {
+public:
+    explicit fake_shell(recording_platform& os) : os_(os) {}
+    text desktop_folder() override {
+        os_.record(u"desktop_folder", {});
+        return os_.desktop;
+    }
+    void save_shortcut(const text& link, const text& target, const text& icon,
+                       std::optional<int> window_style) override {
+        os_.record(u"save_shortcut", link);
+        if (!os_.has(os_.folders, parent_of(link))) raise(error_number::path_not_found);
+        std::erase_if(os_.shortcuts, [&](const auto& s) { return same_name(s.link, link); });
+        os_.shortcuts.push_back({link, target, icon, window_style});
+        os_.files.insert(link);
+    }
+
+private:
+    recording_platform& os_;
+};
+
+class fake_file_system : public file_system_object {
+public:
+    explicit fake_file_system(recording_platform& os) : os_(os) {}
+    bool FileExists(const text& path) override {
+        os_.record(u"FileExists", path);
+        return os_.has(os_.files, path);
+    }
+    void DeleteFile(const text& path, bool force) override {
+        os_.record(u"DeleteFile", path);
+        if (!os_.has(os_.files, path)) raise(error_number::file_not_found);
+        if (!force && os_.has(os_.read_only_files, path)) raise(error_number::permission_denied);
+        os_.erase(os_.files, path);
+        std::erase_if(os_.shortcuts, [&](const auto& s) { return same_name(s.link, path); });
+    }
+
+private:
+    recording_platform& os_;
+};
+
+}  // namespace
+
+bool same_name(text_view a, text_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](char16_t x, char16_t y) { return fold(x) == fold(y); });
+}
+
+void headless_screen::show_message(const text& message) {
+    messages.push_back(message);
+    if (on_message) on_message(message);
+}
+
+recording_platform::recording_platform() {
+    environment = {
+        u"ALLUSERSPROFILE=C:\\Documents and Settings\\All Users",
+        u"CommonProgramFiles=C:\\Program Files\\Common Files",
+        u"ComSpec=C:\\WINDOWS\\system32\\cmd.exe",
+        u"ProgramFiles=C:\\Program Files",
+        u"SystemRoot=C:\\WINDOWS",
+        u"USERPROFILE=C:\\Documents and Settings\\setup",
+    };
+    folders = {u"C:\\WINDOWS", u"C:\\WINDOWS\\system32", u"C:\\Program Files",
+               u"C:\\Documents and Settings", u"C:\\Documents and Settings\\setup",
+               desktop, u"Z:\\dist"};
+}
+
+void recording_platform::fail(const text& operation, int number, int nth) {
+    failures_[operation] = {number, nth};
+}
+
+void recording_platform::record(const text& operation, const text& argument) {
+    calls.push_back(argument.empty() ? operation : operation + u" " + argument);
+    const auto it = failures_.find(operation);
+    if (it != failures_.end() && ++it->second.calls >= it->second.nth)
+        throw run_time_error(it->second.number, error_description(it->second.number));
+}
+
+std::vector<text> recording_platform::calls_of(const text& operation) const {
+    std::vector<text> result;
+    for (const auto& c : calls)
+        if (c == operation || c.starts_with(operation + u" ")) result.push_back(c);
+    return result;
+}
+
+bool recording_platform::has(const std::set<text>& entries, const text& path) const {
+    const text wanted = without_trailing_backslash(path);
+    if (&entries == &folders && is_drive_root(wanted)) return true;
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const text& e) { return same_name(e, wanted); });
+}
+
+void recording_platform::erase(std::set<text>& entries, const text& path) {
+    const text wanted = without_trailing_backslash(path);
+    std::erase_if(entries, [&](const text& e) { return same_name(e, wanted); });
+}
+
+text recording_platform::env_entry(long n) {
+    record(u"env_entry", decimal(n));
+    return n >= 1 && static_cast<std::size_t>(n) <= environment.size()
+               ? environment[static_cast<std::size_t>(n - 1)]
+               : text();
+}
+
+text recording_platform::env_value(const text& name) {
+    record(u"env_value", name);
+    for (const auto& entry : environment) {
+        const auto equals = entry.find(u'=', 1);
+        if (equals != text::npos && same_name(entry.substr(0, equals), name))
+            return entry.substr(equals + 1);
+    }
+    return {};
+}
+
+bool recording_platform::path_exists(const text& path) {
+    record(u"path_exists", path);
+    return has(folders, path) || has(files, path);
+}
+
+void recording_platform::make_folder(const text& path) {
+    record(u"make_folder", path);
+    const text folder = without_trailing_backslash(path);
+    if (has(folders, folder) || has(files, folder)) raise(error_number::path_file_access);
+    if (!has(folders, parent_of(folder))) raise(error_number::path_not_found);
+    folders.insert(folder);
+}
+
+void recording_platform::delete_matching(const text& pattern) {
+    record(u"delete_matching", pattern);
+    const text folder = parent_of(pattern);
+    const text name_pattern = pattern.substr(folder.size() + 1);
+    const auto erased = std::erase_if(files, [&](const text& f) {
+        return same_name(parent_of(f), folder) && matches(name_pattern, f.substr(folder.size() + 1));
+    });
+    std::erase_if(shortcuts, [&](const auto& s) { return !has(files, s.link); });
+    if (erased == 0) raise(error_number::file_not_found);
+}
+
+std::unique_ptr<process> recording_platform::run_hidden(const text& command) {
+    record(u"run_hidden", command);
+    if (command.empty() || command.front() == u' ') raise(error_number::file_not_found);
+    commands.push_back(command);
+    if (on_run) on_run(command);
+    int exit_code = 0;
+    if (!exit_codes.empty()) {
+        exit_code = exit_codes.front();
+        exit_codes.pop_front();
+    }
+    return std::make_unique<fake_process>(exit_code);
+}
+
+void recording_platform::settings_save(const text& app, const text& section, const text& key,
+                                       const text& value) {
+    record(u"settings_save", section + u"\\" + key);
+    for (auto& s : settings)
+        if (same_name(s.app, app) && same_name(s.section, section) && same_name(s.key, key)) {
+            s.value = value;
+            return;
+        }
+    settings.push_back({app, section, key, value});
+}
+
+std::optional<settings_pairs> recording_platform::settings_read_all(const text& app,
+                                                                    const text& section) {
+    record(u"settings_read_all", section);
+    settings_pairs pairs;
+    for (const auto& s : settings)
+        if (same_name(s.app, app) && same_name(s.section, section)) pairs.emplace_back(s.key, s.value);
+    if (pairs.empty()) return std::nullopt;
+    return pairs;
+}
+
+void recording_platform::settings_delete(const text& app, const text& section) {
+    record(u"settings_delete", app + u"\\" + section);
+    const auto erased = std::erase_if(settings, [&](const setting& s) {
+        return same_name(s.app, app) && same_name(s.section, section);
+    });
+    if (erased == 0) raise(error_number::invalid_argument);
+}
+
+void recording_platform::settings_delete(const text& app) {
+    record(u"settings_delete", app);
+    const auto erased =
+        std::erase_if(settings, [&](const setting& s) { return same_name(s.app, app); });
+    if (erased == 0) raise(error_number::invalid_argument);
+}
+
+text recording_platform::app_folder() {
+    record(u"app_folder", {});
+    return distribution_folder;
+}
+
+text recording_platform::date_text() {
+    record(u"date_text", {});
+    return date;
+}
+
+text recording_platform::time_text() {
+    record(u"time_text", {});
+    return time;
+}
+
+std::unique_ptr<shell_object> recording_platform::create_shell_object() {
+    record(u"create_shell_object", {});
+    ++shell_objects_created;
+    return std::make_unique<fake_shell>(*this);
+}
+
+std::unique_ptr<file_system_object> recording_platform::create_file_system_object() {
+    record(u"create_file_system_object", {});
+    ++file_system_objects_created;
+    return std::make_unique<fake_file_system>(*this);
+}
+
+}  // namespace quendo::testing

@@ -1,0 +1,104 @@
+// A recording fake of the platform for unit tests: a programmable environment, files
+// and folders, the command lines started with scripted exit codes, a settings store,
+// shortcuts, and a run-time error that can be injected into any operation.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "platform/forms.h"
+#include "platform/services.h"
+
+namespace quendo::testing {
+
+struct saved_shortcut {
+    text link, target, icon;
+    std::optional<int> window_style;
+};
+
+struct setting {
+    text app, section, key, value;
+};
+
+class recording_platform : public services {
+public:
+    recording_platform();
+
+    // --- what a test sets up
+    std::vector<text> environment;  // NAME=value entries, in order
+    std::set<text> folders;         // Windows paths, no trailing backslash; drive roots always exist
+    std::set<text> files;
+    std::set<text> read_only_files;
+    std::deque<int> exit_codes;  // exit code of each started command in turn, then 0
+    // Runs when a command is started (before run_hidden returns), e.g. to play its effect.
+    std::function<void(const text& command)> on_run;
+    text distribution_folder = u"Z:\\dist";
+    text date = u"2026-12-13";
+    text time = u"08:45:30";
+    text desktop = u"C:\\Documents and Settings\\setup\\桌面";
+    // The `nth` call (from 1) of `operation` and every later one fails with `number`.
+    void fail(const text& operation, int number, int nth = 1);
+
+    // --- what the platform recorded
+    std::vector<text> calls;     // "operation argument" for every operation, in order
+    std::vector<text> commands;  // command lines started
+    std::vector<setting> settings;  // the store, in the order written
+    std::vector<saved_shortcut> shortcuts;
+    int shell_objects_created = 0;
+    int file_system_objects_created = 0;
+    std::vector<text> calls_of(const text& operation) const;
+
+    // services
+    text env_entry(long n) override;
+    text env_value(const text& name) override;
+    bool path_exists(const text& path) override;
+    void make_folder(const text& path) override;
+    void delete_matching(const text& pattern) override;
+    std::unique_ptr<process> run_hidden(const text& command) override;
+    void settings_save(const text& app, const text& section, const text& key,
+                       const text& value) override;
+    std::optional<settings_pairs> settings_read_all(const text& app,
+                                                    const text& section) override;
+    void settings_delete(const text& app, const text& section) override;
+    void settings_delete(const text& app) override;
+    text app_folder() override;
+    text date_text() override;
+    text time_text() override;
+    std::unique_ptr<shell_object> create_shell_object() override;
+    std::unique_ptr<file_system_object> create_file_system_object() override;
+
+    // Used by the fake's automation objects.
+    void record(const text& operation, const text& argument);
+    bool has(const std::set<text>& entries, const text& path) const;
+    void erase(std::set<text>& entries, const text& path);
+
+private:
+    struct injected {
+        int number;
+        int nth;
+        int calls = 0;
+    };
+    std::map<text, injected> failures_;
+};
+
+// A front end without a screen: records the messages and refreshes, answers every
+// message box at once, and waits for programs by blocking.
+class headless_screen : public front_end {
+public:
+    std::vector<text> messages;
+    int refreshes = 0;
+    std::function<void(const text& message)> on_message;
+
+    void refresh(forms&) override { ++refreshes; }
+    void show_message(const text& message) override;
+    int wait_painting(process& program) override { return program.wait(); }
+};
+
+// Windows-style comparison: equal without regard to case of A-Z.
+bool same_name(text_view a, text_view b);
+
+}  // namespace quendo::testing

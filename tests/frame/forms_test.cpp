@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "tests/fake/recording_platform.h"
+
+namespace quendo {
+namespace {
+
+using testing::headless_screen;
+
+constexpr layout::control probe_controls[] = {
+    {.name = u"btn_go", .type = layout::kind::button, .caption = u"go", .tab_index = 1},
+    {.name = u"btn_quit", .type = layout::kind::button, .caption = u"quit", .tab_index = 0},
+    {.name = u"Check1", .index = 0, .type = layout::kind::check_box, .tab_index = 2},
+};
+constexpr layout::form probe_design{.name = u"probe", .caption = u"probe", .controls = probe_controls};
+
+// A form whose handlers do what a test asks of them.
+struct probe_form : form {
+    explicit probe_form(forms& ui) : form(ui, probe_design) { ++loads; }
+    static inline int loads = 0;
+    static inline std::vector<std::string> trace;
+    void on_load() override { trace.push_back("load"); }
+    void on_click(std::u16string_view control, int) override {
+        if (control == u"btn_go") {  // close itself, then load and show itself again
+            ui.close(u"probe");
+            control_state& still_valid = this->control(u"Check1", 0);
+            still_valid.value = 1;
+            ui.load(u"probe");
+            ui.show(u"probe");
+            trace.push_back("reloaded");
+        } else {  // fail half way
+            trace.push_back("before");
+            raise(error_number::path_not_found);
+        }
+    }
+};
+
+struct Forms : ::testing::Test {
+    headless_screen screen;
+    forms ui{screen};
+    void SetUp() override {
+        probe_form::loads = 0;
+        probe_form::trace.clear();
+        ui.define(u"probe", [](forms& f) { return std::make_unique<probe_form>(f); });
+    }
+};
+
+TEST_F(Forms, HandlerMayCloseItsOwnFormAndShowItAfresh) {
+    ui.start(u"probe");
+    ui.show(u"probe");
+    ui.click(u"probe", u"btn_go");
+    EXPECT_FALSE(ui.ended());
+    ASSERT_EQ(ui.open_forms().size(), 1u);
+    EXPECT_EQ(probe_form::loads, 2);
+    EXPECT_EQ(probe_form::trace, (std::vector<std::string>{"load", "load", "reloaded"}));
+    // The new form starts afresh: the tick went to the closed one.
+    EXPECT_EQ(ui.find(u"probe")->control(u"Check1", 0).value, 0);
+}
+
+TEST_F(Forms, FailureEscapingAHandlerShowsItsMessageAndEndsTheProgram) {
+    ui.start(u"probe");
+    ui.show(u"probe");
+    ui.click(u"probe", u"btn_quit");
+    EXPECT_EQ(probe_form::trace.back(), "before");
+    ASSERT_EQ(screen.messages.size(), 1u);
+    EXPECT_EQ(screen.messages[0], u"实时错误 '76':\r\n\r\n路径未找到");
+    EXPECT_TRUE(ui.ended());
+    EXPECT_TRUE(ui.open_forms().empty());
+}
+
+TEST_F(Forms, DisabledButtonsHiddenFormsAndEndedProgramsTakeNoClicks) {
+    ui.start(u"probe");  // loaded, not shown
+    ui.click(u"probe", u"btn_go");
+    EXPECT_EQ(probe_form::loads, 1);
+    ui.show(u"probe");
+    ui.find(u"probe")->control(u"btn_go").enabled = false;
+    ui.click(u"probe", u"btn_go");
+    EXPECT_EQ(probe_form::loads, 1);
+    ui.close_box(u"probe");
+    EXPECT_TRUE(ui.ended());
+    ui.click(u"probe", u"btn_quit");
+    EXPECT_EQ(probe_form::trace.size(), 1u);
+}
+
+TEST_F(Forms, FocusStartsOnTheFirstEnabledControlInTabOrder) {
+    ui.start(u"probe");
+    form& f = ui.show(u"probe");
+    EXPECT_EQ(f.focus()->design().name, u"btn_quit");
+    ui.close(u"probe");
+    form& again = ui.load(u"probe");
+    again.control(u"btn_quit").enabled = false;
+    ui.show(u"probe");
+    EXPECT_EQ(again.focus()->design().name, u"btn_go");
+}
+
+TEST(ContinueOnError, SwallowsOnlyTheStepsRunTimeError) {
+    int after = 0;
+    continue_on_error([] { raise(error_number::file_not_found); });
+    ++after;
+    EXPECT_EQ(after, 1);
+    EXPECT_THROW(continue_on_error([] { throw std::logic_error("not a run-time error"); }),
+                 std::logic_error);
+}
+
+}  // namespace
+}  // namespace quendo

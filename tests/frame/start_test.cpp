@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "app/start_form.h"
+#include "tests/fake/utility_under_test.h"
+
+namespace quendo {
+namespace {
+
+using testing::utility_under_test;
+
+struct scan_case {
+    const char* what;
+    std::vector<text> environment;
+    text system_folder;
+};
+
+TEST(SystemFolderScan, FindsTheFirstEntryEndingInCmdExe) {
+    std::vector<text> filler(28, u"X=1");
+    std::vector<text> late = filler;
+    late.push_back(u"ComSpec=C:\\late\\cmd.exe");  // entry 29: not seen
+    std::vector<text> at_28 = filler;
+    at_28[27] = u"ComSpec=C:\\at28\\cmd.exe";
+    const scan_case cases[] = {
+        {"the usual ComSpec", {u"ComSpec=C:\\WINDOWS\\system32\\cmd.exe"}, u"c:\\windows\\system32\\"},
+        {"no entry ends in cmd.exe", {u"PATH=C:\\WINDOWS", u"OS=Windows_NT"}, u""},
+        {"entry 29 is not seen", late, u""},
+        {"entry 28 is", at_28, u"c:\\at28\\"},
+        {"the lowest number wins, whatever its name",
+         {u"A=D:\\first\\cmd.exe", u"ComSpec=C:\\second\\cmd.exe"}, u"d:\\first\\"},
+        {"a value of only cmd.exe gives nothing and the scan goes on",
+         {u"ComSpec=cmd.exe", u"Other=E:\\x\\cmd.exe"}, u"e:\\x\\"},
+        {"capitals anywhere are lowered", {u"COMSPEC=C:\\WINNT\\SYSTEM32\\CMD.EXE"}, u"c:\\winnt\\system32\\"},
+        {"only A-Z are lowered", {u"X=C:\\ÄÖ\\Ü1\\CMD.EXE"}, u"c:\\ÄÖ\\Ü1\\"},
+        {"only text after the first = counts", {u"X=a=b\\cmd.exe"}, u"a=b\\"},
+        {"no = at all keeps the whole text", {u"C:\\loose\\cmd.exe"}, u"c:\\loose\\"},
+        {"an entry shorter than cmd.exe", {u"A=cmd", u"B=C:\\cmd.exe"}, u"c:\\"},
+    };
+    for (const auto& c : cases) {
+        testing::recording_platform os;
+        os.environment = c.environment;
+        EXPECT_EQ(system_folder_from_environment(os), c.system_folder) << c.what;
+    }
+}
+
+TEST(SystemFolderScan, StopsReadingOnceFound) {
+    testing::recording_platform os;
+    os.environment = {u"A=1", u"ComSpec=C:\\WINDOWS\\system32\\cmd.exe", u"B=C:\\b\\cmd.exe"};
+    system_folder_from_environment(os);
+    EXPECT_EQ(os.calls_of(u"env_entry").size(), 2u);
+}
+
+TEST(StartUp, MissingControlIsCopiedThenRegisteredAndTheMenuShown) {
+    utility_under_test u;
+    u.start();
+    EXPECT_EQ(u.os.commands, (std::vector<text>{
+        u"C:\\WINDOWS\\system32\\cmd.exe /cCopy /y \"Z:\\dist\\comdlg32\\comdlg32.ocx\" "
+        u"\"c:\\windows\\system32\\comdlg32._ocx\"",
+        u"regsvr32 c:\\windows\\system32\\comdlg32._ocx /s"}));
+    EXPECT_EQ(u.os.calls_of(u"path_exists"),
+              std::vector<text>{u"path_exists c:\\windows\\system32\\comdlg32._ocx"});
+    EXPECT_EQ(u.open_form_names(), std::vector<text>{u"Main"});
+    EXPECT_TRUE(u.screen.messages.empty());
+}
+
+TEST(StartUp, PresentControlIsOnlyRegistered) {
+    utility_under_test u;
+    u.os.files.insert(u"C:\\WINDOWS\\system32\\comdlg32._ocx");
+    u.start();
+    EXPECT_EQ(u.os.commands,
+              std::vector<text>{u"regsvr32 c:\\windows\\system32\\comdlg32._ocx /s"});
+    EXPECT_EQ(u.open_form_names(), std::vector<text>{u"Main"});
+}
+
+TEST(StartUp, FailedCopyIsNotReportedAndTheMenuStillComes) {
+    utility_under_test u;
+    u.os.exit_codes = {1};
+    u.start();
+    EXPECT_EQ(u.os.commands.size(), 2u);
+    EXPECT_EQ(u.open_form_names(), std::vector<text>{u"Main"});
+    EXPECT_TRUE(u.screen.messages.empty());
+}
+
+TEST(StartUp, NoSystemFolderTakesTheBareNameFromTheWorkingFolder) {
+    utility_under_test u;
+    u.os.environment = {u"ComSpec=C:\\WINDOWS\\system32\\command.com"};
+    u.start();
+    EXPECT_EQ(u.os.commands, (std::vector<text>{
+        u"C:\\WINDOWS\\system32\\command.com /cCopy /y \"Z:\\dist\\comdlg32\\comdlg32.ocx\" "
+        u"\"comdlg32._ocx\"",
+        u"regsvr32 comdlg32._ocx /s"}));
+}
+
+TEST(StartUp, UnsetComSpecStopsWithTheRunTimeErrorBeforeTheMenu) {
+    utility_under_test u;
+    u.os.environment = {u"Path=C:\\WINDOWS\\system32\\cmd.exe"};
+    u.start();
+    EXPECT_TRUE(u.os.commands.empty());
+    EXPECT_EQ(u.os.calls_of(u"run_hidden").at(0).substr(11, 4), u" /cC");
+    EXPECT_EQ(u.screen.messages, std::vector<text>{u"实时错误 '53':\r\n\r\n文件未找到"});
+    EXPECT_TRUE(u.ui.ended());
+    EXPECT_TRUE(u.open_form_names().empty());
+}
+
+TEST(StartUp, DistributionFolderWithAQuoteIsRefused) {
+    utility_under_test u;
+    u.os.distribution_folder = u"Z:\\odd\"name";
+    u.start();
+    EXPECT_TRUE(u.os.commands.empty());
+    EXPECT_EQ(u.screen.messages, std::vector<text>{u"实时错误 '52':\r\n\r\n文件名或文件号错误"});
+    EXPECT_TRUE(u.ui.ended());
+}
+
+}  // namespace
+}  // namespace quendo
