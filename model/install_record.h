@@ -1,0 +1,23 @@
+// The installation record: one section per installed edition in the per-user settings
+// store, application "ZELK_NumBrel", keys "path", "installed", "organization", "username".
+#pragma once
+
+#include "model/common.h"
+#include "platform/services.h"
+
+namespace quendo {
+
+inline constexpr text_view settings_application = u"ZELK_NumBrel";
+
+// yymmddhhmm from fixed positions of date_text (3, 6, 9) and time_text (1, 4).
+text install_stamp(services& os);
+
+// Writes the four keys in order; a failing save stops there (what was saved stays).
+void write_install_record(services& os, const common& shared, const text& code,
+                          const text& install_dir);
+
+// A pair that says the edition is installed in the folder its value names: its key
+// holds "path" (exact case) anywhere, and its value is not empty.
+bool names_installed_folder(const text& key, const text& value);
+
+}  // namespace quendo
