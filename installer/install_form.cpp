@@ -1,14 +1,110 @@
 #include "installer/install_form.h"
 
+#include "installer/installation_run.h"
+#include "model/editions.h"
+
 namespace quendo {
 
 namespace {
-constexpr layout::form install_design{.name = u"install", .caption = u"Install",
-                                      .width = 5655, .height = 5490,
-                                      .position = layout::startup_position::screen_centre};
-}
+
+using layout::kind;
+constexpr int chinese = 134;
+constexpr layout::font title_font{u"宋体", 12, chinese};
+constexpr layout::font body_font{u"宋体", 10.5, chinese};
+constexpr layout::font small_font{u"宋体", 9, chinese};
+constexpr layout::font form_font{u"黑体", 12, chinese};
+constexpr layout::font forms_own{u"", 0, chinese};
+constexpr std::uint32_t light_grey = 0x00E0E0E0;  // red, green and blue 224
+
+constexpr layout::control install_controls[] = {
+    {.name = u"Label1", .index = 0, .type = kind::label, .caption = u"Pirlash软件",
+     .left = 120, .top = 360, .width = 5295, .height = 375, .typeface = title_font,
+     .tab_index = 8, .alignment = layout::alignment::centre, .transparent = true},
+    {.name = u"Label1", .index = 1, .type = kind::label, .caption = u"安 装 程 序",
+     .left = 120, .top = 720, .width = 5295, .height = 375, .typeface = title_font,
+     .tab_index = 9, .alignment = layout::alignment::centre, .transparent = true},
+    {.name = u"Label4", .type = kind::label, .caption = u"",
+     .left = 5520, .top = 840, .width = 1095, .height = 615, .typeface = forms_own,
+     .tab_index = 1, .transparent = true},
+    {.name = u"Frame1", .type = kind::frame, .caption = u"安装产品选择",
+     .left = 480, .top = 1440, .width = 4695, .height = 855, .typeface = body_font,
+     .tab_index = 7},
+    {.name = u"Combo1", .type = kind::combo_box, .caption = u"",
+     .left = 600, .top = 1800, .width = 4455, .height = 330, .typeface = body_font,
+     .tab_index = 5, .style = layout::style::dropdown_list},
+    {.name = u"pic", .type = kind::image, .caption = u"",
+     .left = 5640, .top = 1560, .width = 975, .height = 615},
+    {.name = u"Frame2", .type = kind::frame, .caption = u"安装进度",
+     .left = 480, .top = 2520, .width = 4695, .height = 1815, .typeface = body_font,
+     .tab_index = 10},
+    {.name = u"Label3", .type = kind::label, .caption = u"安装软件包",
+     .left = 720, .top = 360, .width = 1815, .height = 375, .typeface = body_font,
+     .tab_index = 11, .container = u"Frame2"},
+    {.name = u"Label5", .type = kind::label, .caption = u"设置操作系统",
+     .left = 720, .top = 840, .width = 1335, .height = 375, .typeface = body_font,
+     .tab_index = 12, .container = u"Frame2"},
+    {.name = u"Label6", .type = kind::label, .caption = u"创建桌面快捷方式",
+     .left = 720, .top = 1320, .width = 1935, .height = 375, .typeface = body_font,
+     .tab_index = 13, .container = u"Frame2"},
+    {.name = u"Check1", .index = 0, .type = kind::check_box, .caption = u"Check1",
+     .left = 840, .top = 2880, .width = 255, .height = 255, .typeface = forms_own,
+     .tab_index = 2},
+    {.name = u"Check1", .index = 1, .type = kind::check_box, .caption = u"Check1",
+     .left = 840, .top = 3360, .width = 255, .height = 255, .typeface = forms_own,
+     .tab_index = 3},
+    {.name = u"Check1", .index = 2, .type = kind::check_box, .caption = u"Check1",
+     .left = 840, .top = 3840, .width = 255, .height = 255, .typeface = forms_own,
+     .tab_index = 4},
+    {.name = u"btn_go", .type = kind::button, .caption = u"执 行 安 装",
+     .left = 840, .top = 4680, .width = 1815, .height = 375, .typeface = body_font,
+     .tab_index = 6, .style = layout::style::standard},
+    {.name = u"btn_quit", .type = kind::button, .caption = u"返回主菜单",
+     .left = 2880, .top = 4680, .width = 1815, .height = 375, .typeface = small_font,
+     .tab_index = 0, .style = layout::style::graphical, .mask_colour = light_grey},
+};
+
+constexpr layout::form install_design{
+    .name = u"install",
+    .caption = u"Install",
+    .width = 5655, .height = 5490,
+    .typeface = form_font,
+    .position = layout::startup_position::screen_centre,
+    .controls = install_controls,
+};
+
+}  // namespace
 
 install_form::install_form(forms& ui, services& os, common& shared)
     : form(ui, install_design), os_(os), shared_(shared) {}
+
+// Lists the editions whose package folder is present in the working folder.
+void install_form::on_load() {
+    shared_.selected_item = -1;
+    control(u"btn_go").enabled = false;
+    build_edition_catalogue(shared_);
+    control_state& list = control(u"Combo1");
+    long items = 0;
+    for (long row = 0; row < edition_count; ++row) {
+        const text& code = shared_.edition_rows(row, 0);
+        if (!os_.path_exists(code)) continue;
+        shared_.row_of_item(items) = static_cast<std::int16_t>(row);
+        list.add_item(code + u" " + shared_.edition_rows(row, 1));
+        ++items;
+    }
+    clear_progress(*this);
+}
+
+void install_form::on_click(std::u16string_view control_name, int) {
+    if (control_name == u"Combo1") {
+        shared_.selected_item = control(u"Combo1").list_index;
+        clear_progress(*this);
+        control(u"btn_go").enabled = true;
+    } else if (control_name == u"btn_go") {
+        run_installation(ui, *this, os_, shared_);
+    } else if (control_name == u"btn_quit") {
+        ui.close(u"install");
+        ui.show(u"Main");
+    }
+}
 
 }  // namespace quendo

@@ -1,0 +1,19 @@
+// The installation run: the click of `btn_go` on the `install` form.
+#pragma once
+
+#include "model/common.h"
+#include "platform/forms.h"
+#include "platform/services.h"
+
+namespace quendo {
+
+// Installs the edition chosen on `install` into its own folder under Program Files:
+// makes the folder, copies the package from the distribution folder, writes the
+// installation record, waits for the copy and, when it succeeded, saves the desktop
+// shortcuts. Progress shows on Check1(0..2); the outcome in a message.
+void run_installation(forms& ui, form& install, services& os, common& shared);
+
+// Clears the three progress boxes Check1(0), Check1(1), Check1(2), in that order.
+void clear_progress(form& install);
+
+}  // namespace quendo

@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include "installer/desktop_shortcuts.h"
+#include "tests/installer/installer_fixture.h"
+
+namespace quendo {
+namespace {
+
+using testing::install_fixture;
+using testing::recording_platform;
+
+const text css_dir = u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\";
+const text desktop = u"C:\\Documents and Settings\\setup\\桌面";
+const text icon = u"Z:\\dist\\NumBrel48.ico";
+
+// Position of the first recorded call that starts with `call`.
+std::ptrdiff_t position_of(const recording_platform& os, text_view call) {
+    const auto it = std::find_if(os.calls.begin(), os.calls.end(),
+                                 [&](const text& c) { return c.starts_with(call); });
+    return it == os.calls.end() ? -1 : it - os.calls.begin();
+}
+
+TEST(InstallationRun, InstallsTheChosenEditionAndReportsCompletion) {
+    install_fixture f{u"QuendoCSS"};
+    std::vector<int> ticks_while_copying;
+    bool buttons_enabled_while_copying = true;
+    f.u.os.on_run = [&](const text&) {
+        ticks_while_copying = f.ticks();
+        buttons_enabled_while_copying = f.control(u"btn_go").enabled || f.control(u"btn_quit").enabled;
+    };
+    std::vector<int> ticks_at_message;
+    f.u.screen.on_message = [&](const text&) { ticks_at_message = f.ticks(); };
+    f.choose(0);
+    f.go();
+
+    EXPECT_EQ(f.u.os.commands,
+              std::vector<text>{u"C:\\WINDOWS\\system32\\cmd.exe /cxcopy /e /y \"Z:\\dist\\QuendoCSS\" "
+                                u"\"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\\""});
+    EXPECT_EQ(f.u.shared.install_dir, css_dir);
+    EXPECT_EQ(f.u.shared.edition_folder, u"QuendoCSS\\");
+    EXPECT_TRUE(f.u.os.path_exists(css_dir));
+    EXPECT_EQ(f.u.os.calls_of(u"make_folder"),
+              (std::vector<text>{u"make_folder C:\\Program Files\\ZELK_NumBrel\\",
+                                 u"make_folder C:\\Program Files\\ZELK_NumBrel\\Quendo\\",
+                                 u"make_folder " + css_dir}));
+
+    ASSERT_EQ(f.u.os.settings.size(), 4u);
+    const text keys[] = {u"path", u"installed", u"organization", u"username"};
+    const text values[] = {css_dir, u"2612130845", u"", u""};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(f.u.os.settings[i].app, u"ZELK_NumBrel");
+        EXPECT_EQ(f.u.os.settings[i].section, u"QuendoCSS");
+        EXPECT_EQ(f.u.os.settings[i].key, keys[i]);
+        EXPECT_EQ(f.u.os.settings[i].value, values[i]);
+    }
+
+    // Folder first, then the copy, the record and the shortcuts.
+    const auto made = position_of(f.u.os, u"make_folder " + css_dir);
+    const auto copied = position_of(f.u.os, u"run_hidden");
+    const auto recorded = position_of(f.u.os, u"settings_save");
+    const auto linked = position_of(f.u.os, u"create_shell_object");
+    EXPECT_TRUE(made < copied && copied < recorded && recorded < linked);
+
+    EXPECT_EQ(ticks_while_copying, (std::vector<int>{0, 0, 0}));
+    EXPECT_FALSE(buttons_enabled_while_copying);
+    EXPECT_EQ(ticks_at_message, (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"安装完成"});
+    EXPECT_FALSE(f.control(u"btn_go").enabled);
+    EXPECT_TRUE(f.control(u"btn_quit").enabled);
+    EXPECT_EQ(f.u.shared.selected_item, 0);
+    // A second click is not possible until the list is used again.
+    f.go();
+    EXPECT_EQ(f.u.os.commands.size(), 1u);
+}
+
+struct tier_case {
+    text_view code;
+    std::vector<testing::saved_shortcut> shortcuts;
+};
+
+TEST(InstallationRun, ShortcutsPerTier) {
+    const text b_dir = u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoEnB\\";
+    const text m_dir = u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCTM\\";
+    const tier_case cases[] = {
+        {u"QuendoEnB", {{desktop + u"\\QuendoEnB程序.lnk", b_dir + u"QuendoEnB.exe", icon, std::nullopt}}},
+        {u"QuendoCTM",
+         {{desktop + u"\\QuendoCTM程序.lnk", m_dir + u"QuendoCTM.exe", icon, std::nullopt},
+          {desktop + u"\\QuendoCTM试卷.lnk", m_dir + u"FormPaper\\", icon, 1},
+          {desktop + u"\\QuendoCTM报告.lnk", m_dir + u"Report\\", icon, 1}}},
+        {u"QuendoCSS",
+         {{desktop + u"\\QuendoCSS程序.lnk", css_dir + u"QuendoCSS.exe", icon, std::nullopt},
+          {desktop + u"\\QuendoCSS试卷.lnk", css_dir + u"FormPaper\\", icon, 1},
+          {desktop + u"\\QuendoCSS报告.lnk", css_dir + u"Report\\", icon, 1}}},
+    };
+    for (const auto& c : cases) {
+        install_fixture f{u"QuendoCTM", u"QuendoEnB", u"QuendoCSS"};
+        const auto& items = f.control(u"Combo1").items;
+        const auto item = std::find_if(items.begin(), items.end(),
+                                       [&](const text& i) { return i.starts_with(c.code); });
+        f.choose(static_cast<int>(item - items.begin()));
+        f.go();
+        const auto& made = f.u.os.shortcuts;
+        ASSERT_EQ(made.size(), c.shortcuts.size()) << to_utf8(c.code);
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            EXPECT_EQ(made[i].link, c.shortcuts[i].link);
+            EXPECT_EQ(made[i].target, c.shortcuts[i].target);
+            EXPECT_EQ(made[i].icon, c.shortcuts[i].icon);
+            EXPECT_EQ(made[i].window_style, c.shortcuts[i].window_style);
+        }
+        // A fresh shell object for each shortcut, asked for the desktop before saving.
+        EXPECT_EQ(f.u.os.shell_objects_created, static_cast<int>(c.shortcuts.size()));
+        const auto shell_calls = f.u.os.calls_of(u"create_shell_object").size() +
+                                 f.u.os.calls_of(u"desktop_folder").size();
+        EXPECT_EQ(shell_calls, 2 * c.shortcuts.size());
+        EXPECT_EQ(f.ticks(), (std::vector<int>{1, 1, 1})) << to_utf8(c.code);
+    }
+}
+
+TEST(DesktopShortcuts, TheBoxIsTickedAfterEachSaveAndNotBefore) {
+    for (int failing_save = 1; failing_save <= 3; ++failing_save) {
+        recording_platform os;
+        common shared;
+        shared.install_dir = css_dir;
+        shared.edition_folder = u"QuendoCSS\\";
+        const layout::control design{.name = u"Check1", .index = 2, .type = layout::kind::check_box};
+        control_state box(design);
+        os.fail(u"save_shortcut", 70, failing_save);
+        EXPECT_THROW(make_desktop_shortcuts(os, shared, u"QuendoCSS", box), run_time_error);
+        EXPECT_EQ(box.value, failing_save > 1 ? 1 : 0) << failing_save;
+        EXPECT_EQ(os.shortcuts.size(), static_cast<std::size_t>(failing_save - 1));
+    }
+}
+
+TEST(DesktopShortcuts, TheTierTestReadsTheEditionFolderExactly) {
+    // Folder shortcuts need "Quendo" at 1-6 and "M" or "S" at 9 of the edition folder.
+    const std::pair<text, std::size_t> cases[] = {
+        {u"QuendoEnM\\", 3}, {u"QuendoEnS\\", 3}, {u"QuendoEnB\\", 1},
+        {u"QuendoEnm\\", 1}, {u"quendoEnM\\", 1}, {u"", 1},
+    };
+    for (const auto& [edition_folder, count] : cases) {
+        recording_platform os;
+        common shared;
+        shared.install_dir = u"C:\\x\\";
+        shared.edition_folder = edition_folder;
+        const layout::control design{.name = u"Check1", .index = 2, .type = layout::kind::check_box};
+        control_state box(design);
+        make_desktop_shortcuts(os, shared, u"QuendoEnM", box);
+        EXPECT_EQ(os.shortcuts.size(), count) << to_utf8(edition_folder);
+    }
+}
+
+TEST(InstallationRun, AFailedCopyIsReportedWithItsCodeAndMakesNoShortcut) {
+    install_fixture f{u"QuendoCSS"};
+    f.u.os.exit_codes = {4};
+    f.choose(0);
+    f.go();
+    EXPECT_EQ(f.u.screen.messages,
+              std::vector<text>{u"软件包复制失败，安装未完成（错误代码 4）"});
+    EXPECT_TRUE(f.u.os.shortcuts.empty());
+    EXPECT_EQ(f.u.os.shell_objects_created, 0);
+    EXPECT_EQ(f.ticks(), (std::vector<int>{1, 1, 0}));
+    // The record stays, so that the uninstaller can remove what was copied.
+    const auto record = f.u.os.settings_read_all(u"ZELK_NumBrel", u"QuendoCSS");
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->at(0), (std::pair<text, text>{u"path", css_dir}));
+    EXPECT_FALSE(f.control(u"btn_go").enabled);
+    EXPECT_TRUE(f.control(u"btn_quit").enabled);
+    EXPECT_FALSE(f.u.ui.ended());
+    // The same edition can be tried again from the same form.
+    f.choose(0);
+    EXPECT_EQ(f.ticks(), (std::vector<int>{0, 0, 0}));
+    f.go();
+    EXPECT_EQ(f.u.screen.messages.back(), u"安装完成");
+    EXPECT_EQ(f.u.os.shortcuts.size(), 3u);
+}
+
+TEST(InstallationRun, InstallingAgainFromTheSameFormReusesTheFolderAndReplacesTheRest) {
+    install_fixture f{u"QuendoCSS"};
+    f.choose(0);
+    f.go();
+    f.u.os.calls.clear();
+    f.choose(0);
+    f.go();
+    EXPECT_EQ(f.u.os.commands.size(), 2u);
+    EXPECT_EQ(f.u.os.commands[0], f.u.os.commands[1]);
+    EXPECT_EQ(f.u.os.calls_of(u"path_exists"), std::vector<text>{u"path_exists " + css_dir});
+    EXPECT_TRUE(f.u.os.calls_of(u"make_folder").empty());
+    EXPECT_EQ(f.u.os.settings.size(), 4u);
+    EXPECT_EQ(f.u.os.shortcuts.size(), 3u);
+    EXPECT_EQ(f.u.screen.messages, (std::vector<text>{u"安装完成", u"安装完成"}));
+}
+
+TEST(InstallationRun, WithoutAChoiceOnlyClearsTheBoxesAndSaysSo) {
+    install_fixture f{u"QuendoCSS"};
+    f.control(u"Check1", 1).value = 1;
+    f.control(u"btn_go").enabled = true;  // a click that should not have been possible
+    f.go();
+    EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"未选择安装任务"});
+    EXPECT_EQ(f.ticks(), (std::vector<int>{0, 0, 0}));
+    EXPECT_TRUE(f.u.os.calls.empty());
+    EXPECT_TRUE(f.control(u"btn_go").enabled);
+    EXPECT_TRUE(f.control(u"btn_quit").enabled);
+}
+
+TEST(InstallationRun, FolderComesFromTheEnvironmentOrElseDriveC) {
+    const std::pair<std::vector<text>, text> cases[] = {
+        {{u"ComSpec=C:\\WINDOWS\\system32\\cmd.exe", u"ProgramFiles=D:\\Program Files"},
+         u"C:\\ZELK_NumBrel\\Quendo\\QuendoEnB\\"},
+        {{u"ComSpec=C:\\WINDOWS\\system32\\cmd.exe", u"X=D:\\Program Files\\Common Files"},
+         u"D:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoEnB\\"},
+    };
+    for (const auto& [environment, dir] : cases) {
+        install_fixture f{u"QuendoEnB"};
+        f.u.os.environment = environment;
+        f.choose(0);
+        f.go();
+        EXPECT_EQ(f.u.shared.install_dir, dir);
+        EXPECT_TRUE(f.u.os.path_exists(dir));
+        EXPECT_TRUE(f.u.os.calls_of(u"make_folder " + left(dir, 3)).empty());  // not the root
+        EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"安装完成"});
+    }
+}
+
+TEST(InstallationRun, DeepProgramFilesFolderIsMadeLevelByLevel) {
+    install_fixture f{u"QuendoEnB"};
+    text deep = u"C:";
+    for (int level = 1; level <= 20; ++level) deep += u"\\level" + decimal(level);
+    f.u.os.environment.insert(f.u.os.environment.begin(), u"Deep=" + deep + u"\\Program Files\\x");
+    f.choose(0);
+    f.go();
+    const text dir = deep + u"\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoEnB\\";
+    EXPECT_EQ(f.u.shared.install_dir, dir);
+    EXPECT_EQ(f.u.os.calls_of(u"make_folder").size(), 24u);
+    EXPECT_TRUE(f.u.os.path_exists(dir));
+    EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"安装完成"});
+}
+
+TEST(InstallationRun, APathHoldingAQuoteIsRefusedBeforeAnythingIsMade) {
+    install_fixture f{u"QuendoCSS"};
+    f.u.os.distribution_folder = u"Z:\\a\" & rd /s /q C:\\ & \"";
+    f.choose(0);
+    f.go();
+    EXPECT_TRUE(f.u.ui.ended());
+    EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"实时错误 '52':\r\n\r\n文件名或文件号错误"});
+    EXPECT_TRUE(f.u.os.commands.empty());
+    EXPECT_TRUE(f.u.os.calls_of(u"make_folder").empty());
+    EXPECT_TRUE(f.u.os.settings.empty());
+}
+
+TEST(InstallationRun, ACopyThatCannotStartEndsTheUtilityAndWhatWasDoneStays) {
+    install_fixture f{u"QuendoCSS"};
+    f.u.os.environment = {u"ProgramFiles=C:\\Program Files"};  // no ComSpec: " /cxcopy ..."
+    f.choose(0);
+    f.go();
+    EXPECT_TRUE(f.u.ui.ended());
+    EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"实时错误 '53':\r\n\r\n文件未找到"});
+    EXPECT_TRUE(f.u.os.path_exists(u"C:\\ZELK_NumBrel\\Quendo\\QuendoCSS\\"));
+    EXPECT_TRUE(f.u.os.settings.empty());
+}
+
+}  // namespace
+}  // namespace quendo
