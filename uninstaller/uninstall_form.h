@@ -12,6 +12,9 @@ public:
     uninstall_form(forms& ui, services& os, common& shared);
 
 private:
+    void on_load() override;
+    void on_click(std::u16string_view name, int index) override;
+
     services& os_;
     common& shared_;
 };

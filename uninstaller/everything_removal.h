@@ -1,0 +1,18 @@
+// The everything removal: every recorded edition folder that is plainly ours, the
+// product folder, every desktop shortcut of the suite, the Start-menu group, the whole
+// settings application and the two shared folders under Common Files.
+#pragma once
+
+#include "model/common.h"
+#include "platform/forms.h"
+#include "platform/services.h"
+
+namespace quendo {
+
+// Removes everything and gives the message to show: success only when every folder the
+// run set out to remove is gone. `listed_editions` is the number of edition rows the
+// form lists. From the deletion of the desktop shortcuts on, a failing step is skipped
+// and the next one runs; the caller's closing steps continue on error too.
+text remove_everything(forms& ui, services& os, common& shared, long listed_editions);
+
+}  // namespace quendo

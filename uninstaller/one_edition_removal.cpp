@@ -1,0 +1,42 @@
+#include "uninstaller/one_edition_removal.h"
+
+#include "model/install_record.h"
+#include "uninstaller/recorded_folder_check.h"
+#include "uninstaller/removal_texts.h"
+
+namespace quendo {
+
+namespace {
+
+// The desktop shortcuts an installation may have made, after the edition code.
+constexpr text_view desktop_shortcuts[] = {u"程序.lnk", u"试卷.lnk", u"报告.lnk"};
+constexpr text_view message_indent = u"         ";
+
+}  // namespace
+
+text remove_one_edition(forms& ui, services& os, const text& code, const text& folder) {
+    const bool ours = is_removable_installation_folder(folder, code);
+    bool folder_remains = false;
+    if (ours) {
+        const auto removal = os.run_hidden(removal_command(os, folder));
+        ui.wait_for(*removal);
+        // The interpreter's exit code proves nothing here; the folder itself does.
+        folder_remains = os.path_exists(folder);
+    }
+
+    const text desktop = os.create_shell_object()->desktop_folder();
+    const auto files = os.create_file_system_object();
+    const auto delete_when_present = [&](const text& path) {
+        if (files->FileExists(path)) files->DeleteFile(path, false);
+    };
+    for (const text_view shortcut : desktop_shortcuts) delete_when_present(desktop + u"\\" + code + text(shortcut));
+    delete_when_present(start_menu_group(os) + u"\\" + code + u".lnk");
+
+    if (folder_remains) return text(message_indent) + code + u"卸载未完成：无法删除 " + folder;
+    os.settings_delete(text(settings_application), code);
+    text message = text(message_indent) + code + u"已经卸载";
+    if (!ours) message += text(line_break) + u"未删除文件夹 " + folder + u"：不是本软件的安装文件夹";
+    return message;
+}
+
+}  // namespace quendo

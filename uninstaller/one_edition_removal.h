@@ -1,0 +1,15 @@
+// The one-edition removal: the edition's installation folder, its desktop shortcuts,
+// its Start-menu shortcut and its installation record.
+#pragma once
+
+#include "platform/forms.h"
+#include "platform/services.h"
+
+namespace quendo {
+
+// Removes the edition `code` recorded in `folder` and gives the message to show. The
+// folder is removed only when it is plainly one of ours, and the record is kept while
+// the folder is still there, so that the edition stays listed and can be removed again.
+text remove_one_edition(forms& ui, services& os, const text& code, const text& folder);
+
+}  // namespace quendo

@@ -1,0 +1,53 @@
+#include "uninstaller/recorded_folder_check.h"
+
+namespace quendo {
+
+namespace {
+
+constexpr text_view forbidden_characters = u"\"%<>|*?";
+
+char16_t lower_latin(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
+
+bool ends_with_ignoring_case(text_view s, text_view tail) {
+    if (s.size() < tail.size()) return false;
+    const text_view end = s.substr(s.size() - tail.size());
+    for (std::size_t i = 0; i < tail.size(); ++i)
+        if (lower_latin(end[i]) != lower_latin(tail[i])) return false;
+    return true;
+}
+
+bool is_control(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+bool starts_with_drive(text_view s) {
+    const char16_t letter = lower_latin(s.empty() ? u'\0' : s[0]);
+    return s.size() >= 3 && letter >= u'a' && letter <= u'z' && s[1] == u':' && s[2] == u'\\';
+}
+
+// Windows takes "/" as a level separator as well as "\".
+bool has_dot_level(text_view s) {
+    std::size_t start = 0;
+    while (start <= s.size()) {
+        std::size_t stop = s.find_first_of(u"\\/", start);
+        if (stop == text_view::npos) stop = s.size();
+        const text_view level = s.substr(start, stop - start);
+        if (level == u"." || level == u"..") return true;
+        start = stop + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool is_removable_installation_folder(text_view folder, text_view code) {
+    const text tail = u"\\ZELK_NumBrel\\Quendo\\" + text(code) + u"\\";
+    if (!starts_with_drive(folder) || folder.size() < 2 + tail.size() ||
+        !ends_with_ignoring_case(folder, tail))
+        return false;
+    for (const char16_t c : folder)
+        if (is_control(c) || forbidden_characters.find(c) != text_view::npos) return false;
+    return !has_dot_level(folder);
+}
+
+}  // namespace quendo

@@ -1,0 +1,17 @@
+#include "uninstaller/removal_texts.h"
+
+#include "model/command_line.h"
+
+namespace quendo {
+
+text removal_command(services& os, const text& folder) {
+    return command_prefix(os) + u" rd " + quoted(folder) + u" /s /q";
+}
+
+text start_menu_group(services& os) {
+    text all_users = os.env_value(u"ALLUSERSPROFILE");
+    if (const long equals = instr(all_users, u"="); equals > 0) all_users = mid(all_users, equals + 1);
+    return all_users + u"\\「开始」菜单\\程序\\Pirlash";
+}
+
+}  // namespace quendo

@@ -1,0 +1,19 @@
+// The composed texts of the uninstallation run: the removal command and the Start-menu
+// group of the suite.
+#pragma once
+
+#include "platform/services.h"
+#include "platform/text.h"
+
+namespace quendo {
+
+// ComSpec + " /c rd " + DQ + folder + DQ + " /s /q": removes the folder with everything
+// in it, without asking. The blanks before the switches matter: some interpreters
+// ignore switches glued to a closing quote, remove nothing and report success.
+text removal_command(services& os, const text& folder);
+
+// The all-users folder (ALLUSERSPROFILE, cut after its first "=" when it holds one) +
+// "\「开始」菜单\程序\Pirlash", without a trailing backslash.
+text start_menu_group(services& os);
+
+}  // namespace quendo

@@ -1,0 +1,47 @@
+#include "uninstaller/uninstallation_run.h"
+
+#include "uninstaller/discovery.h"
+#include "uninstaller/everything_removal.h"
+#include "uninstaller/one_edition_removal.h"
+
+namespace quendo {
+
+namespace {
+
+// `step` runs each closing step: plainly, or continuing on error.
+template <class Step>
+void closing_steps(forms& ui, common& shared, form& uninstall, const text& message, Step step) {
+    step([&] { shared.selected_item = -1; });
+    step([&] { uninstall.control(u"btn_go").enabled = false; });
+    step([&] { ui.show_message(message); });
+    // Loading runs discovery anew: the list shows what the settings store now holds.
+    step([&] { ui.close(u"uninstall"); });
+    step([&] { ui.load(u"uninstall"); });
+    step([&] { ui.show(u"uninstall"); });
+}
+
+constexpr auto plainly = [](const auto& step) { step(); };
+constexpr auto continuing = [](const auto& step) { continue_on_error(step); };
+
+}  // namespace
+
+void run_uninstallation(forms& ui, services& os, common& shared, form& uninstall) {
+    const long selected = shared.selected_item;
+    if (selected < 0) {
+        closing_steps(ui, shared, uninstall, u"未选择卸载任务", plainly);
+        return;
+    }
+    // The remove-everything entry is the last one listed. A recorded folder that reads
+    // like the marker leaves an edition entry an edition entry.
+    const long marker_row = static_cast<long>(uninstall.control(u"Combo1").items.size()) - 1;
+    if (shared.edition_rows(selected, 1) != remove_everything_marker || selected != marker_row) {
+        const text message = remove_one_edition(ui, os, shared.edition_rows(selected, 0),
+                                                shared.edition_rows(selected, 1));
+        closing_steps(ui, shared, uninstall, message, plainly);
+        return;
+    }
+    const text message = remove_everything(ui, os, shared, marker_row);
+    closing_steps(ui, shared, uninstall, message, continuing);
+}
+
+}  // namespace quendo
