@@ -36,12 +36,21 @@ bool matches(text_view pattern, text_view name) {
 
 class fake_process : public process {
 public:
-    explicit fake_process(int exit_code) : exit_code_(exit_code) {}
-    std::optional<int> wait_for(std::chrono::milliseconds) override { return exit_code_; }
-    int wait() override { return exit_code_; }
+    fake_process(recording_platform& os, text command, int exit_code)
+        : os_(os), command_(std::move(command)), exit_code_(exit_code) {}
+    std::optional<int> wait_for(std::chrono::milliseconds) override { return wait(); }
+    int wait() override {
+        os_.record(u"wait", command_);
+        if (!ended_ && os_.on_wait) os_.on_wait(command_);
+        ended_ = true;
+        return exit_code_;
+    }
 
 private:
+    recording_platform& os_;
+    text command_;
     int exit_code_;
+    bool ended_ = false;
 };
 
 class fake_shell : public shell_object {
@@ -191,7 +200,7 @@ std::unique_ptr<process> recording_platform::run_hidden(const text& command) {
         exit_code = exit_codes.front();
         exit_codes.pop_front();
     }
-    return std::make_unique<fake_process>(exit_code);
+    return std::make_unique<fake_process>(*this, command, exit_code);
 }
 
 void recording_platform::settings_save(const text& app, const text& section, const text& key,

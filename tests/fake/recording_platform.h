@@ -36,6 +36,9 @@ public:
     std::deque<int> exit_codes;  // exit code of each started command in turn, then 0
     // Runs when a command is started (before run_hidden returns), e.g. to play its effect.
     std::function<void(const text& command)> on_run;
+    // Runs when a started command is first waited for, e.g. to play an effect that
+    // only the command's end brings. Waits are recorded as "wait <command>".
+    std::function<void(const text& command)> on_wait;
     text distribution_folder = u"Z:\\dist";
     text date = u"2026-12-13";
     text time = u"08:45:30";

@@ -1,0 +1,89 @@
+// The utility on the recording fake with editions installed, the uninstall form open.
+#pragma once
+
+#include <algorithm>
+
+#include "tests/fake/utility_under_test.h"
+
+namespace quendo::testing {
+
+inline const text program_files = u"C:\\Program Files";
+inline const text product_folder = u"C:\\Program Files\\ZELK_NumBrel\\Quendo";
+inline const text start_menu = u"C:\\Documents and Settings\\All Users\\「开始」菜单\\程序\\Pirlash";
+
+// The quoted folder of an rd command line.
+inline text folder_of_removal(const text& command) {
+    const auto open = command.find(u'"');
+    return command.substr(open + 1, command.find(u'"', open + 1) - open - 1);
+}
+
+// Erases the folder with everything in it from the fake.
+inline void erase_tree(recording_platform& os, text folder) {
+    while (!folder.empty() && folder.back() == u'\\') folder.pop_back();
+    const auto beneath = [&](const text& path) {
+        return same_name(path, folder) ||
+               (path.size() > folder.size() && path[folder.size()] == u'\\' &&
+                same_name(path.substr(0, folder.size()), folder));
+    };
+    std::erase_if(os.folders, beneath);
+    std::erase_if(os.files, beneath);
+}
+
+struct uninstall_fixture {
+    utility_under_test u;
+
+    uninstall_fixture() {
+        u.os.files.insert(u"C:\\WINDOWS\\system32\\comdlg32._ocx");
+        u.os.folders.insert(u"C:\\Program Files\\ZELK_NumBrel");
+        u.os.folders.insert(product_folder);
+    }
+
+    // An installation as the install side leaves it: folder, record, desktop shortcuts.
+    text install(const text& code) {
+        const text folder = product_folder + u"\\" + code;
+        u.os.folders.insert(folder);
+        u.os.files.insert(folder + u"\\" + code + u".exe");
+        record(code, u"path", folder + u"\\");
+        record(code, u"installed", u"2612130845");
+        desktop_shortcut(code + u"程序.lnk");
+        if (code.back() != u'B') {
+            desktop_shortcut(code + u"试卷.lnk");
+            desktop_shortcut(code + u"报告.lnk");
+        }
+        return folder + u"\\";
+    }
+    void record(const text& code, const text& key, const text& value) {
+        u.os.settings.push_back({u"ZELK_NumBrel", code, key, value});
+    }
+    void desktop_shortcut(const text& name) { u.os.files.insert(u.os.desktop + u"\\" + name); }
+    bool has_record(const text& code) {
+        return std::any_of(u.os.settings.begin(), u.os.settings.end(),
+                           [&](const setting& s) { return s.section == code; });
+    }
+
+    // Every removal command takes its folder away when it ends.
+    void removals_succeed() {
+        u.os.on_wait = [this](const text& command) { erase_tree(u.os, folder_of_removal(command)); };
+    }
+
+    // Starts the utility and opens the uninstall form from the main menu.
+    void open() {
+        u.start();
+        u.ui.click(u"Main", u"Command1", 1);
+        u.os.calls.clear();
+        u.os.commands.clear();
+    }
+
+    form& uninstall() { return *u.ui.find(u"uninstall"); }
+    control_state& control(text_view name) { return uninstall().control(name); }
+    std::vector<text> listed() { return control(u"Combo1").items; }
+    void choose(int item) { u.ui.choose(u"uninstall", u"Combo1", item); }
+    void go() { u.ui.click(u"uninstall", u"btn_go"); }
+    // Chooses the remove-everything entry, the last one, and runs.
+    void remove_everything() {
+        choose(static_cast<int>(listed().size()) - 1);
+        go();
+    }
+};
+
+}  // namespace quendo::testing

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include "tests/uninstaller/uninstall_fixture.h"
+
+namespace quendo {
+namespace {
+
+using testing::setting;
+using testing::uninstall_fixture;
+
+const text everything = u"卸载所有Quendo软件并清除其系统设置";
+
+struct discovery_case {
+    const char* what;
+    std::vector<setting> store;
+    std::vector<text> listed;   // before the remove-everything entry
+    std::vector<text> folders;  // column 1 of those rows
+};
+
+setting record(const text& code, const text& key, const text& value) {
+    return {u"ZELK_NumBrel", code, key, value};
+}
+
+TEST(Discovery, ListsOneEntryPerRecordedFolderInWalkOrderThenTheMarker) {
+    const discovery_case cases[] = {
+        {"no record at all", {}, {}, {}},
+        {"QuendoEnS and QuendoCSB",
+         {record(u"QuendoEnS", u"path", u"C:\\e\\"), record(u"QuendoCSB", u"path", u"C:\\c\\")},
+         {u"QuendoCSB", u"QuendoEnS"}, {u"C:\\c\\", u"C:\\e\\"}},
+        {"an empty path", {record(u"QuendoCSS", u"path", u"")}, {}, {}},
+        {"path not the first pair",
+         {record(u"QuendoCSM", u"installed", u"2612130845"), record(u"QuendoCSM", u"path", u"C:\\m\\")},
+         {u"QuendoCSM"}, {u"C:\\m\\"}},
+        {"two keys containing path",
+         {record(u"QuendoCTB", u"path", u"C:\\a\\"), record(u"QuendoCTB", u"oldpath2", u"C:\\b\\")},
+         {u"QuendoCTB", u"QuendoCTB"}, {u"C:\\a\\", u"C:\\b\\"}},
+        {"Path with a capital", {record(u"QuendoEnM", u"Path", u"C:\\p\\")}, {}, {}},
+        {"another application", {{u"Other", u"QuendoEnB", u"path", u"C:\\o\\"}}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        uninstall_fixture f;
+        f.u.os.settings = c.store;
+        f.open();
+        std::vector<text> listed = c.listed;
+        listed.push_back(everything);
+        EXPECT_EQ(f.listed(), listed) << c.what;
+        for (std::size_t k = 0; k < c.folders.size(); ++k) {
+            EXPECT_EQ(f.u.shared.edition_rows(static_cast<long>(k), 0), c.listed[k]) << c.what;
+            EXPECT_EQ(f.u.shared.edition_rows(static_cast<long>(k), 1), c.folders[k]) << c.what;
+        }
+        EXPECT_EQ(f.u.shared.edition_rows(static_cast<long>(c.listed.size()), 1), u"*****") << c.what;
+        EXPECT_EQ(f.u.shared.selected_item, -1) << c.what;
+        EXPECT_FALSE(f.control(u"btn_go").enabled) << c.what;
+        EXPECT_EQ(f.control(u"Combo1").field, u"") << c.what;
+    }
+}
+
+TEST(Discovery, ReadsEveryEditionsRecordInWalkOrder) {
+    uninstall_fixture f;
+    f.open();
+    f.u.ui.close(u"uninstall");
+    f.u.ui.show(u"uninstall");
+    EXPECT_EQ(f.u.os.calls_of(u"settings_read_all"),
+              (std::vector<text>{u"settings_read_all QuendoCSB", u"settings_read_all QuendoCSM",
+                                 u"settings_read_all QuendoCSS", u"settings_read_all QuendoCTB",
+                                 u"settings_read_all QuendoCTM", u"settings_read_all QuendoCTS",
+                                 u"settings_read_all QuendoEnB", u"settings_read_all QuendoEnM",
+                                 u"settings_read_all QuendoEnS"}));
+}
+
+TEST(Discovery, PastTwentyFoldersListsTheFirstTwentyAndTheMarkerInRowTwenty) {
+    uninstall_fixture f;
+    for (int k = 0; k < 15; ++k) f.record(u"QuendoCSB", u"path" + decimal(k), u"C:\\b" + decimal(k) + u"\\");
+    for (int k = 0; k < 15; ++k) f.record(u"QuendoEnS", u"path" + decimal(k), u"C:\\s" + decimal(k) + u"\\");
+    f.open();
+    ASSERT_EQ(f.listed().size(), 21u);
+    EXPECT_EQ(f.listed()[19], u"QuendoEnS");
+    EXPECT_EQ(f.u.shared.edition_rows(19, 1), u"C:\\s4\\");
+    EXPECT_EQ(f.u.shared.edition_rows(20, 1), u"*****");
+    EXPECT_EQ(f.listed()[20], everything);
+    EXPECT_TRUE(f.u.screen.messages.empty());
+    f.choose(20);
+    EXPECT_EQ(f.u.shared.selected_item, 20);
+}
+
+TEST(Discovery, AFailingFirstReadStopsTheUtility) {
+    uninstall_fixture f;
+    f.u.os.fail(u"settings_read_all", 70, 1);
+    f.open();
+    EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"实时错误 '70':\r\n\r\n没有权限"});
+    EXPECT_TRUE(f.u.ui.ended());
+}
+
+TEST(Discovery, LaterFailingReadsAreSkippedAndListNothing) {
+    uninstall_fixture f;
+    f.install(u"QuendoCSB");
+    f.install(u"QuendoCSM");
+    f.u.os.fail(u"settings_read_all", 70, 2);
+    f.open();
+    EXPECT_EQ(f.listed(), (std::vector<text>{u"QuendoCSB", everything}));
+    EXPECT_TRUE(f.u.screen.messages.empty());
+    EXPECT_FALSE(f.u.ui.ended());
+}
+
+TEST(UninstallForm, IsLaidOutAsDesignedWithTheReturnButtonFocused) {
+    uninstall_fixture f;
+    f.open();
+    form& un = f.uninstall();
+    const auto& design = un.design();
+    EXPECT_EQ(design.caption, u"uninstall");
+    EXPECT_EQ(design.width, 5640);
+    EXPECT_EQ(design.height, 3390);
+    EXPECT_EQ(design.typeface.face, u"黑体");
+    EXPECT_EQ(design.position, layout::startup_position::screen_centre);
+    struct expected {
+        text_view name;
+        int index, left, top, width, height, tab;
+        text_view caption;
+        double points;
+    };
+    const expected controls[] = {
+        {u"Label1", 0, 120, 360, 5295, 375, 1, u"Pirlash软件", 12},
+        {u"Label1", 1, 120, 720, 5295, 375, 2, u"卸 载 程 序", 12},
+        {u"pic", layout::no_index, 360, 360, 1095, 615, layout::no_tab, u"", 0},
+        {u"Frame1", layout::no_index, 480, 1440, 4695, 855, 4, u"卸载任务选择", 10.5},
+        {u"Combo1", layout::no_index, 600, 1800, 4455, 330, 3, u"", 10.5},
+        {u"btn_go", layout::no_index, 840, 2640, 1815, 375, 5, u"执 行 卸 载", 9},
+        {u"btn_quit", layout::no_index, 2880, 2640, 1815, 375, 0, u"返回主菜单", 9},
+    };
+    for (const auto& e : controls) {
+        const auto& c = un.control(e.name, e.index).design();
+        EXPECT_EQ((std::vector<int>{c.left, c.top, c.width, c.height, c.tab_index}),
+                  (std::vector<int>{e.left, e.top, e.width, e.height, e.tab}))
+            << to_utf8(e.name);
+        EXPECT_EQ(c.caption, e.caption);
+        EXPECT_EQ(c.typeface.points, e.points);
+        if (e.points > 0) {
+            EXPECT_EQ(c.typeface.face, u"宋体");
+            EXPECT_EQ(c.typeface.charset, 134);
+        }
+    }
+    EXPECT_TRUE(un.control(u"Label1", 1).design().transparent);
+    EXPECT_EQ(un.control(u"Label1", 0).design().alignment, layout::alignment::centre);
+    EXPECT_EQ(un.control(u"Combo1").design().style, layout::style::dropdown_combo);
+    EXPECT_TRUE(un.control(u"Combo1").design().container.empty());
+    EXPECT_EQ(un.control(u"btn_go").design().style, layout::style::graphical);
+    EXPECT_EQ(un.control(u"btn_quit").design().mask_colour, 0x00E0E0E0u);
+    EXPECT_EQ(un.focus(), &un.control(u"btn_quit"));
+}
+
+TEST(UninstallForm, ChoosingSetsTheSelectionAndEnablesGoTypingDoesNot) {
+    uninstall_fixture f;
+    f.install(u"QuendoCSB");
+    f.open();
+    f.u.ui.type_text(u"uninstall", u"Combo1", u"QuendoCSB");
+    EXPECT_EQ(f.control(u"Combo1").field, u"QuendoCSB");
+    EXPECT_EQ(f.u.shared.selected_item, -1);
+    EXPECT_FALSE(f.control(u"btn_go").enabled);
+    f.choose(1);
+    EXPECT_EQ(f.u.shared.selected_item, 1);
+    EXPECT_TRUE(f.control(u"btn_go").enabled);
+    f.choose(0);
+    EXPECT_EQ(f.u.shared.selected_item, 0);
+    EXPECT_TRUE(f.control(u"btn_go").enabled);
+}
+
+TEST(UninstallForm, ReturnShowsTheMenuAndClosesTheForm) {
+    uninstall_fixture f;
+    f.open();
+    f.u.ui.click(u"uninstall", u"btn_quit");
+    EXPECT_EQ(f.u.open_form_names(), std::vector<text>{u"Main"});
+    EXPECT_TRUE(f.u.ui.find(u"Main")->visible());
+    f.u.ui.click(u"Main", u"Command1", 1);
+    EXPECT_EQ(f.u.open_form_names(), std::vector<text>{u"uninstall"});
+    EXPECT_EQ(f.u.shared.selected_item, -1);
+}
+
+TEST(UninstallForm, ItsCloseBoxEndsTheUtility) {
+    uninstall_fixture f;
+    f.open();
+    f.u.ui.close_box(u"uninstall");
+    EXPECT_TRUE(f.u.ui.ended());
+}
+
+}  // namespace
+}  // namespace quendo

@@ -1,0 +1,353 @@
+#include <gtest/gtest.h>
+
+#include "tests/uninstaller/uninstall_fixture.h"
+
+namespace quendo {
+namespace {
+
+using testing::product_folder;
+using testing::start_menu;
+using testing::uninstall_fixture;
+
+const text everything = u"卸载所有Quendo软件并清除其系统设置";
+const text cleared = u"     已清除原有Quendo系统设置";
+const text not_cleared = u"     未能完全清除，以下文件夹仍然存在：";
+
+text rd(const text& folder) { return u"C:\\WINDOWS\\system32\\cmd.exe /c rd \"" + folder + u"\" /s /q"; }
+
+long position_of(const std::vector<text>& calls, const text& call) {
+    const auto it = std::find(calls.begin(), calls.end(), call);
+    return it == calls.end() ? -1 : static_cast<long>(it - calls.begin());
+}
+
+void expect_fresh_list(uninstall_fixture& f, const std::vector<text>& listed) {
+    ASSERT_NE(f.u.ui.find(u"uninstall"), nullptr);
+    EXPECT_TRUE(f.uninstall().visible());
+    EXPECT_EQ(f.listed(), listed);
+    EXPECT_EQ(f.u.shared.selected_item, -1);
+    EXPECT_FALSE(f.control(u"btn_go").enabled);
+    EXPECT_FALSE(f.u.ui.ended());
+}
+
+// --- branch choice
+
+TEST(UninstallationRun, WithNothingChosenSaysSoRemovesNothingAndReloads) {
+    uninstall_fixture f;
+    f.install(u"QuendoCSS");
+    f.open();
+    f.choose(0);
+    f.u.shared.selected_item = -1;
+    f.go();
+    EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"未选择卸载任务"});
+    EXPECT_TRUE(f.u.os.commands.empty());
+    EXPECT_TRUE(f.has_record(u"QuendoCSS"));
+    EXPECT_EQ(f.u.os.calls_of(u"settings_read_all").size(), 9u);
+    expect_fresh_list(f, {u"QuendoCSS", everything});
+}
+
+TEST(UninstallationRun, ARecordedFolderThatReadsLikeTheMarkerRemovesOnlyItsEdition) {
+    uninstall_fixture f;
+    f.record(u"QuendoCSB", u"path", u"*****");
+    f.install(u"QuendoEnS");
+    f.open();
+    f.choose(0);
+    f.go();
+    EXPECT_TRUE(f.u.os.commands.empty());
+    EXPECT_FALSE(f.has_record(u"QuendoCSB"));
+    EXPECT_TRUE(f.has_record(u"QuendoEnS"));
+    EXPECT_EQ(f.u.screen.messages.at(0), u"         QuendoCSB已经卸载\r\n"
+                                         u"未删除文件夹 *****：不是本软件的安装文件夹");
+    expect_fresh_list(f, {u"QuendoEnS", everything});
+}
+
+// --- one edition
+
+TEST(OneEditionRemoval, RemovesABTierEditionPassingOverItsMissingShortcuts) {
+    uninstall_fixture f;
+    const text folder = f.install(u"QuendoCSB");
+    f.install(u"QuendoEnS");
+    f.u.os.files.insert(start_menu + u"\\QuendoCSB.lnk");
+    f.removals_succeed();
+    f.open();
+    f.choose(0);
+    f.go();
+
+    EXPECT_EQ(f.u.os.commands, std::vector<text>{rd(folder)});
+    const auto& calls = f.u.os.calls;
+    EXPECT_LT(position_of(calls, u"wait " + rd(folder)), position_of(calls, u"path_exists " + folder));
+    EXPECT_FALSE(f.u.os.path_exists(folder));
+    const text desktop = f.u.os.desktop + u"\\";
+    EXPECT_EQ(f.u.os.calls_of(u"FileExists"),
+              (std::vector<text>{u"FileExists " + desktop + u"QuendoCSB程序.lnk",
+                                 u"FileExists " + desktop + u"QuendoCSB试卷.lnk",
+                                 u"FileExists " + desktop + u"QuendoCSB报告.lnk",
+                                 u"FileExists " + start_menu + u"\\QuendoCSB.lnk"}));
+    EXPECT_EQ(f.u.os.calls_of(u"DeleteFile"),
+              (std::vector<text>{u"DeleteFile " + desktop + u"QuendoCSB程序.lnk",
+                                 u"DeleteFile " + start_menu + u"\\QuendoCSB.lnk"}));
+    EXPECT_EQ(f.u.os.calls_of(u"settings_delete"),
+              std::vector<text>{u"settings_delete ZELK_NumBrel\\QuendoCSB"});
+    EXPECT_EQ(f.u.os.shell_objects_created, 1);
+    EXPECT_EQ(f.u.os.file_system_objects_created, 1);
+
+    EXPECT_TRUE(f.has_record(u"QuendoEnS"));
+    EXPECT_TRUE(f.u.os.path_exists(product_folder + u"\\QuendoEnS\\"));
+    EXPECT_TRUE(f.u.os.path_exists(desktop + u"QuendoEnS报告.lnk"));
+    EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"         QuendoCSB已经卸载"});
+    expect_fresh_list(f, {u"QuendoEnS", everything});
+}
+
+TEST(OneEditionRemoval, AFolderThatStaysKeepsTheRecordSoTheEditionCanBeRemovedAgain) {
+    uninstall_fixture f;
+    const text folder = f.install(u"QuendoCSM");
+    f.open();  // the removal leaves the folder: a file in use
+    f.choose(0);
+    f.go();
+    EXPECT_EQ(f.u.os.commands, std::vector<text>{rd(folder)});
+    EXPECT_EQ(f.u.screen.messages,
+              std::vector<text>{u"         QuendoCSM卸载未完成：无法删除 " + folder});
+    EXPECT_TRUE(f.has_record(u"QuendoCSM"));
+    EXPECT_EQ(f.u.os.calls_of(u"DeleteFile").size(), 3u);
+    expect_fresh_list(f, {u"QuendoCSM", everything});
+
+    f.removals_succeed();
+    f.choose(0);
+    f.go();
+    EXPECT_FALSE(f.has_record(u"QuendoCSM"));
+    EXPECT_EQ(f.u.screen.messages.back(), u"         QuendoCSM已经卸载");
+    expect_fresh_list(f, {everything});
+}
+
+TEST(OneEditionRemoval, AFolderThatIsNotOursIsNeverNamedButTheRestGoes) {
+    const text folders[] = {u"C:\\WINDOWS\\", u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\",
+                            u"C:\\x\" & rd /s /q C:\\ & \"\\ZELK_NumBrel\\Quendo\\QuendoCTM\\"};
+    for (const auto& folder : folders) {
+        uninstall_fixture f;
+        f.install(u"QuendoCTM");
+        f.u.os.settings.clear();
+        f.record(u"QuendoCTM", u"path", folder);
+        f.removals_succeed();
+        f.open();
+        f.choose(0);
+        f.go();
+        EXPECT_TRUE(f.u.os.calls_of(u"run_hidden").empty()) << to_utf8(folder);
+        EXPECT_TRUE(f.u.os.calls_of(u"path_exists").empty());
+        EXPECT_TRUE(f.u.os.path_exists(u"C:\\WINDOWS"));
+        EXPECT_EQ(f.u.os.calls_of(u"DeleteFile").size(), 3u);
+        EXPECT_FALSE(f.has_record(u"QuendoCTM"));
+        EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"         QuendoCTM已经卸载\r\n未删除文件夹 " +
+                                                          folder + u"：不是本软件的安装文件夹"});
+        expect_fresh_list(f, {everything});
+    }
+}
+
+TEST(OneEditionRemoval, AnInterpreterThatCannotStartStopsTheUtilityWithNothingRemoved) {
+    uninstall_fixture f;
+    f.install(u"QuendoEnM");
+    f.open();
+    std::erase_if(f.u.os.environment, [](const text& e) { return e.starts_with(u"ComSpec="); });
+    f.choose(0);
+    f.go();
+    EXPECT_EQ(f.u.os.calls_of(u"run_hidden").at(0).substr(11, 8), u" /c rd \"");
+    EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"实时错误 '53':\r\n\r\n文件未找到"});
+    EXPECT_TRUE(f.u.ui.ended());
+    EXPECT_TRUE(f.has_record(u"QuendoEnM"));
+    EXPECT_TRUE(f.u.os.calls_of(u"DeleteFile").empty());
+}
+
+// --- everything
+
+struct command_case {
+    const char* what;
+    std::vector<text> environment;
+    std::vector<text> folders;  // removed, in order
+};
+
+TEST(EverythingRemoval, RemovalCommandsFollowTheEnvironment) {
+    const text comspec = u"ComSpec=C:\\WINDOWS\\system32\\cmd.exe";
+    const text all_users = u"ALLUSERSPROFILE=C:\\Documents and Settings\\All Users";
+    const text group = u"\\「开始」菜单\\程序\\Pirlash";
+    const command_case cases[] = {
+        {"the usual environment", {all_users, comspec, u"ProgramFiles=C:\\Program Files"},
+         {u"C:\\Program Files\\ZELK_Numbrel\\Quendo\\", start_menu,
+          u"C:\\Program Files\\Common Files\\exreg\\", u"C:\\Program Files\\Common Files\\tempex\\"}},
+        {"ProgramFiles unset", {all_users, comspec},
+         {u"\\ZELK_Numbrel\\Quendo\\", start_menu, u"C:\\Common Files\\exreg\\",
+          u"C:\\Common Files\\tempex\\"}},
+        {"ProgramFiles elsewhere", {all_users, comspec, u"ProgramFiles=D:\\Apps"},
+         {u"D:\\Apps\\ZELK_Numbrel\\Quendo\\", start_menu, u"D:\\Apps\\Common Files\\exreg\\",
+          u"D:\\Apps\\Common Files\\tempex\\"}},
+        {"an all-users value with =", {u"ALLUSERSPROFILE=X=E:\\AU", comspec, u"ProgramFiles=D:\\P"},
+         {u"D:\\P\\ZELK_Numbrel\\Quendo\\", u"E:\\AU" + group, u"D:\\P\\Common Files\\exreg\\",
+          u"D:\\P\\Common Files\\tempex\\"}},
+        {"ALLUSERSPROFILE unset", {comspec, u"ProgramFiles=D:\\P"},
+         {u"D:\\P\\ZELK_Numbrel\\Quendo\\", group, u"D:\\P\\Common Files\\exreg\\",
+          u"D:\\P\\Common Files\\tempex\\"}},
+    };
+    for (const auto& c : cases) {
+        uninstall_fixture f;
+        f.u.os.environment = c.environment;
+        f.removals_succeed();
+        f.open();
+        f.remove_everything();
+        std::vector<text> commands;
+        for (const auto& folder : c.folders) commands.push_back(rd(folder));
+        EXPECT_EQ(f.u.os.commands, commands) << c.what;
+        EXPECT_EQ(f.u.screen.messages, std::vector<text>{cleared}) << c.what;
+        expect_fresh_list(f, {everything});
+    }
+}
+
+TEST(EverythingRemoval, RemovesEveryRecordedFolderShortcutAndRecordAndWaitsForAll) {
+    uninstall_fixture f;
+    const text csb = f.install(u"QuendoCSB");
+    const text ctm = f.install(u"QuendoCTM");
+    // An edition installed under another Program Files folder than the variable names.
+    const text elsewhere = u"D:\\Programme\\ZELK_NumBrel\\Quendo\\QuendoEnS\\";
+    f.u.os.folders.insert(u"D:\\Programme\\ZELK_NumBrel\\Quendo\\QuendoEnS");
+    f.record(u"QuendoEnS", u"path", elsewhere);
+    f.desktop_shortcut(u"QuendoEnS程序.lnk");
+    f.desktop_shortcut(u"Other.lnk");
+    f.u.os.folders.insert(start_menu);
+    f.u.os.folders.insert(u"C:\\Program Files\\Common Files");
+    f.u.os.folders.insert(u"C:\\Program Files\\Common Files\\exreg");
+    f.u.os.settings.push_back({u"Other", u"S", u"k", u"v"});
+    f.removals_succeed();
+    f.open();
+    f.remove_everything();
+
+    const text product = u"C:\\Program Files\\ZELK_Numbrel\\Quendo\\";
+    const std::vector<text> commands = {
+        rd(csb), rd(ctm), rd(elsewhere), rd(product), rd(start_menu),
+        rd(u"C:\\Program Files\\Common Files\\exreg\\"), rd(u"C:\\Program Files\\Common Files\\tempex\\")};
+    EXPECT_EQ(f.u.os.commands, commands);
+    const auto& calls = f.u.os.calls;
+    for (const auto& command : commands) EXPECT_NE(position_of(calls, u"wait " + command), -1);
+    // The edition folders are gone before the product folder's removal starts.
+    EXPECT_LT(position_of(calls, u"wait " + rd(elsewhere)), position_of(calls, u"run_hidden " + rd(product)));
+    EXPECT_LT(position_of(calls, u"wait " + rd(u"C:\\Program Files\\Common Files\\tempex\\")),
+              position_of(calls, u"path_exists " + csb));
+
+    EXPECT_EQ(f.u.os.calls_of(u"delete_matching"),
+              std::vector<text>{u"delete_matching " + f.u.os.desktop + u"\\Quendo*.lnk"});
+    EXPECT_EQ(f.u.os.files, (std::set<text>{u"C:\\WINDOWS\\system32\\comdlg32._ocx",
+                                            f.u.os.desktop + u"\\Other.lnk"}));
+    EXPECT_FALSE(f.u.os.path_exists(product_folder));
+    EXPECT_FALSE(f.u.os.path_exists(elsewhere));
+    EXPECT_FALSE(f.u.os.path_exists(start_menu));
+    EXPECT_TRUE(f.u.os.path_exists(u"C:\\Program Files\\Common Files"));
+    ASSERT_EQ(f.u.os.settings.size(), 1u);
+    EXPECT_EQ(f.u.os.settings[0].app, u"Other");
+    EXPECT_EQ(f.u.screen.messages, std::vector<text>{cleared});
+    expect_fresh_list(f, {everything});
+}
+
+TEST(EverythingRemoval, GoesOnWithoutShortcutsOrRecordsToRemove) {
+    uninstall_fixture f;
+    f.removals_succeed();
+    f.open();
+    f.remove_everything();
+    EXPECT_EQ(f.u.os.calls_of(u"delete_matching").size(), 1u);
+    EXPECT_EQ(f.u.os.calls_of(u"settings_delete"), std::vector<text>{u"settings_delete ZELK_NumBrel"});
+    EXPECT_EQ(f.u.os.commands.size(), 4u);
+    EXPECT_EQ(f.u.screen.messages, std::vector<text>{cleared});
+    expect_fresh_list(f, {everything});
+}
+
+TEST(EverythingRemoval, ARecordedFolderOutsideTheProductIsLeftAlone) {
+    uninstall_fixture f;
+    f.u.os.folders.insert(u"C:\\Data");
+    f.record(u"QuendoCSS", u"path", u"C:\\Data\\");
+    f.record(u"QuendoCTS", u"path", u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\..\\..\\..\\Data\\");
+    f.removals_succeed();
+    f.open();
+    f.remove_everything();
+    for (const auto& command : f.u.os.commands) EXPECT_EQ(command.find(u"Data"), text::npos);
+    EXPECT_EQ(f.u.os.commands.size(), 4u);
+    EXPECT_TRUE(f.u.os.path_exists(u"C:\\Data\\"));
+    EXPECT_TRUE(f.u.os.settings.empty());
+    EXPECT_EQ(f.u.screen.messages, std::vector<text>{cleared});
+}
+
+TEST(EverythingRemoval, FoldersThatStayAreListedOnePerLine) {
+    uninstall_fixture f;
+    const text csb = f.install(u"QuendoCSB");
+    f.open();  // no removal takes effect
+    f.remove_everything();
+    EXPECT_EQ(f.u.screen.messages,
+              std::vector<text>{not_cleared + u"\r\n" + csb + u"\r\nC:\\Program Files\\ZELK_Numbrel\\Quendo\\"});
+    EXPECT_TRUE(f.u.os.settings.empty());
+    expect_fresh_list(f, {everything});
+}
+
+TEST(EverythingRemoval, ARemovalThatCouldNotStartIsNotReportedAsDone) {
+    uninstall_fixture f;
+    f.u.os.folders.insert(start_menu);
+    f.u.os.folders.insert(u"C:\\Program Files\\Common Files");
+    f.u.os.folders.insert(u"C:\\Program Files\\Common Files\\tempex");
+    f.removals_succeed();
+    f.open();
+    f.u.os.fail(u"run_hidden", 53, 2);  // the product folder's removal alone starts
+    f.remove_everything();
+    EXPECT_EQ(f.u.os.commands, std::vector<text>{rd(u"C:\\Program Files\\ZELK_Numbrel\\Quendo\\")});
+    EXPECT_EQ(f.u.os.calls_of(u"run_hidden").size(), 4u);
+    EXPECT_EQ(f.u.os.calls_of(u"settings_delete").size(), 1u);
+    EXPECT_EQ(f.u.screen.messages,
+              std::vector<text>{not_cleared + u"\r\n" + start_menu +
+                                u"\r\nC:\\Program Files\\Common Files\\tempex\\"});
+    expect_fresh_list(f, {everything});
+}
+
+TEST(EverythingRemoval, AFolderThatCannotBeLookedAtIsNotProvenGone) {
+    uninstall_fixture f;
+    f.removals_succeed();
+    f.open();
+    f.u.os.fail(u"path_exists", 75);
+    f.remove_everything();
+    EXPECT_EQ(f.u.screen.messages,
+              std::vector<text>{not_cleared + u"\r\nC:\\Program Files\\ZELK_Numbrel\\Quendo\\\r\n" +
+                                start_menu + u"\r\nC:\\Program Files\\Common Files\\exreg\\" +
+                                u"\r\nC:\\Program Files\\Common Files\\tempex\\"});
+    expect_fresh_list(f, {everything});
+}
+
+TEST(EverythingRemoval, AnInterpreterThatCannotStartStopsTheUtilityBeforeAnythingGoes) {
+    uninstall_fixture f;
+    f.install(u"QuendoCSB");
+    f.open();
+    f.u.os.fail(u"run_hidden", 53);
+    f.remove_everything();
+    EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"实时错误 '53':\r\n\r\n文件未找到"});
+    EXPECT_TRUE(f.u.ui.ended());
+    EXPECT_TRUE(f.has_record(u"QuendoCSB"));
+    EXPECT_TRUE(f.u.os.calls_of(u"delete_matching").empty());
+}
+
+TEST(ClosingSteps, ContinueOnErrorAfterTheEverythingRemovalOnly) {
+    {
+        uninstall_fixture f;
+        f.removals_succeed();
+        f.open();
+        f.u.os.fail(u"settings_read_all", 70);  // the fresh load's discovery
+        f.remove_everything();
+        EXPECT_EQ(f.u.screen.messages, std::vector<text>{cleared});
+        ASSERT_NE(f.u.ui.find(u"uninstall"), nullptr);
+        EXPECT_TRUE(f.uninstall().visible());
+        EXPECT_FALSE(f.u.ui.ended());
+    }
+    {
+        uninstall_fixture f;
+        f.install(u"QuendoCSB");
+        f.removals_succeed();
+        f.open();
+        f.u.os.fail(u"settings_read_all", 70);
+        f.choose(0);
+        f.go();
+        EXPECT_EQ(f.u.screen.messages, (std::vector<text>{u"         QuendoCSB已经卸载",
+                                                          u"实时错误 '70':\r\n\r\n没有权限"}));
+        EXPECT_TRUE(f.u.ui.ended());
+    }
+}
+
+}  // namespace
+}  // namespace quendo
