@@ -1,0 +1,44 @@
+// Driving the real widgets the way a user does: pressing buttons, picking list
+// entries, ticking boxes, and answering message boxes as they open.
+#pragma once
+
+#include <vector>
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+class QComboBox;
+class QWidget;
+
+namespace quendo::testing {
+
+// Presses OK on every modal message box soon after it opens, and keeps what it showed.
+class message_answerer {
+public:
+    struct shown {
+        QString title, text;
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButtons buttons;
+        bool modal;
+    };
+
+    message_answerer();
+    std::vector<shown> messages;
+
+private:
+    QTimer poll_;
+};
+
+// The control of a window by its name ("btn_quit", "Command1(2)"); throws when absent.
+QWidget& control(QWidget* window, const QString& name);
+QComboBox& list(QWidget* window, const QString& name);
+
+// A left click on the control, as the mouse gives it.
+void click(QWidget* window, const QString& name);
+// Opens the list and picks entry `item` with the keyboard.
+void choose_entry(QWidget* window, const QString& name, int item);
+QStringList entries(QWidget* window, const QString& name);
+
+}  // namespace quendo::testing

@@ -1,0 +1,292 @@
+// The Qt front end over any layout table: geometry from twips, frames and their
+// labels, tab order and focus, acts passed back to the runtime and drawn from its
+// state, windows of forms closed and reopened, close boxes and message boxes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include "platform/qt/qt_front_end.h"
+#include "platform/qt/qt_text.h"
+#include "tests/qt/driver.h"
+
+namespace quendo::testing {
+namespace {
+
+using layout::kind;
+using qt::qt_front_end;
+
+constexpr layout::font song{u"宋体", 10.5, 134};
+
+// Every kind of control; the label in the frame comes before its frame in the table.
+constexpr layout::control sample_controls[] = {
+    {.name = u"Label3", .type = kind::label, .caption = u"安装软件包", .left = 720, .top = 360,
+     .width = 1815, .height = 375, .typeface = song, .tab_index = 11, .container = u"Frame2"},
+    {.name = u"Frame2", .type = kind::frame, .caption = u"安装进度", .left = 480, .top = 2520,
+     .width = 4695, .height = 1815, .typeface = song, .tab_index = 10},
+    {.name = u"Label1", .index = 0, .type = kind::label, .caption = u"Pirlash软件", .left = 120,
+     .top = 360, .width = 5295, .height = 375, .typeface = {u"宋体", 12, 134}, .tab_index = 8,
+     .alignment = layout::alignment::centre, .transparent = true},
+    {.name = u"Combo1", .type = kind::combo_box, .left = 600, .top = 1800, .width = 4455,
+     .height = 330, .typeface = song, .tab_index = 2, .style = layout::style::dropdown_list},
+    {.name = u"Combo2", .type = kind::combo_box, .left = 600, .top = 2200, .width = 4455,
+     .height = 330, .typeface = song, .tab_index = 3, .style = layout::style::dropdown_combo},
+    {.name = u"Check1", .index = 0, .type = kind::check_box, .caption = u"Check1", .left = 840,
+     .top = 2880, .width = 255, .height = 255, .tab_index = 4},
+    {.name = u"btn_go", .type = kind::button, .caption = u"执 行 安 装", .left = 840,
+     .top = 4680, .width = 1815, .height = 375, .typeface = song, .tab_index = 1},
+    {.name = u"btn_quit", .type = kind::button, .caption = u"返回主菜单", .left = 2880,
+     .top = 4680, .width = 1815, .height = 375, .typeface = {u"宋体", 9, 134}, .tab_index = 0,
+     .style = layout::style::graphical, .mask_colour = 0x00E0E0E0},
+    {.name = u"pic", .type = kind::image, .left = 5640, .top = 1560, .width = 975, .height = 615},
+};
+
+constexpr layout::form sample_design{
+    .name = u"sample",
+    .caption = u"Sample",
+    .width = 5655, .height = 5490,
+    .typeface = {u"黑体", 12, 134},
+    .position = layout::startup_position::screen_centre,
+    .controls = sample_controls,
+};
+
+// Load fills the lists and disables btn_go; choosing from Combo1 enables it and
+// clears the box; btn_go reloads the form; btn_quit shows a message, then closes.
+class sample_form : public form {
+public:
+    explicit sample_form(forms& ui) : form(ui, sample_design) {}
+    std::vector<text>* heard = nullptr;
+
+private:
+    void on_load() override {
+        control(u"Combo1").add_item(u"QuendoCSB");
+        control(u"Combo1").add_item(u"QuendoEnS");
+        control(u"Combo2").add_item(u"卸载所有Quendo软件并清除其系统设置");
+        control(u"btn_go").enabled = false;
+        control(u"Check1", 0).value = 1;
+    }
+    void on_click(std::u16string_view name, int) override {
+        if (name == u"Combo1") {
+            control(u"btn_go").enabled = true;
+            control(u"Check1", 0).value = 0;
+        } else if (name == u"btn_go") {
+            ui.close(u"sample");
+            ui.show(u"sample");
+        } else if (name == u"btn_quit") {
+            ui.show_message(text(u"第一行") + text(line_break) + u"第二行");
+            ui.close(u"sample");
+        }
+    }
+};
+
+class front_end_test : public ::testing::Test {
+protected:
+    front_end_test() {
+        ui.define(u"sample", [](forms& f) { return std::make_unique<sample_form>(f); });
+        ui.define(u"launcher", [](forms& f) { return std::make_unique<launcher>(f); });
+    }
+
+    // A startup form that shows the sample and closes itself, like the utility's start.
+    struct launcher : form {
+        static constexpr layout::form design{.name = u"launcher", .caption = u"launcher"};
+        explicit launcher(forms& f) : form(f, design) {}
+        void on_load() override {
+            ui.show(u"sample");
+            ui.close(u"launcher");
+        }
+    };
+
+    QWidget* window() { return screen.window_of(u"sample"); }
+    sample_form& state() { return static_cast<sample_form&>(*ui.find(u"sample")); }
+    static int px(int twips) {
+        return layout::pixels(twips, QGuiApplication::primaryScreen()->logicalDotsPerInch());
+    }
+
+    qt_front_end screen;
+    forms ui{screen};
+};
+
+TEST_F(front_end_test, window_and_controls_take_their_places_from_the_table_in_twips) {
+    ui.start(u"launcher");
+    QWidget* w = window();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), "Sample");
+    EXPECT_EQ(w->size(), QSize(px(5655), px(5490)));
+    EXPECT_FALSE(w->windowIcon().isNull());
+    const QRect screen_area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE((w->frameGeometry().center() - screen_area.center()).manhattanLength(), 1);
+
+    struct expected {
+        const char* name;
+        int left, top, width, height;
+    };
+    for (const expected e : {expected{"Combo1", 600, 1800, 4455, 330},
+                             expected{"btn_quit", 2880, 4680, 1815, 375},
+                             expected{"Check1(0)", 840, 2880, 255, 255},
+                             expected{"Label1(0)", 120, 360, 5295, 375},
+                             expected{"Frame2", 480, 2520, 4695, 1815},
+                             expected{"pic", 5640, 1560, 975, 615}}) {
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(control(w, e.name).geometry(),
+                  QRect(px(e.left), px(e.top), px(e.width), px(e.height)));
+    }
+    // A label inside a frame is placed relative to the frame.
+    QWidget& in_frame = control(w, "Label3");
+    EXPECT_EQ(in_frame.parentWidget(), &control(w, "Frame2"));
+    EXPECT_EQ(in_frame.geometry(), QRect(px(720), px(360), px(1815), px(375)));
+}
+
+TEST_F(front_end_test, each_kind_is_drawn_as_the_table_says) {
+    ui.start(u"launcher");
+    QWidget* w = window();
+
+    auto* title = qobject_cast<QLabel*>(&control(w, "Label1(0)"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), "Pirlash软件");
+    EXPECT_TRUE(title->alignment() & Qt::AlignHCenter);
+    EXPECT_FALSE(title->autoFillBackground()) << "transparent background";
+    EXPECT_TRUE(qobject_cast<QLabel*>(&control(w, "Label3"))->autoFillBackground());
+
+    auto* frame = qobject_cast<QGroupBox*>(&control(w, "Frame2"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->title(), "安装进度");
+
+    EXPECT_FALSE(list(w, "Combo1").isEditable()) << "style 2: choose only";
+    EXPECT_TRUE(list(w, "Combo2").isEditable()) << "style 0: editable field";
+    EXPECT_EQ(entries(w, "Combo1"), (QStringList{"QuendoCSB", "QuendoEnS"}));
+    EXPECT_EQ(list(w, "Combo1").currentIndex(), -1) << "no initial choice";
+    EXPECT_EQ(list(w, "Combo2").currentText(), "") << "the field starts empty";
+
+    auto* box = qobject_cast<QCheckBox*>(&control(w, "Check1(0)"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->text().isEmpty()) << "only the box shows";
+    EXPECT_TRUE(box->isChecked());
+
+    EXPECT_EQ(qobject_cast<QPushButton*>(&control(w, "btn_quit"))->text(), "返回主菜单");
+    EXPECT_FALSE(control(w, "btn_go").isEnabled());
+    EXPECT_EQ(control(w, "pic").focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(control(w, "Label1(0)").focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(front_end_test, focus_starts_on_tab_index_0_and_tab_follows_the_table) {
+    ui.start(u"launcher");
+    QWidget* w = window();
+    EXPECT_EQ(w->focusWidget(), &control(w, "btn_quit"));
+
+    // btn_go (1) is disabled: Tab goes from btn_quit to the lists, then the box.
+    state().control(u"btn_go").enabled = true;
+    screen.refresh(ui);
+    const std::vector<QWidget*> order = {&control(w, "btn_quit"), &control(w, "btn_go"),
+                                         &control(w, "Combo1"), &control(w, "Combo2"),
+                                         &control(w, "Check1(0)")};
+    // The next of `order` along the focus chain (a list's own field counts as the list).
+    const auto next_stop = [&](QWidget* from) -> QWidget* {
+        for (QWidget* next = from->nextInFocusChain(); next != from; next = next->nextInFocusChain())
+            for (QWidget* stop : order)
+                if (stop != from && (next == stop || stop->isAncestorOf(next))) return stop;
+        return nullptr;
+    };
+    for (std::size_t i = 0; i + 1 < order.size(); ++i)
+        EXPECT_EQ(next_stop(order[i]), order[i + 1]) << order[i]->objectName().toStdString();
+}
+
+TEST_F(front_end_test, the_users_acts_reach_the_runtime_and_the_window_redraws_its_state) {
+    ui.start(u"launcher");
+    QWidget* w = window();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    list(w, "Combo2").setFocus();
+    EXPECT_EQ(state().focus(), &state().control(u"Combo2"));
+
+    choose_entry(w, "Combo1", 1);
+    EXPECT_EQ(state().control(u"Combo1").list_index, 1);
+    EXPECT_TRUE(control(w, "btn_go").isEnabled()) << "the handler enabled it";
+    EXPECT_FALSE(qobject_cast<QCheckBox*>(&control(w, "Check1(0)"))->isChecked());
+
+    click(w, "Check1(0)");
+    EXPECT_EQ(state().control(u"Check1", 0).value, 1);
+
+    QTest::keyClicks(list(w, "Combo2").lineEdit(), "C:\\x");
+    EXPECT_EQ(state().control(u"Combo2").field, u"C:\\x");
+
+}
+
+TEST_F(front_end_test, a_form_closed_and_shown_again_in_one_handler_gets_a_fresh_window) {
+    ui.start(u"launcher");
+    QWidget* before = window();
+    choose_entry(before, "Combo1", 0);
+    QPointer<QWidget> old(before);
+
+    click(before, "btn_go");
+    QWidget* after = window();
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after, before);
+    EXPECT_FALSE(control(after, "btn_go").isEnabled()) << "loaded afresh";
+    EXPECT_EQ(list(after, "Combo1").currentIndex(), -1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(old.isNull()) << "the old window is gone";
+}
+
+TEST_F(front_end_test, message_boxes_have_ok_only_no_icon_the_utilitys_title_and_are_modal) {
+    ui.start(u"launcher");
+    message_answerer answers;
+    click(window(), "btn_quit");
+
+    ASSERT_EQ(answers.messages.size(), 1u);
+    const auto& m = answers.messages[0];
+    EXPECT_EQ(m.title, "Quendo 安装程序");
+    EXPECT_EQ(m.text, "第一行\n第二行");
+    EXPECT_EQ(m.icon, QMessageBox::NoIcon);
+    EXPECT_EQ(m.buttons, QMessageBox::Ok);
+    EXPECT_TRUE(m.modal);
+    EXPECT_TRUE(ui.ended()) << "the last form closed after the box was answered";
+    EXPECT_EQ(window(), nullptr);
+}
+
+TEST_F(front_end_test, the_close_box_closes_the_form_and_ends_the_program) {
+    ui.start(u"launcher");
+    window()->close();
+    EXPECT_TRUE(ui.ended());
+    EXPECT_EQ(window(), nullptr);
+}
+
+TEST_F(front_end_test, the_event_loop_ends_with_the_program) {
+    ui.start(u"launcher");
+    QTimer::singleShot(0, [this] { click(window(), "btn_quit"); });
+    message_answerer answers;
+    EXPECT_EQ(screen.run(ui), 0);
+    EXPECT_TRUE(ui.ended());
+    EXPECT_EQ(screen.run(ui), 0) << "returns at once once ended";
+}
+
+class countdown_process : public process {
+public:
+    explicit countdown_process(int polls) : polls_(polls) {}
+    std::optional<int> wait_for(std::chrono::milliseconds) override {
+        if (polls_-- > 0) return std::nullopt;
+        return 7;
+    }
+    int wait() override { return 7; }
+
+private:
+    int polls_;
+};
+
+TEST_F(front_end_test, waiting_on_a_command_keeps_events_flowing_and_gives_its_exit_code) {
+    ui.start(u"launcher");
+    bool timer_ran = false;
+    QTimer::singleShot(0, [&] { timer_ran = true; });
+    countdown_process program(3);
+    EXPECT_EQ(screen.wait_painting(program), 7);
+    EXPECT_TRUE(timer_ran) << "the event loop turned while waiting";
+}
+
+}  // namespace
+}  // namespace quendo::testing
