@@ -34,6 +34,7 @@ QString plain_lines(const text& message) {
 }  // namespace
 
 qt_front_end::qt_front_end() {
+    QApplication::setStyle(QStringLiteral("Windows"));
     QApplication::setWindowIcon(window_icon());
     QApplication::setFont(font_for({}));
     // Windows come and go between handlers; only the runtime ends the program.

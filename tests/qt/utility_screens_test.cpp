@@ -5,10 +5,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRawFont>
 #include <QScreen>
 
 #include "app/application.h"
@@ -47,6 +47,22 @@ TEST(utility_screens, the_main_menu_opens_centred_with_the_install_button_focuse
     EXPECT_EQ(menu->focusWidget(), &control(menu, "Command1(0)"));
 }
 
+TEST(utility_screens, the_install_form_opens_with_btn_quit_focused_and_its_table_geometry) {
+    utility_on_screen u;
+    u.start();
+    click(u.screen.window_of(u"Main"), "Command1(0)");
+    QWidget* install = u.screen.window_of(u"install");
+    ASSERT_NE(install, nullptr);
+    EXPECT_EQ(install->focusWidget(), &control(install, "btn_quit"));
+    EXPECT_EQ(install->size(), QSize(px(5655), px(5490)));
+    EXPECT_EQ(control(install, "Combo1").geometry(), QRect(px(600), px(1800), px(4455), px(330)));
+    EXPECT_EQ(control(install, "Check1(1)").geometry(), QRect(px(840), px(3360), px(255), px(255)));
+    QWidget& label = control(install, "Label6");
+    EXPECT_EQ(label.parentWidget(), &control(install, "Frame2"));
+    EXPECT_EQ(label.geometry(), QRect(px(720), px(1320), px(1935), px(375)));
+    EXPECT_FALSE(control(install, "btn_go").isEnabled());
+}
+
 TEST(utility_screens, menu_buttons_open_the_working_forms_and_exit_ends) {
     utility_on_screen u;
     u.start();
@@ -82,11 +98,12 @@ TEST(utility_screens, a_run_time_error_shows_in_the_message_box_and_ends_the_uti
 // that font is the installed Chinese font, not a fallback.
 void expect_real_glyphs(const QString& caption, const QFont& font, const QString& where) {
     SCOPED_TRACE(where.toStdString() + ": " + caption.toStdString());
-    EXPECT_EQ(QFontInfo(font).family(), "WenQuanYi Micro Hei");
-    const QFontMetrics metrics(font);
+    EXPECT_EQ(QFontInfo(font).family().toStdString(), "WenQuanYi Micro Hei");
+    // The font itself, without the fallbacks that QFontMetrics would consult.
+    const QRawFont own = QRawFont::fromFont(font);
     for (const char32_t c : caption.toUcs4())
         if (c != U' ') {
-            EXPECT_TRUE(metrics.inFontUcs4(c)) << "U+" << std::hex << unsigned(c);
+            EXPECT_TRUE(own.supportsCharacter(c)) << "U+" << std::hex << unsigned(c);
         }
 }
 
@@ -105,11 +122,11 @@ void expect_real_glyphs_in(QWidget* window) {
 }
 
 TEST(utility_screens, no_caption_falls_back_to_empty_boxes) {
-    EXPECT_EQ(qt::chinese_family(), "WenQuanYi Micro Hei");
+    EXPECT_EQ(qt::chinese_family().toStdString(), "WenQuanYi Micro Hei");
+    utility_on_screen u;
     expect_real_glyphs(QString::fromStdU16String(text(qt::message_title)), QApplication::font(),
                        "message box");
 
-    utility_on_screen u;
     for (const char16_t* code : {u"QuendoCSB", u"QuendoCSM", u"QuendoCSS", u"QuendoCTB", u"QuendoCTM",
                                  u"QuendoCTS", u"QuendoEnB", u"QuendoEnM", u"QuendoEnS"})
         u.os.folders.insert(code);  // every package present: every edition caption listed
