@@ -1,0 +1,30 @@
+// commands.log: the machine's record of the programs started on it, one line each:
+// the time, the outcome ("started" until it is known, then "exit N", "signal N"; or
+// "not found" for a program that could not be started) and the command line.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/text.h"
+
+namespace quendo::sandbox {
+
+// Where a logged line lies, so that its outcome can be filled in once known.
+struct log_line {
+    std::filesystem::path file;
+    long long offset = 0;
+    std::string head;  // the line's first bytes as written, checked before an update
+};
+
+// "yyyy-mm-dd hh:mm:ss" of the local time now.
+std::string local_time_text();
+
+// Appends the line; nothing when the log cannot be written (a run is never stopped by it).
+std::optional<log_line> log_command(const std::filesystem::path& file, text_view command_line,
+                                    std::string_view outcome);
+// Replaces the outcome of a line written before, unless the log was changed under it.
+void log_outcome(const log_line& line, std::string_view outcome);
+
+}  // namespace quendo::sandbox

@@ -1,0 +1,254 @@
+#include "platform/sandbox/registry.h"
+
+#include <sqlite3.h>
+
+#include <array>
+
+#include "platform/run_time_error.h"
+#include "platform/sandbox/case_fold.h"
+
+namespace quendo::sandbox {
+
+namespace {
+
+struct root_name {
+    text_view full, short_form;
+};
+constexpr std::array<root_name, 5> roots{{
+    {u"HKEY_CLASSES_ROOT", u"HKCR"},
+    {u"HKEY_CURRENT_USER", u"HKCU"},
+    {u"HKEY_LOCAL_MACHINE", u"HKLM"},
+    {u"HKEY_USERS", u"HKU"},
+    {u"HKEY_CURRENT_CONFIG", u"HKCC"},
+}};
+
+// A writer that finds the file locked waits this long before it gives up.
+constexpr int busy_timeout_ms = 30'000;
+
+[[noreturn]] void store_failed() { raise(error_number::path_file_access); }
+
+}  // namespace
+
+std::optional<key_path> parse_key_path(text_view path) {
+    key_path key;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        auto end = path.find(u'\\', start);
+        if (end == text_view::npos) end = path.size();
+        key.emplace_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    // A trailing backslash names the same key.
+    if (key.size() > 1 && key.back().empty()) key.pop_back();
+    for (const auto& name : key)
+        if (name.empty()) return std::nullopt;
+    for (const auto& root : roots) {
+        if (equal_ignoring_case(key[0], root.full) || equal_ignoring_case(key[0], root.short_form)) {
+            key[0] = text(root.full);
+            return key;
+        }
+    }
+    return std::nullopt;
+}
+
+text to_text(const key_path& key) {
+    text out;
+    for (const auto& name : key) {
+        if (!out.empty()) out += u'\\';
+        out += name;
+    }
+    return out;
+}
+
+class registry::statement {
+public:
+    statement(sqlite3* db, const char* sql) {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) store_failed();
+    }
+    ~statement() { sqlite3_finalize(stmt_); }
+    statement& bind(int index, long long value) {
+        sqlite3_bind_int64(stmt_, index, value);
+        return *this;
+    }
+    statement& bind(int index, const text& value) {
+        sqlite3_bind_text16(stmt_, index, value.data(), static_cast<int>(value.size() * 2),
+                            SQLITE_TRANSIENT);
+        return *this;
+    }
+    // True while there is a row.
+    bool step() {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        store_failed();
+    }
+    long long integer(int column) { return sqlite3_column_int64(stmt_, column); }
+    text string(int column) {
+        const auto* p = static_cast<const char16_t*>(sqlite3_column_text16(stmt_, column));
+        return p ? text(p, static_cast<std::size_t>(sqlite3_column_bytes16(stmt_, column)) / 2) : text();
+    }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// One transaction; a change takes the write lock at once, so two writers queue up
+// behind the busy timeout instead of failing on a lock upgrade.
+class registry::transaction {
+public:
+    transaction(registry& r, bool writes) : r_(r) {
+        r_.run(writes ? "BEGIN IMMEDIATE" : "BEGIN");
+    }
+    void commit() {
+        r_.run("COMMIT");
+        done_ = true;
+    }
+    ~transaction() {
+        if (!done_) sqlite3_exec(r_.db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+
+private:
+    registry& r_;
+    bool done_ = false;
+};
+
+registry::registry(const std::filesystem::path& file) {
+    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        store_failed();
+    }
+    sqlite3_busy_timeout(db_, busy_timeout_ms);
+    try {
+        transaction t(*this, true);
+        run("CREATE TABLE IF NOT EXISTS keys("
+            " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+            " parent INTEGER NOT NULL,"  // 0 for a root
+            " name TEXT NOT NULL,"
+            " folded TEXT NOT NULL,"  // the name as compared
+            " UNIQUE(parent, folded))");
+        run("CREATE TABLE IF NOT EXISTS key_values("
+            " id INTEGER PRIMARY KEY AUTOINCREMENT,"  // the order written
+            " key INTEGER NOT NULL,"
+            " name TEXT NOT NULL,"
+            " folded TEXT NOT NULL,"
+            " type TEXT NOT NULL,"
+            " data TEXT NOT NULL,"
+            " UNIQUE(key, folded))");
+        t.commit();
+    } catch (...) {
+        sqlite3_close(db_);
+        throw;
+    }
+}
+
+registry::~registry() { sqlite3_close(db_); }
+
+void registry::run(const char* sql) {
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) store_failed();
+}
+
+std::optional<long long> registry::find_key(const key_path& key) {
+    long long id = 0;
+    for (const auto& name : key) {
+        statement s(db_, "SELECT id FROM keys WHERE parent = ?1 AND folded = ?2");
+        s.bind(1, id).bind(2, fold_case(name));
+        if (!s.step()) return std::nullopt;
+        id = s.integer(0);
+    }
+    return id;
+}
+
+long long registry::make_key(const key_path& key) {
+    long long id = 0;
+    for (const auto& name : key) {
+        statement insert(db_, "INSERT OR IGNORE INTO keys(parent, name, folded) VALUES(?1, ?2, ?3)");
+        insert.bind(1, id).bind(2, name).bind(3, fold_case(name)).step();
+        statement s(db_, "SELECT id FROM keys WHERE parent = ?1 AND folded = ?2");
+        s.bind(1, id).bind(2, fold_case(name));
+        if (!s.step()) store_failed();
+        id = s.integer(0);
+    }
+    return id;
+}
+
+void registry::set_value(const key_path& key, const text& name, const text& data) {
+    transaction t(*this, true);
+    const long long id = make_key(key);
+    statement s(db_,
+                "INSERT INTO key_values(key, name, folded, type, data) VALUES(?1, ?2, ?3, 'REG_SZ', ?4)"
+                " ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, data = excluded.data");
+    s.bind(1, id).bind(2, name).bind(3, fold_case(name)).bind(4, data).step();
+    t.commit();
+}
+
+std::optional<std::vector<registry_value>> registry::values(const key_path& key) {
+    transaction t(*this, false);
+    const auto id = find_key(key);
+    if (!id) return std::nullopt;
+    std::vector<registry_value> out;
+    statement s(db_, "SELECT name, type, data FROM key_values WHERE key = ?1 ORDER BY id");
+    s.bind(1, *id);
+    while (s.step()) out.push_back({s.string(0), s.string(1), s.string(2)});
+    t.commit();
+    return out;
+}
+
+std::optional<std::vector<text>> registry::subkeys(const key_path& key) {
+    transaction t(*this, false);
+    const auto id = find_key(key);
+    if (!id) return std::nullopt;
+    std::vector<text> out;
+    statement s(db_, "SELECT name FROM keys WHERE parent = ?1 ORDER BY folded");
+    s.bind(1, *id);
+    while (s.step()) out.push_back(s.string(0));
+    t.commit();
+    return out;
+}
+
+std::optional<key_path> registry::stored_path(const key_path& key) {
+    transaction t(*this, false);
+    key_path out;
+    long long id = 0;
+    for (const auto& name : key) {
+        statement s(db_, "SELECT id, name FROM keys WHERE parent = ?1 AND folded = ?2");
+        s.bind(1, id).bind(2, fold_case(name));
+        if (!s.step()) return std::nullopt;
+        id = s.integer(0);
+        out.push_back(s.string(1));
+    }
+    t.commit();
+    return out;
+}
+
+bool registry::delete_key(const key_path& key) {
+    transaction t(*this, true);
+    const auto id = find_key(key);
+    if (!id) return false;
+    statement values(db_,
+                     "WITH RECURSIVE below(id) AS (SELECT ?1 UNION ALL"
+                     " SELECT keys.id FROM keys JOIN below ON keys.parent = below.id)"
+                     " DELETE FROM key_values WHERE key IN (SELECT id FROM below)");
+    values.bind(1, *id).step();
+    statement keys(db_,
+                   "WITH RECURSIVE below(id) AS (SELECT ?1 UNION ALL"
+                   " SELECT keys.id FROM keys JOIN below ON keys.parent = below.id)"
+                   " DELETE FROM keys WHERE id IN (SELECT id FROM below)");
+    keys.bind(1, *id).step();
+    t.commit();
+    return true;
+}
+
+bool registry::delete_value(const key_path& key, const text& name) {
+    transaction t(*this, true);
+    const auto id = find_key(key);
+    if (!id) return false;
+    statement s(db_, "DELETE FROM key_values WHERE key = ?1 AND folded = ?2");
+    s.bind(1, *id).bind(2, fold_case(name)).step();
+    const bool deleted = sqlite3_changes(db_) > 0;
+    t.commit();
+    return deleted;
+}
+
+}  // namespace quendo::sandbox

@@ -1,0 +1,63 @@
+// The machine's registry, kept in an SQLite file: keys and values whose names compare
+// without regard to case and keep the case they were first written in; the values of a
+// key stay in the order they were first written. Every change is one transaction, and a
+// writer waits for another one to finish instead of failing.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "platform/text.h"
+
+struct sqlite3;
+
+namespace quendo::sandbox {
+
+// A key: the root's full name ("HKEY_CURRENT_USER") and the names below it.
+using key_path = std::vector<text>;
+
+// "HKCU\Software\x" or "HKEY_CURRENT_USER\Software\x" (roots in any case, the usual
+// abbreviations HKCU, HKLM, HKCR, HKU, HKCC); nothing for an unknown root or an empty name.
+std::optional<key_path> parse_key_path(text_view path);
+text to_text(const key_path& key);
+
+struct registry_value {
+    text name, type, data;
+    bool operator==(const registry_value&) const = default;
+};
+
+class registry {
+public:
+    // Opens the registry file, making it with its tables when missing. Fails with
+    // run-time error 75 when it cannot be opened or written.
+    explicit registry(const std::filesystem::path& file);
+    ~registry();
+    registry(const registry&) = delete;
+    registry& operator=(const registry&) = delete;
+
+    // Stores a REG_SZ value, making the keys that are missing and replacing a value of
+    // the same name in its place.
+    void set_value(const key_path& key, const text& name, const text& data);
+    // The key's values in the order written; nothing when the key does not exist.
+    std::optional<std::vector<registry_value>> values(const key_path& key);
+    // The names of the key's subkeys in name order; nothing when the key does not exist.
+    std::optional<std::vector<text>> subkeys(const key_path& key);
+    // The key's names as stored; nothing when the key does not exist.
+    std::optional<key_path> stored_path(const key_path& key);
+    // Removes the key with everything below it; false when it does not exist.
+    bool delete_key(const key_path& key);
+    // Removes one value; false when the key or the value does not exist.
+    bool delete_value(const key_path& key, const text& name);
+
+private:
+    class statement;
+    class transaction;
+    std::optional<long long> find_key(const key_path& key);
+    long long make_key(const key_path& key);
+    void run(const char* sql);
+
+    sqlite3* db_ = nullptr;
+};
+
+}  // namespace quendo::sandbox

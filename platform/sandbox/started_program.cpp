@@ -1,0 +1,168 @@
+#include "platform/sandbox/started_program.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace quendo::sandbox {
+
+namespace {
+
+bool is_blank(char16_t c) { return c == u' ' || c == u'\t'; }
+
+// Waits until the process behind the pidfd has ended, at most `timeout_ms` (-1: no
+// limit); then reaps it and gives its outcome.
+struct outcome {
+    int exit_code;
+    std::string text;
+};
+
+std::optional<outcome> await(int pidfd, int timeout_ms) {
+    pollfd p{pidfd, POLLIN, 0};
+    int ready;
+    do {
+        ready = ::poll(&p, 1, timeout_ms);
+    } while (ready < 0 && errno == EINTR && timeout_ms < 0);
+    if (ready <= 0) return std::nullopt;
+    siginfo_t info{};
+    int rc;
+    do {
+        rc = ::waitid(P_PIDFD, static_cast<id_t>(pidfd), &info, WEXITED);
+    } while (rc < 0 && errno == EINTR);
+    if (rc < 0) return outcome{-1, "exit ?"};
+    if (info.si_code == CLD_EXITED) return outcome{info.si_status, "exit " + std::to_string(info.si_status)};
+    return outcome{128 + info.si_status, "signal " + std::to_string(info.si_status)};
+}
+
+class started_process : public process {
+public:
+    started_process(int pidfd, std::optional<log_line> log) : pidfd_(pidfd), log_(std::move(log)) {}
+
+    ~started_process() override {
+        if (exit_code_) return;
+        // Nobody waits any more: a thread of its own reaps the program when it ends, so
+        // it leaves no zombie behind, and records its outcome.
+        std::thread([pidfd = pidfd_, log = std::move(log_)] {
+            if (auto ended = await(pidfd, -1); ended && log) log_outcome(*log, ended->text);
+            ::close(pidfd);
+        }).detach();
+    }
+
+    std::optional<int> wait_for(std::chrono::milliseconds timeout) override {
+        if (!exit_code_) {
+            const auto ms = std::clamp<long long>(timeout.count(), 0, INT_MAX);
+            finish(await(pidfd_, static_cast<int>(ms)));
+        }
+        return exit_code_;
+    }
+
+    int wait() override {
+        while (!exit_code_) finish(await(pidfd_, -1));
+        return *exit_code_;
+    }
+
+private:
+    void finish(std::optional<outcome> ended) {
+        if (!ended) return;
+        exit_code_ = ended->exit_code;
+        if (log_) log_outcome(*log_, ended->text);
+        ::close(pidfd_);
+    }
+
+    int pidfd_;
+    std::optional<log_line> log_;
+    std::optional<int> exit_code_;
+};
+
+[[noreturn]] void cannot_start(int error) {
+    if (error == ENOENT || error == ENOTDIR) raise(error_number::file_not_found);
+    if (error == EACCES || error == EPERM) raise(error_number::permission_denied);
+    raise(error_number::invalid_argument);
+}
+
+}  // namespace
+
+program_and_arguments split_command_line(text_view line) {
+    program_and_arguments out;
+    std::size_t end;
+    if (!line.empty() && line[0] == u'"') {
+        const auto close = line.find(u'"', 1);
+        end = close == text_view::npos ? line.size() : close + 1;
+        out.program = text(line.substr(1, (close == text_view::npos ? line.size() : close) - 1));
+    } else {
+        end = 0;
+        while (end < line.size() && !is_blank(line[end])) ++end;
+        out.program = text(line.substr(0, end));
+    }
+    if (end < line.size() && is_blank(line[end])) ++end;
+    out.arguments = text(line.substr(end));
+    return out;
+}
+
+std::unique_ptr<process> start_program(const std::filesystem::path& executable,
+                                       const text& arguments,
+                                       const std::filesystem::path& machine_folder,
+                                       std::optional<log_line> log) {
+    const std::string program = executable.string();
+    const std::string argument = to_utf8(arguments);
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    if (!arguments.empty()) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    const std::string machine = "QUENDO_MACHINE=" + std::filesystem::absolute(machine_folder).string();
+    std::vector<char*> envp;
+    for (char** e = environ; *e; ++e)
+        if (std::string_view(*e).substr(0, 15) != "QUENDO_MACHINE=") envp.push_back(*e);
+    envp.push_back(const_cast<char*>(machine.c_str()));
+    envp.push_back(nullptr);
+
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &all);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
+    posix_spawn_file_actions_addclosefrom_np(&files, 3);
+
+    pid_t pid = 0;
+    const int error = posix_spawn(&pid, program.c_str(), &files, &attr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&files);
+    posix_spawnattr_destroy(&attr);
+    if (error != 0) {
+        if (log) log_outcome(*log, "not started");
+        cannot_start(error);
+    }
+    // The child is not reaped before this, so the pid still names it.
+    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (pidfd < 0) {
+        // A program that could not be followed is not left running unseen.
+        ::kill(pid, SIGKILL);
+        int status;
+        ::waitpid(pid, &status, 0);
+        if (log) log_outcome(*log, "not started");
+        raise(error_number::invalid_argument);
+    }
+    return std::make_unique<started_process>(pidfd, std::move(log));
+}
+
+}  // namespace quendo::sandbox

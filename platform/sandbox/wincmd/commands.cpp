@@ -1,0 +1,353 @@
+#include "platform/sandbox/wincmd/commands.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <set>
+
+#include "platform/sandbox/case_fold.h"
+#include "platform/sandbox/commands_log.h"
+#include "platform/sandbox/registry.h"
+#include "platform/sandbox/wincmd/file_tree.h"
+
+namespace quendo::wincmd {
+
+namespace fs = std::filesystem;
+using sandbox::windows_path;
+
+namespace {
+
+std::ostream& operator<<(std::ostream& s, text_view t) { return s << to_utf8(t); }
+
+bool stat_of(const fs::path& p, struct stat& st) { return ::stat(p.c_str(), &st) == 0; }
+bool is_folder(const fs::path& p) {
+    struct stat st;
+    return stat_of(p, st) && S_ISDIR(st.st_mode);
+}
+
+text windows_text(const sandbox::machine& m, const fs::path& p) { return to_text(m.paths().to_windows(p)); }
+
+// The entry of `folder` named `name` in any case, else the name as given.
+fs::path entry_in(const fs::path& folder, const fs::path& name) {
+    return sandbox::find_entry(folder, from_utf8(name.native())).value_or(folder / name);
+}
+
+constexpr text_view file_not_specified = u"The system cannot find the file specified.";
+constexpr text_view path_not_specified = u"The system cannot find the path specified.";
+
+// xcopy's walk over a source folder.
+class tree_copy {
+public:
+    tree_copy(const sandbox::machine& m, const xcopy_request& r, std::ostream& out, std::ostream& err)
+        : m_(m), r_(r), out_(out), err_(err) {}
+
+    // Copies the files of `source` matching `pattern` (and its subfolders when asked)
+    // into `target`; false once the copy has to end, with exit_code set.
+    bool folder(const fs::path& source, const fs::path& target, text_view pattern) {
+        struct stat st;
+        if (!stat_of(source, st)) return fail(xcopy_bad_source_or_syntax, u"Access denied");
+        const auto id = std::make_pair(st.st_dev, st.st_ino);
+        if (!on_path_.insert(id).second) return true;  // a link back up the tree
+        if (r_.empty_folders && !make(target)) return false;
+
+        std::vector<fs::path> files, folders;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(source, ec)) {
+            if (entry.is_directory(ec)) folders.push_back(entry.path());
+            else if (entry.is_regular_file(ec) &&
+                     sandbox::matches_wildcard(from_utf8(entry.path().filename().native()), pattern))
+                files.push_back(entry.path());
+        }
+        if (ec) return fail(xcopy_bad_source_or_syntax, u"Access denied");
+        std::sort(files.begin(), files.end());
+        std::sort(folders.begin(), folders.end());
+        for (const auto& f : files)
+            if (!file(f, target)) return false;
+        if (r_.subfolders)
+            for (const auto& sub : folders)
+                if (!folder(sub, entry_in(target, sub.filename()), pattern)) return false;
+        on_path_.erase(id);
+        return true;
+    }
+
+    // Copies one file into the folder `target`, or onto the file `onto`.
+    bool file(const fs::path& source, const fs::path& target, bool onto = false) {
+        if (!onto && !make(target)) return false;
+        const fs::path to = onto ? target : entry_in(target, source.filename());
+        struct stat st;
+        if (::lstat(to.c_str(), &st) == 0) {
+            if (S_ISDIR(st.st_mode))
+                return fail(xcopy_write_error, u"File creation error - " + windows_text(m_, to));
+            if (!r_.overwrite) {
+                // Nobody can answer in a hidden window: the copy ends here instead of
+                // waiting for an answer that never comes.
+                err_ << "Overwrite " << windows_text(m_, to) << " (Yes/No/All)? \n";
+                return fail(xcopy_unanswered, u"No answer: the copy was ended.");
+            }
+        }
+        switch (copy_whole_file(source, to)) {
+            case copy_result::source_unreadable:
+                return fail(xcopy_bad_source_or_syntax, u"Access denied - " + windows_text(m_, source));
+            case copy_result::target_unwritable:
+                return fail(xcopy_write_error, u"File creation error - " + windows_text(m_, to));
+            case copy_result::copied:
+                break;
+        }
+        out_ << windows_text(m_, source) << "\n";
+        ++copied;
+        return true;
+    }
+
+    bool make(const fs::path& folder) {
+        if (is_folder(folder)) return true;
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        if (!ec) return true;
+        return fail(xcopy_write_error, u"Unable to create directory - " + windows_text(m_, folder));
+    }
+
+    int copied = 0;
+    int exit_code = 0;
+
+private:
+    bool fail(int code, text_view message) {
+        err_ << message << "\n";
+        exit_code = code;
+        return false;
+    }
+
+    const sandbox::machine& m_;
+    const xcopy_request& r_;
+    std::ostream& out_;
+    std::ostream& err_;
+    std::set<std::pair<dev_t, ino_t>> on_path_;
+};
+
+bool inside(const fs::path& inner, const fs::path& outer) {
+    const auto a = fs::weakly_canonical(inner), b = fs::weakly_canonical(outer);
+    auto rel = a.lexically_relative(b);
+    return !rel.empty() && *rel.begin() != "..";
+}
+
+}  // namespace
+
+int run_cmd(const sandbox::machine& m, const cmd_request& request, std::ostream& out, std::ostream& err) {
+    struct visit {
+        const sandbox::machine& m;
+        std::ostream& out;
+        std::ostream& err;
+        int operator()(const copy_request& r) { return run_copy(m, r, out, err); }
+        int operator()(const xcopy_request& r) { return run_xcopy(m, r, out, err); }
+        int operator()(const rd_request& r) { return run_rd(m, r, out, err); }
+        int operator()(const refused& r) {
+            err << r.message << "\n";
+            return r.exit_code;
+        }
+        int operator()(const nothing&) { return 0; }
+    };
+    return std::visit(visit{m, out, err}, request);
+}
+
+int run_copy(const sandbox::machine& m, const copy_request& r, std::ostream& out, std::ostream& err) {
+    auto none_copied = [&](text_view why) {
+        err << why << "\n";
+        out << "        0 file(s) copied.\n";
+        return 1;
+    };
+    const auto source_path = m.paths().absolute(r.source);
+    const auto source = source_path && !source_path->names_folder ? m.paths().to_linux(*source_path) : std::nullopt;
+    struct stat st;
+    if (!source || !stat_of(*source, st) || !S_ISREG(st.st_mode)) return none_copied(file_not_specified);
+
+    const auto target_path = m.paths().absolute(r.destination.empty() ? u"." : r.destination);
+    const auto named = target_path ? m.paths().to_linux(*target_path) : std::nullopt;
+    if (!named) return none_copied(u"The filename, directory name, or volume label syntax is incorrect.");
+    fs::path target;
+    if (is_folder(*named)) target = entry_in(*named, source->filename());
+    else if (target_path->names_folder || !is_folder(named->parent_path())) return none_copied(path_not_specified);
+    else target = *named;
+
+    struct stat existing;
+    if (stat_of(target, existing)) {
+        if (existing.st_dev == st.st_dev && existing.st_ino == st.st_ino)
+            return none_copied(u"The file cannot be copied onto itself.");
+        if (S_ISDIR(existing.st_mode)) return none_copied(u"Access is denied.");
+        if (!r.overwrite) {
+            err << "Overwrite " << windows_text(m, target) << "? (Yes/No/All): \n";
+            return none_copied(u"No answer: not overwritten.");
+        }
+    }
+    if (copy_whole_file(*source, target) != copy_result::copied) return none_copied(u"Access is denied.");
+    out << "        1 file(s) copied.\n";
+    return 0;
+}
+
+int run_xcopy(const sandbox::machine& m, const xcopy_request& r, std::ostream& out, std::ostream& err) {
+    auto end = [&](int code, text_view why) {
+        err << why << "\n";
+        out << "0 File(s) copied\n";
+        return code;
+    };
+    // The source: a folder (all its files), a file, or a pattern in a folder.
+    auto [folder_text, name] = sandbox::split_last_name(r.source);
+    fs::path source_folder;
+    text pattern;
+    bool single_file = false;
+    if (sandbox::is_wildcard(name)) {
+        const auto folder = m.paths().to_linux(folder_text.empty() ? u"." : folder_text);
+        if (!folder || !is_folder(*folder)) return end(xcopy_bad_source_or_syntax, u"File not found - " + name);
+        source_folder = *folder;
+        pattern = name;
+    } else {
+        const auto source = m.paths().to_linux(r.source);
+        struct stat st;
+        if (!source || !stat_of(*source, st))
+            return end(xcopy_bad_source_or_syntax, u"File not found - " + (name.empty() ? r.source : name));
+        if (S_ISDIR(st.st_mode)) {
+            source_folder = *source;
+            pattern = u"*";
+        } else {
+            source_folder = source->parent_path();
+            pattern = from_utf8(source->filename().native());
+            single_file = true;
+        }
+    }
+
+    const auto target_path = m.paths().absolute(r.destination.empty() ? u"." : r.destination);
+    const auto target = target_path ? m.paths().to_linux(*target_path) : std::nullopt;
+    if (!target) return end(xcopy_bad_source_or_syntax, u"Invalid path");
+    tree_copy copy(m, r, out, err);
+    const bool target_is_folder = target_path->names_folder || is_folder(*target) || (r.assume_folder && !single_file);
+    if (!target_is_folder) {
+        struct stat st;
+        if (!single_file || !stat_of(*target, st)) {
+            // xcopy would ask; in a hidden window nobody answers.
+            err << "Does " << to_text(*target_path)
+                << " specify a file name\nor directory name on the target\n(F = file, D = directory)? \n";
+            return end(xcopy_bad_source_or_syntax, u"No answer: the copy was ended.");
+        }
+        copy.file(source_folder / to_utf8(pattern), *target, true);
+    } else {
+        if (r.subfolders && inside(*target, source_folder))
+            return end(xcopy_bad_source_or_syntax, u"Cannot perform a cyclic copy");
+        copy.folder(source_folder, *target, pattern);
+    }
+    out << copy.copied << " File(s) copied\n";
+    if (copy.exit_code != 0) return copy.exit_code;
+    return copy.copied > 0 ? xcopy_copied : xcopy_nothing_to_copy;
+}
+
+int run_rd(const sandbox::machine& m, const rd_request& r, std::ostream& out, std::ostream& err) {
+    int exit_code = 0;
+    auto fail = [&](int code, text_view why) {
+        err << why << "\n";
+        if (exit_code == 0) exit_code = code;
+    };
+    for (const auto& f : r.folders) {
+        const auto path = m.paths().absolute(f);
+        const auto folder = path ? m.paths().to_linux(*path) : std::nullopt;
+        struct stat st;
+        if (!folder) {
+            fail(123, u"The filename, directory name, or volume label syntax is incorrect.");
+        } else if (path->names.empty()) {
+            // A drive's root is never removed.
+            fail(32, u"The process cannot access the file because it is being used by another process.");
+        } else if (::lstat(folder->c_str(), &st) != 0) {
+            fail(2, file_not_specified);
+        } else if (S_ISLNK(st.st_mode) && is_folder(*folder)) {
+            // A link to a folder goes, never what it points to.
+            if (::unlink(folder->c_str()) != 0) fail(5, u"Access is denied.");
+        } else if (!S_ISDIR(st.st_mode)) {
+            fail(267, u"The directory name is invalid.");
+        } else if (!r.tree) {
+            if (::rmdir(folder->c_str()) != 0)
+                fail(errno == ENOTEMPTY || errno == EEXIST ? 145 : 5,
+                     errno == ENOTEMPTY || errno == EEXIST ? u"The directory is not empty." : u"Access is denied.");
+        } else if (!r.quiet) {
+            // rd would ask; in a hidden window nobody answers, and nothing is removed.
+            out << to_text(*path) << ", Are you sure (Y/N)? \n";
+            fail(1, u"No answer: nothing was removed.");
+        } else if (remove_tree(*folder) != 0) {
+            // As on Windows: what could not be removed is reported, and rd still succeeds.
+            err << "Access is denied.\n";
+        }
+    }
+    return exit_code;
+}
+
+int run_regsvr32(const sandbox::machine& m, const regsvr32_request& r, std::ostream& out, std::ostream& err) {
+    sandbox::registry store(m.registry_file());
+    const auto key = *sandbox::parse_key_path(registered_servers_key);
+    for (const auto& file : r.files) {
+        const auto path = m.paths().to_linux(file);
+        struct stat st;
+        if (!path || !stat_of(*path, st) || !S_ISREG(st.st_mode)) {
+            if (!r.silent)
+                err << "LoadLibrary(\"" << file << "\") failed - The specified module could not be found.\n";
+            return 3;
+        }
+        const text name = windows_text(m, *path);
+        if (r.unregister) {
+            if (!store.delete_value(key, name)) {
+                if (!r.silent) err << "DllUnregisterServer in " << file << " failed.\n";
+                return 5;
+            }
+            if (!r.silent) out << "DllUnregisterServer in " << file << " succeeded.\n";
+        } else {
+            store.set_value(key, name, from_utf8(sandbox::local_time_text()));
+            if (!r.silent) out << "DllRegisterServer in " << file << " succeeded.\n";
+        }
+    }
+    return 0;
+}
+
+int run_reg_query(const sandbox::machine& m, const reg_query_request& r, std::ostream& out, std::ostream& err) {
+    constexpr text_view missing = u"ERROR: The system was unable to find the specified registry key or value.";
+    const auto key = sandbox::parse_key_path(r.key);
+    if (!key) {
+        err << "ERROR: Invalid key name.\nType \"REG QUERY /?\" for usage.\n";
+        return 1;
+    }
+    sandbox::registry store(m.registry_file());
+    const auto stored = store.stored_path(*key);
+    if (!stored) {
+        err << missing << "\n";
+        return 1;
+    }
+    int matches = 0;
+    // One key: its name and values; with /s, then each subkey the same way.
+    auto show = [&](auto& self, const sandbox::key_path& at) -> void {
+        const auto values = store.values(at).value_or(std::vector<sandbox::registry_value>{});
+        std::vector<sandbox::registry_value> shown;
+        for (const auto& v : values)
+            if (!r.value || sandbox::equal_ignoring_case(v.name, *r.value)) shown.push_back(v);
+        const auto subkeys = store.subkeys(at).value_or(std::vector<text>{});
+        if (!r.value || !shown.empty()) {
+            out << "\n" << sandbox::to_text(at) << "\n";
+            for (const auto& v : shown) out << "    " << v.name << "    " << v.type << "    " << v.data << "\n";
+            matches += static_cast<int>(shown.size());
+        }
+        if (!r.subkeys) {
+            if (!r.value) {
+                out << "\n";
+                for (const auto& sub : subkeys) out << sandbox::to_text(at) << "\\" << sub << "\n";
+            }
+            return;
+        }
+        for (const auto& sub : subkeys) {
+            auto below = at;
+            below.push_back(sub);
+            self(self, below);
+        }
+    };
+    show(show, *stored);
+    if (r.value && matches == 0) {
+        err << missing << "\n";
+        return 1;
+    }
+    if (r.subkeys) out << "\nEnd of search: " << matches << " match(es) found.\n";
+    return 0;
+}
+
+}  // namespace quendo::wincmd

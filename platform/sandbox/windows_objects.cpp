@@ -1,0 +1,85 @@
+#include "platform/sandbox/windows_objects.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "platform/sandbox/case_fold.h"
+#include "platform/sandbox/shell_link.h"
+
+namespace quendo::sandbox {
+
+namespace fs = std::filesystem;
+
+machine_shell::machine_shell(const machine& m, text user_profile)
+    : machine_(m), user_profile_(std::move(user_profile)) {}
+
+text machine_shell::desktop_folder() { return user_profile_ + u"\\桌面"; }
+
+void machine_shell::save_shortcut(const text& link, const text& target, const text& icon,
+                                  std::optional<int> window_style) {
+    if (link.size() < 4 || !equal_ignoring_case(text_view(link).substr(link.size() - 4), u".lnk"))
+        raise(error_number::invalid_argument);
+    const auto link_path = machine_.paths().absolute(link);
+    const auto target_path = machine_.paths().absolute(target);
+    if (!link_path || link_path->names_folder || !target_path) raise(error_number::invalid_argument);
+    const auto link_file = machine_.paths().to_linux(*link_path);
+    struct stat st;
+    if (!link_file || ::stat(link_file->parent_path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        raise(error_number::path_not_found);
+
+    shell_link contents;
+    contents.target = to_text(*target_path);
+    contents.icon_location = icon;
+    contents.show_command = static_cast<std::uint32_t>(window_style.value_or(1));
+    if (target_path->names_folder) contents.file_attributes = file_attribute_directory;
+    if (const auto target_file = machine_.paths().to_linux(*target_path);
+        target_file && ::stat(target_file->c_str(), &st) == 0) {
+        contents.file_attributes = S_ISDIR(st.st_mode) ? file_attribute_directory : file_attribute_archive;
+        contents.creation_time = filetime(st.st_ctim.tv_sec, st.st_ctim.tv_nsec);
+        contents.access_time = filetime(st.st_atim.tv_sec, st.st_atim.tv_nsec);
+        contents.write_time = filetime(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+        if (S_ISREG(st.st_mode)) contents.file_size = static_cast<std::uint32_t>(st.st_size);
+    }
+
+    // Written beside and renamed over: a shortcut of the same name is replaced whole.
+    const fs::path temporary = link_file->string() + ".new-" + std::to_string(::getpid());
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << shell_link_bytes(contents);
+        if (!out.flush()) {
+            std::error_code ec;
+            fs::remove(temporary, ec);
+            raise(error_number::path_file_access);
+        }
+    }
+    if (::rename(temporary.c_str(), link_file->c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        raise(error_number::path_file_access);
+    }
+}
+
+machine_file_system::machine_file_system(const machine& m) : machine_(m) {}
+
+bool machine_file_system::FileExists(const text& path) {
+    const auto absolute = machine_.paths().absolute(path);
+    if (!absolute || absolute->names_folder) return false;
+    const auto file = machine_.paths().to_linux(*absolute);
+    struct stat st;
+    return file && ::stat(file->c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void machine_file_system::DeleteFile(const text& path, bool force) {
+    if (!FileExists(path)) raise(error_number::file_not_found);
+    const auto file = *machine_.paths().to_linux(path);
+    struct stat st;
+    if (::stat(file.c_str(), &st) != 0) raise(error_number::file_not_found);
+    if (!force && (st.st_mode & 0222) == 0) raise(error_number::permission_denied);
+    if (::unlink(file.c_str()) != 0) {
+        if (errno == ENOENT) raise(error_number::file_not_found);
+        raise(error_number::permission_denied);
+    }
+}
+
+}  // namespace quendo::sandbox

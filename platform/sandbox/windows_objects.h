@@ -1,0 +1,35 @@
+// The automation objects of the sandbox machine: the Windows Script Host shell object
+// (desktop folder, shortcuts) and the Scripting runtime's FileSystemObject.
+#pragma once
+
+#include "platform/sandbox/machine.h"
+#include "platform/services.h"
+
+namespace quendo::sandbox {
+
+class machine_shell : public shell_object {
+public:
+    // The desktop is the profile folder's "桌面", as on a Chinese-locale XP.
+    machine_shell(const machine& m, text user_profile);
+    text desktop_folder() override;
+    // Writes a Shell Link file; the link's folder must exist (else 76) and its name end
+    // in ".lnk" (else 5). The target is not looked at beyond what the link records.
+    void save_shortcut(const text& link, const text& target, const text& icon,
+                       std::optional<int> window_style) override;
+
+private:
+    const machine& machine_;
+    text user_profile_;
+};
+
+class machine_file_system : public file_system_object {
+public:
+    explicit machine_file_system(const machine& m);
+    bool FileExists(const text& path) override;
+    void DeleteFile(const text& path, bool force) override;
+
+private:
+    const machine& machine_;
+};
+
+}  // namespace quendo::sandbox
