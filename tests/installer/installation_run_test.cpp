@@ -28,6 +28,8 @@ TEST(InstallationRun, InstallsTheChosenEditionAndReportsCompletion) {
         ticks_while_copying = f.ticks();
         buttons_enabled_while_copying = f.control(u"btn_go").enabled || f.control(u"btn_quit").enabled;
     };
+    std::vector<int> ticks_while_waiting;
+    f.u.os.on_wait = [&](const text&) { ticks_while_waiting = f.ticks(); };
     std::vector<int> ticks_at_message;
     f.u.screen.on_message = [&](const text&) { ticks_at_message = f.ticks(); };
     f.choose(0);
@@ -54,14 +56,16 @@ TEST(InstallationRun, InstallsTheChosenEditionAndReportsCompletion) {
         EXPECT_EQ(f.u.os.settings[i].value, values[i]);
     }
 
-    // Folder first, then the copy, the record and the shortcuts.
+    // Folder first, then the copy, the record, the wait for the copy and the shortcuts.
     const auto made = position_of(f.u.os, u"make_folder " + css_dir);
     const auto copied = position_of(f.u.os, u"run_hidden");
     const auto recorded = position_of(f.u.os, u"settings_save");
+    const auto waited = position_of(f.u.os, u"wait " + f.u.os.commands[0]);
     const auto linked = position_of(f.u.os, u"create_shell_object");
-    EXPECT_TRUE(made < copied && copied < recorded && recorded < linked);
+    EXPECT_TRUE(made < copied && copied < recorded && recorded < waited && waited < linked);
 
     EXPECT_EQ(ticks_while_copying, (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(ticks_while_waiting, (std::vector<int>{1, 1, 0}));
     EXPECT_FALSE(buttons_enabled_while_copying);
     EXPECT_EQ(ticks_at_message, (std::vector<int>{1, 1, 1}));
     EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"安装完成"});
