@@ -1,0 +1,157 @@
+// Install copy and one-edition removal on a sandbox machine, driven headless through
+// the forms, side by side with `cp -r` and `rm -rf` of the same tree on the same disk.
+// Prints one line per figure: name, median seconds of ours, median of the reference.
+//
+//   install_removal_bench WORK_FOLDER EMULATOR [ROUNDS]
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <vector>
+
+#include "app/application.h"
+#include "platform/sandbox/machine.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using namespace quendo;
+
+namespace {
+
+constexpr int package_files = 2000;
+constexpr std::size_t file_bytes = 100 * 1000;  // 2,000 files of 100 kB: 200 MB
+constexpr const char* edition = "QuendoCSS";
+
+// 2,000 files spread over nested folders, 200 MB in all.
+void make_package(const fs::path& package) {
+    std::vector<char> data(file_bytes);
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 131 + 7);
+    for (int i = 0; i < package_files; ++i) {
+        const fs::path folder = package / ("part" + std::to_string(i % 10)) /
+                                ("set" + std::to_string(i % 7)) / ("lot" + std::to_string(i % 3));
+        fs::create_directories(folder);
+        data[0] = static_cast<char>(i);
+        std::ofstream(folder / ("file" + std::to_string(i) + ".dat"), std::ios::binary)
+            .write(data.data(), static_cast<std::streamsize>(data.size()));
+    }
+    std::ofstream(package / (std::string(edition) + ".exe")) << "program";
+    fs::create_directories(package / "FormPaper");
+    fs::create_directories(package / "Report");
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double run_and_time(std::vector<std::string> argv) {
+    std::vector<char*> args;
+    for (auto& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0)
+        throw std::runtime_error("cannot start " + argv[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(argv[0] + " failed");
+    return seconds_since(start);
+}
+
+// Answers every message box and keeps what it said.
+struct bench_screen : front_end {
+    std::vector<text> messages;
+    void refresh(forms&) override {}
+    void show_message(const text& message) override { messages.push_back(message); }
+    int wait_painting(process& program) override { return program.wait(); }
+};
+
+struct timings {
+    double install, removal;
+};
+
+// One install from btn_go to the completion message, then the removal of that edition
+// from btn_go to its message, on the utility as a user drives it.
+timings install_then_remove(const fs::path& machine, const fs::path& dist, const fs::path& emulator) {
+    sandbox::machine_services os(machine, dist, emulator);
+    bench_screen screen;
+    forms ui(screen);
+    common shared;
+    define_forms(ui, os, shared);
+    ui.start(startup_form_name);
+    ui.click(u"Main", u"Command1", 0);
+    ui.choose(u"install", u"Combo1", 0);
+    auto start = std::chrono::steady_clock::now();
+    ui.click(u"install", u"btn_go");
+    const double install = seconds_since(start);
+    if (screen.messages.empty() || screen.messages.back() != u"安装完成")
+        throw std::runtime_error("the installation did not complete");
+
+    ui.click(u"install", u"btn_quit");
+    ui.click(u"Main", u"Command1", 1);
+    ui.choose(u"uninstall", u"Combo1", 0);
+    start = std::chrono::steady_clock::now();
+    ui.click(u"uninstall", u"btn_go");
+    const double removal = seconds_since(start);
+    if (screen.messages.back() != u"         " + from_utf8(edition) + u"已经卸载")
+        throw std::runtime_error("the removal did not complete");
+    return {install, removal};
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s WORK_FOLDER EMULATOR [ROUNDS]\n", argv[0]);
+        return 2;
+    }
+    const fs::path work = fs::absolute(argv[1]);
+    const fs::path emulator = fs::absolute(argv[2]);
+    const int rounds = argc > 3 ? std::stoi(argv[3]) : 5;
+    try {
+        fs::remove_all(work);
+        const fs::path dist = work / "dist";
+        make_package(dist / edition);
+        fs::create_directories(dist / "comdlg32");
+        std::ofstream(dist / "comdlg32" / "comdlg32.ocx") << "control";
+        std::ofstream(dist / "NumBrel48.ico") << "icon";
+        fs::current_path(dist);  // the install list looks in the working folder
+
+        std::vector<double> ours_install, ours_removal, cp, rm;
+        const fs::path copy = work / "copy";
+        const auto reference = [&] {
+            cp.push_back(run_and_time({"cp", "-r", (dist / edition).string(), copy.string()}));
+            rm.push_back(run_and_time({"rm", "-rf", copy.string()}));
+        };
+        reference();  // warms the page cache with the package; not counted
+        cp.clear();
+        rm.clear();
+        for (int round = 0; round < rounds; ++round) {
+            // Alternate who goes first, so that neither always meets the other's writeback.
+            if (round % 2) reference();
+            const auto t = install_then_remove(work / "machine", dist, emulator);
+            ours_install.push_back(t.install);
+            ours_removal.push_back(t.removal);
+            if (round % 2 == 0) reference();
+        }
+        std::printf("install %.4f %.4f\n", median(ours_install), median(cp));
+        std::printf("removal %.4f %.4f\n", median(ours_removal), median(rm));
+        fs::current_path(work.parent_path());
+        fs::remove_all(work);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "install_removal_bench: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
