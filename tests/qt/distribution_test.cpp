@@ -23,7 +23,9 @@ TEST(distribution, holds_the_programs_the_control_and_a_package_per_edition) {
             const bool papers = tier != 'B';
             EXPECT_EQ(fs::is_directory(dist / code / "FormPaper"), papers) << code;
             EXPECT_EQ(fs::is_directory(dist / code / "Report"), papers) << code;
-            if (papers) EXPECT_FALSE(fs::is_empty(dist / code / "Report")) << code;
+            if (papers) {
+                EXPECT_FALSE(fs::is_empty(dist / code / "Report")) << code;
+            }
         }
 }
 

@@ -2,13 +2,17 @@
 // front end, offscreen, on a fresh sandbox machine in a temporary folder: the main
 // menu, the install form after an installation, the uninstall form listing two
 // installed editions. Each window is drawn with its title bar as the style draws it.
+#include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 #include <filesystem>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QPainter>
 #include <QStyleOptionTitleBar>
+#include <qdrawutil.h>
 
 #include "tests/qt/driver.h"
 #include "tests/qt/utility_on_sandbox.h"
@@ -54,9 +58,15 @@ bool save(const QImage& image, const std::filesystem::path& file) {
     return false;
 }
 
-void install(utility_on_sandbox& u, int entry) {
-    choose_entry(u.screen.window_of(u"install"), "Combo1", entry);
-    click(u.screen.window_of(u"install"), "btn_go");
+// Installs the edition whose entry starts with `code`.
+void install(utility_on_sandbox& u, const QString& code) {
+    QWidget* form = u.screen.window_of(u"install");
+    const QStringList listed = entries(form, "Combo1");
+    const auto entry = std::find_if(listed.begin(), listed.end(),
+                                    [&](const QString& e) { return e.startsWith(code + " "); });
+    if (entry == listed.end()) throw std::runtime_error(code.toStdString() + " is not listed");
+    choose_entry(form, "Combo1", static_cast<int>(entry - listed.begin()));
+    click(form, "btn_go");
 }
 
 }  // namespace
@@ -77,8 +87,8 @@ int main(int argc, char** argv) {
     bool saved = save(framed(u.screen.window_of(u"Main")), out / "main-menu.png");
 
     click(u.screen.window_of(u"Main"), "Command1(0)");
-    install(u, 7);  // QuendoEnM
-    install(u, 2);  // QuendoCSS: the form shows its finished run
+    install(u, "QuendoEnM");
+    install(u, "QuendoCSS");  // the form shows this finished run
     saved &= save(framed(u.screen.window_of(u"install")), out / "install-finished.png");
 
     click(u.screen.window_of(u"install"), "btn_quit");
