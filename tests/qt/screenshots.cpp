@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: qt_screenshots OUTPUT_FOLDER\n");
         return 2;
     }
-    const std::filesystem::path out = argv[1];
+    // Absolute: the utility runs in the distribution folder.
+    const std::filesystem::path out = std::filesystem::absolute(argv[1]);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     std::filesystem::create_directories(out);
