@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/start_form.h"
+#include "installer/program_files_folder.h"
 #include "tests/fake/recording_platform.h"
 #include "tests/faults/random_environment.h"
 
@@ -30,6 +31,21 @@ text model_system_folder(const std::vector<text>& environment) {
     return {};
 }
 
+// Entries 1..28; the first holding "\Program Files\" (exact case), cut right after it,
+// whose first ":" stands after position 2: from the character before that ":" on.
+text model_program_files(const std::vector<text>& environment) {
+    const text wanted = u"\\Program Files\\";
+    const std::size_t scanned = std::min<std::size_t>(environment.size(), 28);
+    for (std::size_t i = 0; i < scanned; ++i) {
+        const auto at = environment[i].find(wanted);
+        if (at == text::npos) continue;
+        const text cut = environment[i].substr(0, at + wanted.size());
+        const auto colon = cut.find(u':');  // 0-based: position colon + 1
+        if (colon != text::npos && colon + 1 > 2) return cut.substr(colon - 1);
+    }
+    return u"C:\\";
+}
+
 TEST(EnvironmentScans, SystemFolderAgreesWithTheModel) {
     testing::random_environment generate(20261213);
     for (int i = 0; i < environments_tried; ++i) {
@@ -37,6 +53,21 @@ TEST(EnvironmentScans, SystemFolderAgreesWithTheModel) {
         os.environment = generate.next();
         ASSERT_EQ(system_folder_from_environment(os), model_system_folder(os.environment))
             << "environment " << i;
+    }
+}
+
+}  // namespace
+}  // namespace quendo
+
+namespace quendo {
+namespace {
+
+TEST(EnvironmentScans, ProgramFilesAgreesWithTheModel) {
+    testing::random_environment generate(1213);
+    for (int i = 0; i < environments_tried; ++i) {
+        testing::recording_platform os;
+        os.environment = generate.next();
+        ASSERT_EQ(program_files_folder(os), model_program_files(os.environment)) << "environment " << i;
     }
 }
 
