@@ -44,4 +44,21 @@ private:
     std::filesystem::path root_;
 };
 
+// Makes `folder` the working folder of the process while it lives.
+class working_folder {
+public:
+    explicit working_folder(const std::filesystem::path& folder) : saved_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~working_folder() {
+        std::error_code ec;
+        std::filesystem::current_path(saved_, ec);
+    }
+    working_folder(const working_folder&) = delete;
+    working_folder& operator=(const working_folder&) = delete;
+
+private:
+    std::filesystem::path saved_;
+};
+
 }  // namespace quendo::sandbox::testing

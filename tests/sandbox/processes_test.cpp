@@ -1,0 +1,163 @@
+// Programs started on the sandbox machine: how the line is split, where programs are
+// found, detached starts, waits, and the machine's commands.log.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/sandbox/started_program.h"
+#include "tests/sandbox/temporary_machine.h"
+
+namespace quendo::sandbox {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing::temporary_machine;
+using testing::working_folder;
+
+TEST(SplitCommandLine, TakesTheProgramAsWindowsDoes) {
+    struct {
+        const char16_t* line;
+        program_and_arguments expected;
+    } cases[] = {
+        {u"C:\\WINDOWS\\system32\\cmd.exe /cCopy /y \"a\" \"b\"", {u"C:\\WINDOWS\\system32\\cmd.exe", u"/cCopy /y \"a\" \"b\""}},
+        {u"regsvr32 c:\\windows\\system32\\comdlg32._ocx /s", {u"regsvr32", u"c:\\windows\\system32\\comdlg32._ocx /s"}},
+        {u"\"C:\\Program Files\\x.exe\" -a", {u"C:\\Program Files\\x.exe", u"-a"}},
+        {u"\"C:\\Program Files\\x.exe\"-a", {u"C:\\Program Files\\x.exe", u"-a"}},
+        {u"\"C:\\unclosed -a", {u"C:\\unclosed -a", u""}},
+        {u"cmd.exe\t/c rd", {u"cmd.exe", u"/c rd"}},
+        {u"cmd.exe", {u"cmd.exe", u""}},
+        {u" /cCopy /y \"a\" \"b\"", {u"", u"/cCopy /y \"a\" \"b\""}},  // ComSpec unset
+        {u"", {u"", u""}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(split_command_line(c.line), c.expected) << to_utf8(c.line);
+}
+
+class Processes : public ::testing::Test {
+protected:
+    // A program of the machine: a shell script under a Windows name.
+    void program(const fs::path& file, const std::string& script) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "#!/bin/sh\n" << script << "\n";
+        fs::permissions(file, fs::perms::owner_all);
+    }
+    std::string log() {
+        std::ifstream in(t.folder() / "commands.log");
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    static std::string read(const fs::path& file) {
+        std::ifstream in(file);
+        std::string s;
+        std::getline(in, s);
+        return s;
+    }
+    int error_of(const text& command) {
+        try {
+            os.run_hidden(command);
+        } catch (const run_time_error& e) {
+            return e.number();
+        }
+        return 0;
+    }
+
+    temporary_machine t;
+    machine_services os = t.services();
+};
+
+TEST_F(Processes, RunHiddenReturnsAtOnceAndTheHandleGivesTheExitCode) {
+    const fs::path marker = t.root() / "done";
+    program(t.drive_c() / "slow.exe", "sleep 1; touch '" + marker.string() + "'; exit 7");
+    const auto started = std::chrono::steady_clock::now();
+    auto p = os.run_hidden(u"C:\\slow.exe");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 500ms);
+    EXPECT_FALSE(fs::exists(marker));
+    EXPECT_EQ(p->wait_for(0ms), std::nullopt);
+    EXPECT_EQ(p->wait(), 7);
+    EXPECT_TRUE(fs::exists(marker));
+    EXPECT_EQ(p->wait_for(0ms), 7);  // asked again, the same answer
+    EXPECT_NE(log().find("  exit 7        C:\\slow.exe\n"), std::string::npos) << log();
+}
+
+TEST_F(Processes, AProgramRunsDetachedWithTheMachineAndTheWorkingFolder) {
+    const fs::path out = t.root() / "out";
+    program(t.drive_c() / "probe.exe",
+            "{ echo \"$QUENDO_MACHINE\"; pwd; readlink /proc/$$/fd/0; readlink /proc/$$/fd/2;"
+            " cut -d' ' -f6 /proc/$$/stat; echo \"$1\"; } > '" + out.string() + "'");
+    working_folder in_dist(t.dist());
+    EXPECT_EQ(os.run_hidden(u"c:\\PROBE /x \"a b\"")->wait(), 0);
+    std::ifstream in(out);
+    std::string machine, cwd, in0, err2, session, argument;
+    std::getline(in, machine), std::getline(in, cwd), std::getline(in, in0), std::getline(in, err2);
+    std::getline(in, session), std::getline(in, argument);
+    EXPECT_EQ(fs::path(machine), fs::absolute(t.folder()));
+    EXPECT_EQ(fs::path(cwd), fs::canonical(t.dist()));
+    EXPECT_EQ(in0, "/dev/null");
+    EXPECT_EQ(err2, "/dev/null");
+    EXPECT_NE(std::stoi(session), ::getsid(0));  // a session of its own, no terminal
+    EXPECT_EQ(argument, "/x \"a b\"");  // the rest of the Windows line, as one text
+}
+
+TEST_F(Processes, ADroppedHandleLeavesNoZombieAndTheOutcomeIsLogged) {
+    const fs::path pid_file = t.root() / "pid";
+    program(t.drive_c() / "quick.exe", "echo $$ > '" + pid_file.string() + "'; sleep 0.2");
+    os.run_hidden(u"C:\\quick.exe");  // the handle is dropped at once
+    for (int i = 0; i < 100 && read(pid_file).empty(); ++i) std::this_thread::sleep_for(20ms);
+    const std::string proc = "/proc/" + read(pid_file);
+    for (int i = 0; i < 200 && fs::exists(proc); ++i) std::this_thread::sleep_for(20ms);
+    EXPECT_FALSE(fs::exists(proc)) << "still there (a zombie?)";
+    for (int i = 0; i < 100 && log().find("exit 0") == std::string::npos; ++i) std::this_thread::sleep_for(20ms);
+    EXPECT_NE(log().find("  exit 0        C:\\quick.exe\n"), std::string::npos) << log();
+}
+
+TEST_F(Processes, BareNamesAreFoundInTheSystemFolderOnly) {
+    program(t.dist() / "tool.exe", "exit 0");
+    working_folder in_dist(t.dist());
+    EXPECT_EQ(error_of(u"tool"), 53);  // never from the working folder
+    EXPECT_EQ(error_of(u"tool.exe /s"), 53);
+    program(t.drive_c() / "WINDOWS/system32/tool.exe", "exit 3");
+    EXPECT_EQ(os.run_hidden(u"TOOL /s")->wait(), 3);
+    EXPECT_EQ(os.run_hidden(u"Z:" + [&] {
+        text out;
+        for (const auto& part : fs::canonical(t.dist()).relative_path()) out += u"\\" + from_utf8(part.native());
+        return out;
+    }() + u"\\tool.exe")->wait(), 0);
+}
+
+TEST_F(Processes, AProgramThatIsNotThereFailsWithError53) {
+    EXPECT_EQ(error_of(u" /cCopy /y \"a\" \"b\""), 53);  // ComSpec unset
+    EXPECT_EQ(error_of(u""), 53);
+    EXPECT_EQ(error_of(u"C:\\WINDOWS\\system32\\missing.exe /c"), 53);
+    EXPECT_EQ(error_of(u"C:\\WINDOWS\\system32 /c"), 53);  // a folder
+    EXPECT_EQ(error_of(u"C:\\WINDOWS\\system32\\ /c"), 53);
+    EXPECT_EQ(error_of(u"D:\\cmd.exe /c"), 53);
+    EXPECT_NE(log().find("  not found     C:\\WINDOWS\\system32\\missing.exe /c\n"), std::string::npos) << log();
+    EXPECT_NE(log().find("  not found      /cCopy /y \"a\" \"b\"\n"), std::string::npos) << log();
+}
+
+TEST_F(Processes, TheMachinesCmdIsTheEmulator) {
+    std::ofstream(t.dist() / "comdlg32.ocx") << "control";
+    const text source = [&] {
+        text out = u"Z:";
+        for (const auto& part : fs::canonical(t.dist()).relative_path()) out += u"\\" + from_utf8(part.native());
+        return out + u"\\comdlg32.ocx";
+    }();
+    const text copy = os.env_value(u"ComSpec") + u" /cCopy /y \"" + source + u"\" \"c:\\windows\\system32\\comdlg32._ocx\"";
+    EXPECT_EQ(os.run_hidden(copy)->wait(), 0);
+    EXPECT_TRUE(fs::exists(t.drive_c() / "WINDOWS/system32/comdlg32._ocx"));
+    EXPECT_EQ(os.run_hidden(u"regsvr32 c:\\windows\\system32\\comdlg32._ocx /s")->wait(), 0);
+    EXPECT_EQ(os.run_hidden(u"regsvr32 c:\\windows\\system32\\missing._ocx /s")->wait(), 3);
+    EXPECT_EQ(os.run_hidden(os.env_value(u"ComSpec") + u" /cdir")->wait(), 1);
+}
+
+TEST_F(Processes, ControlCharactersStayOnTheirLogLine) {
+    log_command(t.folder() / "commands.log", u"a\nb\tc", "started");
+    EXPECT_NE(log().find("  started       a\\x0Ab\\x09c\n"), std::string::npos) << log();
+}
+
+}  // namespace
+}  // namespace quendo::sandbox

@@ -1,0 +1,221 @@
+// The platform operations on a real sandbox machine: files, settings, shortcuts, clock.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <regex>
+
+#include "platform/sandbox/registry.h"
+#include "tests/sandbox/temporary_machine.h"
+
+namespace quendo::sandbox {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::temporary_machine;
+using testing::working_folder;
+
+void write(const fs::path& file, const std::string& contents = "x") {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << contents;
+}
+
+std::string read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+int error_of(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const run_time_error& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+class Services : public ::testing::Test {
+protected:
+    temporary_machine t;
+    machine_services os = t.services();
+};
+
+TEST_F(Services, PathExistsAnswersForFilesAndFoldersInAnyCase) {
+    write(t.drive_c() / "Program Files/ZELK_NumBrel/a.txt");
+    write(t.dist() / "QuendoCSS/QuendoCSS.exe");
+    working_folder in_dist(t.dist());
+    const text dist = os.app_folder();
+    struct {
+        text path;
+        bool exists;
+    } cases[] = {
+        {u"C:\\Program Files\\ZELK_NumBrel", true},
+        {u"C:\\Program Files\\ZELK_NumBrel\\", true},
+        {u"c:\\PROGRAM FILES\\zelk_numbrel\\", true},
+        {u"C:\\Program Files\\ZELK_NumBrel\\a.txt", true},
+        {u"C:\\Program Files\\ZELK_NumBrel\\A.TXT", true},
+        {u"C:\\Program Files\\ZELK_NumBrel\\a.txt\\", false},  // a file is no folder
+        {u"C:\\Program Files\\ZELK_NumBrel\\b.txt", false},
+        {u"C:\\", true},
+        {u"D:\\", false},
+        {u"QuendoCSS", true},  // from the working folder
+        {u"QuendoCSS\\", true},
+        {u"quendocss", true},
+        {u"QuendoCTM", false},
+        {dist + u"\\QuendoCSS\\QuendoCSS.exe", true},
+        {u"", false},
+        {u"C:\\a|b", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(os.path_exists(c.path), c.exists) << to_utf8(c.path);
+}
+
+TEST_F(Services, MakeFolderMakesOneLevelAndKeepsTheCaseGiven) {
+    os.make_folder(u"c:\\program files\\ZELK_NumBrel\\");
+    EXPECT_TRUE(fs::is_directory(t.drive_c() / "Program Files/ZELK_NumBrel"));
+    EXPECT_FALSE(fs::exists(t.drive_c() / "program files"));
+    os.make_folder(u"C:\\Program Files\\ZELK_NumBrel\\Quendo");
+    EXPECT_TRUE(fs::is_directory(t.drive_c() / "Program Files/ZELK_NumBrel/Quendo"));
+    EXPECT_EQ(error_of([&] { os.make_folder(u"C:\\Program Files\\zelk_numbrel\\"); }), 75);  // exists
+    EXPECT_EQ(error_of([&] { os.make_folder(u"C:\\Missing\\Child\\"); }), 76);
+    EXPECT_EQ(error_of([&] { os.make_folder(u"D:\\x"); }), 76);
+}
+
+TEST_F(Services, DeleteMatchingDeletesTheMatchingFilesOfOneFolder) {
+    const fs::path desktop = t.drive_c() / "Documents and Settings/setup/桌面";
+    for (const char* name : {"QuendoCSS程序.lnk", "quendoENB程序.LNK", "Other.lnk", "QuendoCSS程序.lnk.txt"})
+        write(desktop / name);
+    fs::create_directories(desktop / "Quendo folder.lnk");
+    os.delete_matching(u"C:\\Documents and Settings\\setup\\桌面\\Quendo*.lnk");
+    EXPECT_FALSE(fs::exists(desktop / "QuendoCSS程序.lnk"));
+    EXPECT_FALSE(fs::exists(desktop / "quendoENB程序.LNK"));
+    EXPECT_TRUE(fs::exists(desktop / "Other.lnk"));
+    EXPECT_TRUE(fs::exists(desktop / "QuendoCSS程序.lnk.txt"));
+    EXPECT_TRUE(fs::is_directory(desktop / "Quendo folder.lnk"));
+    EXPECT_EQ(error_of([&] { os.delete_matching(u"C:\\Documents and Settings\\setup\\桌面\\Quendo*.lnk"); }), 53);
+    EXPECT_EQ(error_of([&] { os.delete_matching(u"C:\\Nowhere\\Quendo*.lnk"); }), 76);
+
+    // A read-only file stays and is reported; the others go.
+    write(desktop / "Quendo1.lnk");
+    write(desktop / "Quendo2.lnk");
+    fs::permissions(desktop / "Quendo1.lnk", fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_EQ(error_of([&] { os.delete_matching(u"C:\\Documents and Settings\\setup\\桌面\\Quendo?.lnk"); }), 75);
+    EXPECT_TRUE(fs::exists(desktop / "Quendo1.lnk"));
+    EXPECT_FALSE(fs::exists(desktop / "Quendo2.lnk"));
+}
+
+TEST_F(Services, FileSystemObjectSeesFilesOnlyAndKeepsReadOnlyFilesWithoutForce) {
+    write(t.drive_c() / "a/file.lnk");
+    write(t.drive_c() / "a/locked.lnk");
+    fs::permissions(t.drive_c() / "a/locked.lnk", fs::perms::owner_read);
+    auto fso = os.create_file_system_object();
+    EXPECT_TRUE(fso->FileExists(u"C:\\a\\FILE.lnk"));
+    EXPECT_FALSE(fso->FileExists(u"C:\\a"));
+    EXPECT_FALSE(fso->FileExists(u"C:\\a\\missing.lnk"));
+    fso->DeleteFile(u"C:\\a\\file.lnk", false);
+    EXPECT_FALSE(fs::exists(t.drive_c() / "a/file.lnk"));
+    EXPECT_EQ(error_of([&] { fso->DeleteFile(u"C:\\a\\file.lnk", false); }), 53);
+    EXPECT_EQ(error_of([&] { fso->DeleteFile(u"C:\\a", false); }), 53);
+    EXPECT_EQ(error_of([&] { fso->DeleteFile(u"C:\\a\\locked.lnk", false); }), 70);
+    EXPECT_TRUE(fs::exists(t.drive_c() / "a/locked.lnk"));
+    fso->DeleteFile(u"C:\\a\\locked.lnk", true);
+    EXPECT_FALSE(fs::exists(t.drive_c() / "a/locked.lnk"));
+}
+
+TEST_F(Services, SettingsKeepTheirOrderAndCompareNamesWithoutCase) {
+    EXPECT_EQ(os.settings_read_all(u"ZELK_NumBrel", u"QuendoCSS"), std::nullopt);
+    os.settings_save(u"ZELK_NumBrel", u"QuendoCSS", u"path", u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\");
+    os.settings_save(u"ZELK_NumBrel", u"QuendoCSS", u"installed", u"2026-12-13");
+    os.settings_save(u"ZELK_NumBrel", u"QuendoCSS", u"organization", u"考试中心");
+    os.settings_save(u"zelk_numbrel", u"quendocss", u"PATH", u"D:\\x\\");  // replaced in its place
+    const settings_pairs expected{{u"path", u"D:\\x\\"}, {u"installed", u"2026-12-13"}, {u"organization", u"考试中心"}};
+    EXPECT_EQ(os.settings_read_all(u"ZELK_NumBrel", u"QuendoCSS"), expected);
+    EXPECT_EQ(os.settings_read_all(u"ZELK_NumBrel", u"QuendoEnB"), std::nullopt);
+    EXPECT_EQ(os.settings_read_all(u"Other", u"QuendoCSS"), std::nullopt);
+
+    // Where they live, for reg query and for Windows admins.
+    registry r(t.folder() / "registry.sqlite3");
+    EXPECT_EQ(r.values(*parse_key_path(u"HKCU\\Software\\VB and VBA Program Settings\\ZELK_NumBrel\\QuendoCSS"))->size(), 3u);
+
+    os.settings_save(u"ZELK_NumBrel", u"QuendoEnB", u"path", u"x");
+    os.settings_delete(u"ZELK_NumBrel", u"QuendoCSS");
+    EXPECT_EQ(os.settings_read_all(u"ZELK_NumBrel", u"QuendoCSS"), std::nullopt);
+    EXPECT_EQ(error_of([&] { os.settings_delete(u"ZELK_NumBrel", u"QuendoCSS"); }), 5);
+    EXPECT_TRUE(os.settings_read_all(u"ZELK_NumBrel", u"QuendoEnB"));
+    os.settings_delete(u"zelk_NUMBREL");
+    EXPECT_EQ(os.settings_read_all(u"ZELK_NumBrel", u"QuendoEnB"), std::nullopt);
+    EXPECT_EQ(error_of([&] { os.settings_delete(u"ZELK_NumBrel"); }), 5);
+    EXPECT_EQ(error_of([&] { os.settings_save(u"", u"s", u"k", u"v"); }), 5);
+}
+
+TEST_F(Services, AppFolderIsTheProgramFolderAsAWindowsPath) {
+    EXPECT_EQ(os.app_folder(), u"Z:" + [&] {
+        text out;
+        for (const auto& part : fs::weakly_canonical(t.dist()).relative_path()) out += u"\\" + from_utf8(part.native());
+        return out;
+    }());
+    auto inside = t.services(t.drive_c() / "Setup");
+    EXPECT_EQ(inside.app_folder(), u"C:\\Setup");
+    auto at_root = t.services("/");
+    EXPECT_EQ(at_root.app_folder(), u"Z:");
+}
+
+TEST_F(Services, ClockTextsHaveTheirFixedForm) {
+    EXPECT_TRUE(std::regex_match(to_utf8(os.date_text()), std::regex(R"(\d{4}-\d\d-\d\d)")));
+    EXPECT_TRUE(std::regex_match(to_utf8(os.time_text()), std::regex(R"(\d\d:\d\d:\d\d)")));
+}
+
+// What lnkinfo (liblnk-utils) reads in a link file.
+std::string lnkinfo(const fs::path& link) {
+    std::string output;
+    if (FILE* p = ::popen(("lnkinfo '" + link.string() + "' 2>&1").c_str(), "r")) {
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, p)) output.append(buffer, n);
+        ::pclose(p);
+    }
+    return output;
+}
+
+TEST_F(Services, ShortcutsAreShellLinksThatLnkinfoReads) {
+    write(t.drive_c() / "Program Files/ZELK_NumBrel/Quendo/QuendoCSS/QuendoCSS.exe", "program");
+    auto shell = os.create_shell_object();
+    const text desktop = shell->desktop_folder();
+    EXPECT_EQ(desktop, u"C:\\Documents and Settings\\setup\\桌面");
+    const text icon = os.app_folder() + u"\\NumBrel48.ico";
+    shell->save_shortcut(desktop + u"\\QuendoCSS程序.lnk",
+                         u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\QuendoCSS.exe", icon, std::nullopt);
+    shell->save_shortcut(desktop + u"\\QuendoCSS试卷.lnk",
+                         u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\FormPaper\\", icon, 1);
+
+    const fs::path folder = t.drive_c() / "Documents and Settings/setup/桌面";
+    const std::string program = lnkinfo(folder / "QuendoCSS程序.lnk");
+    EXPECT_NE(program.find("Local path\t\t\t: C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\QuendoCSS.exe\n"),
+              std::string::npos) << program;
+    EXPECT_NE(program.find("Icon location\t\t\t: " + to_utf8(icon) + "\n"), std::string::npos) << program;
+    EXPECT_NE(program.find("File size\t\t\t: 7 bytes"), std::string::npos) << program;
+
+    const std::string papers = lnkinfo(folder / "QuendoCSS试卷.lnk");
+    EXPECT_NE(papers.find("Local path\t\t\t: C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\FormPaper\n"),
+              std::string::npos) << papers;
+    EXPECT_NE(papers.find("Is directory (FILE_ATTRIBUTE_DIRECTORY)"), std::string::npos) << papers;
+    // lnkinfo of this version does not show the show command: read it from the header.
+    const std::string bytes = read(folder / "QuendoCSS试卷.lnk");
+    ASSERT_GT(bytes.size(), 0x40u);
+    EXPECT_EQ(bytes[0x3C], 1);
+
+    // Saving again replaces the link; a missing folder or a name without .lnk fails.
+    shell->save_shortcut(desktop + u"\\QuendoCSS程序.lnk", u"C:\\Other.exe", icon, std::nullopt);
+    EXPECT_NE(lnkinfo(folder / "QuendoCSS程序.lnk").find(": C:\\Other.exe\n"), std::string::npos);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+    EXPECT_EQ(error_of([&] { shell->save_shortcut(u"C:\\Nowhere\\a.lnk", u"C:\\a.exe", icon, std::nullopt); }), 76);
+    EXPECT_FALSE(fs::exists(t.drive_c() / "Nowhere"));
+    EXPECT_EQ(error_of([&] { shell->save_shortcut(desktop + u"\\a.txt", u"C:\\a.exe", icon, std::nullopt); }), 5);
+}
+
+TEST_F(Services, TheDesktopFollowsTheProfileOfTheEnvironment) {
+    std::ofstream(t.folder() / "environment") << "USERPROFILE=C:\\Users\\李\n";
+    auto other = t.services();
+    EXPECT_EQ(other.create_shell_object()->desktop_folder(), u"C:\\Users\\李\\桌面");
+}
+
+}  // namespace
+}  // namespace quendo::sandbox
