@@ -121,6 +121,10 @@ registry::registry(const std::filesystem::path& file) {
     }
     sqlite3_busy_timeout(db_, busy_timeout_ms);
     try {
+        // A commit is kept even when the writing process dies right after it; only a
+        // power failure could take back the last ones, never leaving the file damaged.
+        run("PRAGMA journal_mode = WAL");
+        run("PRAGMA synchronous = NORMAL");
         transaction t(*this, true);
         run("CREATE TABLE IF NOT EXISTS keys("
             " id INTEGER PRIMARY KEY AUTOINCREMENT,"

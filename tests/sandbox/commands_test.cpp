@@ -1,0 +1,220 @@
+// The emulated commands on a real machine: Copy, xcopy, rd, regsvr32 and reg query, as
+// a table of command lines and what they leave behind.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/sandbox/wincmd/commands.h"
+#include "tests/sandbox/temporary_machine.h"
+
+namespace quendo::wincmd {
+namespace {
+
+namespace fs = std::filesystem;
+using sandbox::testing::temporary_machine;
+using sandbox::testing::working_folder;
+
+void write(const fs::path& file, const std::string& contents) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << contents;
+}
+
+std::string read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class Commands : public ::testing::Test {
+protected:
+    Commands() {
+        sandbox::prepare_machine(t.folder());
+        write(t.dist() / "QuendoCSS/QuendoCSS.exe", "program");
+        write(t.dist() / "QuendoCSS/FormPaper/试卷一.doc", "paper");
+        write(t.dist() / "QuendoCSS/Report/2026/报告.txt", "report");
+        fs::create_directories(t.dist() / "QuendoCSS/空文件夹/更深");
+        dist = to_text(m.paths().to_windows(t.dist()));
+    }
+    // Runs `cmd` with the text after its name; its exit code.
+    int cmd(const text& arguments) {
+        out.str({}), err.str({});
+        return run_cmd(m, parse_cmd(arguments), out, err);
+    }
+    fs::path installed(const char* below = "") {
+        return t.drive_c() / "Program Files/ZELK_NumBrel/Quendo/QuendoCSS" / below;
+    }
+    const text install = u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\";
+
+    temporary_machine t;
+    sandbox::machine m{t.folder()};
+    text dist;
+    std::ostringstream out, err;
+};
+
+TEST_F(Commands, XcopyCopiesTheWholeTreeWithEmptyFoldersAndChineseNames) {
+    EXPECT_EQ(cmd(u"/cxcopy /e /y \"" + dist + u"\\QuendoCSS\" \"" + install + u"\""), 0) << err.str();
+    EXPECT_EQ(read(installed("QuendoCSS.exe")), "program");
+    EXPECT_EQ(read(installed("FormPaper/试卷一.doc")), "paper");
+    EXPECT_EQ(read(installed("Report/2026/报告.txt")), "report");
+    EXPECT_TRUE(fs::is_directory(installed("空文件夹/更深")));
+    EXPECT_EQ(fs::last_write_time(installed("QuendoCSS.exe")), fs::last_write_time(t.dist() / "QuendoCSS/QuendoCSS.exe"));
+    EXPECT_NE(out.str().find("3 File(s) copied"), std::string::npos) << out.str();
+}
+
+TEST_F(Commands, XcopyIntoAnExistingTreeOverwritesOnlyWithY) {
+    write(installed("QuendoCSS.exe"), "old");
+    write(installed("mine.txt"), "kept");
+    EXPECT_EQ(cmd(u"/cxcopy /e \"" + dist + u"\\QuendoCSS\" \"" + install + u"\""), xcopy_unanswered);
+    EXPECT_EQ(read(installed("QuendoCSS.exe")), "old");  // nobody answered: not overwritten, no hang
+    EXPECT_NE(err.str().find("Overwrite C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\QuendoCSS.exe (Yes/No/All)?"),
+              std::string::npos) << err.str();
+    EXPECT_EQ(cmd(u"/cxcopy /e /y \"" + dist + u"\\QuendoCSS\" \"" + install + u"\""), 0);
+    EXPECT_EQ(read(installed("QuendoCSS.exe")), "program");
+    EXPECT_EQ(read(installed("mine.txt")), "kept");
+    // The existing folders are found in any case; none is made beside them.
+    EXPECT_EQ(cmd(u"/cxcopy /e /y \"" + dist + u"\\QuendoCSS\" \"c:\\PROGRAM FILES\\zelk_numbrel\\quendo\\QUENDOCSS\\\""), 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(t.drive_c()), fs::directory_iterator()), 3);
+}
+
+TEST_F(Commands, XcopyExitCodesAsOnWindows) {
+    fs::create_directories(t.dist() / "Empty");
+    write(t.drive_c() / "blocked", "a file where a folder should be");
+    struct {
+        text arguments;
+        int exit_code;
+    } cases[] = {
+        {u"/cxcopy /e /y \"" + dist + u"\\QuendoCTM\" \"" + install + u"\"", xcopy_bad_source_or_syntax},
+        {u"/cxcopy /e /y \"" + dist + u"\\Empty\" \"C:\\e\\\"", xcopy_nothing_to_copy},
+        {u"/cxcopy /e /y \"" + dist + u"\\QuendoCSS\" \"C:\\blocked\\x\\\"", xcopy_write_error},
+        {u"/cxcopy /e /y \"" + dist + u"\" \"" + dist + u"\\QuendoCSS\\inside\\\"", xcopy_bad_source_or_syntax},
+        {u"/cxcopy /e /y \"" + dist + u"\\QuendoCSS\" \"C:\\nofolder\"", xcopy_bad_source_or_syntax},  // file or folder?
+        {u"/cxcopy /e /y /i \"" + dist + u"\\QuendoCSS\" \"C:\\withi\"", xcopy_copied},
+        {u"/cxcopy /z a b", xcopy_bad_source_or_syntax},
+    };
+    for (const auto& c : cases) EXPECT_EQ(cmd(c.arguments), c.exit_code) << to_utf8(c.arguments) << "\n" << err.str();
+    EXPECT_TRUE(fs::exists(t.drive_c() / "e"));  // /e makes even an empty tree
+    EXPECT_FALSE(fs::exists(t.drive_c() / "nofolder"));
+    EXPECT_EQ(read(t.drive_c() / "withi/QuendoCSS.exe"), "program");
+    EXPECT_FALSE(fs::exists(t.dist() / "QuendoCSS/inside"));
+}
+
+TEST_F(Commands, XcopyWithSSkipsEmptyFoldersAndWithoutItCopiesOneLevel) {
+    EXPECT_EQ(cmd(u"/cxcopy /s /y \"" + dist + u"\\QuendoCSS\" \"C:\\s\\\""), 0);
+    EXPECT_TRUE(fs::exists(t.drive_c() / "s/Report/2026/报告.txt"));
+    EXPECT_FALSE(fs::exists(t.drive_c() / "s/空文件夹"));
+    EXPECT_EQ(cmd(u"/cxcopy /y \"" + dist + u"\\QuendoCSS\" \"C:\\one\\\""), 0);
+    EXPECT_TRUE(fs::exists(t.drive_c() / "one/QuendoCSS.exe"));
+    EXPECT_FALSE(fs::exists(t.drive_c() / "one/FormPaper"));
+    EXPECT_EQ(cmd(u"/cxcopy /y \"" + dist + u"\\QuendoCSS\\*.exe\" \"C:\\pattern\\\""), 0);
+    EXPECT_TRUE(fs::exists(t.drive_c() / "pattern/QuendoCSS.exe"));
+}
+
+TEST_F(Commands, CopyCopiesOneFile) {
+    const text ocx = dist + u"\\QuendoCSS\\QuendoCSS.exe";
+    EXPECT_EQ(cmd(u"/cCopy /y \"" + ocx + u"\" \"c:\\windows\\system32\\comdlg32._ocx\""), 0) << err.str();
+    EXPECT_EQ(read(t.drive_c() / "WINDOWS/system32/comdlg32._ocx"), "program");
+    EXPECT_NE(out.str().find("        1 file(s) copied."), std::string::npos);
+    EXPECT_EQ(cmd(u"/cCopy /y \"" + ocx + u"\" \"C:\\WINDOWS\""), 0);  // into a folder
+    EXPECT_EQ(read(t.drive_c() / "WINDOWS/QuendoCSS.exe"), "program");
+
+    write(t.drive_c() / "old.txt", "old");
+    EXPECT_EQ(cmd(u"/cCopy \"" + ocx + u"\" \"C:\\old.txt\""), 1);  // nobody answers
+    EXPECT_EQ(read(t.drive_c() / "old.txt"), "old");
+    EXPECT_EQ(cmd(u"/cCopy /y \"" + dist + u"\\missing.ocx\" \"C:\\x\""), 1);
+    EXPECT_NE(err.str().find("The system cannot find the file specified."), std::string::npos);
+    EXPECT_EQ(cmd(u"/cCopy /y \"" + ocx + u"\" \"C:\\Missing\\x\""), 1);
+    EXPECT_NE(err.str().find("The system cannot find the path specified."), std::string::npos);
+    EXPECT_EQ(cmd(u"/cCopy /y \"" + ocx + u"\" \"" + ocx + u"\""), 1);
+    EXPECT_EQ(read(t.dist() / "QuendoCSS/QuendoCSS.exe"), "program");
+}
+
+TEST_F(Commands, RelativePathsAreTakenFromTheWorkingFolder) {
+    working_folder in_dist(t.dist());
+    EXPECT_EQ(cmd(u"/cCopy /y QuendoCSS\\QuendoCSS.exe comdlg32._ocx"), 0);
+    EXPECT_EQ(read(t.dist() / "comdlg32._ocx"), "program");
+    EXPECT_EQ(cmd(u" /c rd QUENDOCSS /s /q"), 0);
+    EXPECT_FALSE(fs::exists(t.dist() / "QuendoCSS"));
+}
+
+TEST_F(Commands, RdRemovesTreesAndReportsAsWindowsDoes) {
+    ASSERT_EQ(cmd(u"/cxcopy /e /y \"" + dist + u"\\QuendoCSS\" \"" + install + u"\""), 0);
+    fs::permissions(installed("QuendoCSS.exe"), fs::perms::owner_read);
+    // A link in the tree goes; what it points to stays.
+    fs::create_directory_symlink(t.dist(), installed("link"));
+    EXPECT_EQ(cmd(u" /c rd \"" + install + u"\"/s/q"), 0);
+    EXPECT_FALSE(fs::exists(installed()));
+    EXPECT_TRUE(fs::exists(t.dist() / "QuendoCSS/QuendoCSS.exe"));
+
+    fs::create_directories(t.drive_c() / "full/sub");
+    write(t.drive_c() / "file", "x");
+    struct {
+        text arguments;
+        int exit_code;
+    } cases[] = {
+        {u"/c rd \"C:\\gone\" /s /q", 2},
+        {u"/c rd \"C:\\full\"", 145},
+        {u"/c rd \"C:\\file\" /s /q", 267},
+        {u"/c rd \"C:\\full\" /s", 1},  // would ask; nobody answers
+        {u"/c rd \"C:\\\" /s /q", 32},
+        {u"/c rd \"Z:\\\" /s /q", 32},
+        {u"/c rd \"C:\\full\\sub\"", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(cmd(c.arguments), c.exit_code) << to_utf8(c.arguments) << "\n" << err.str();
+    EXPECT_TRUE(fs::exists(t.drive_c() / "full"));
+    EXPECT_FALSE(fs::exists(t.drive_c() / "full/sub"));
+    EXPECT_TRUE(fs::exists(t.drive_c() / "WINDOWS"));
+}
+
+TEST_F(Commands, UnknownCommandsAreReportedAsTheInterpreterDoes) {
+    EXPECT_EQ(cmd(u"/cdel C:\\x"), 1);
+    EXPECT_EQ(err.str(), "'del' is not recognized as an internal or external command,\noperable program or batch file.\n");
+}
+
+TEST_F(Commands, Regsvr32RecordsTheRegistrationAndRegQueryShowsIt) {
+    write(t.drive_c() / "WINDOWS/system32/comdlg32._ocx", "control");
+    std::ostringstream o, e;
+    EXPECT_EQ(run_regsvr32(m, {{u"c:\\windows\\system32\\COMDLG32._ocx"}, true, false}, o, e), 0);
+    EXPECT_EQ(o.str(), "");  // /s: silent
+    EXPECT_EQ(run_regsvr32(m, {{u"c:\\windows\\system32\\missing._ocx"}, true, false}, o, e), 3);
+    EXPECT_EQ(run_reg_query(m, {u"HKLM\\SOFTWARE\\quendo-wincmd\\regsvr32", std::nullopt, false}, o, e), 0);
+    EXPECT_NE(o.str().find("\nHKEY_LOCAL_MACHINE\\SOFTWARE\\quendo-wincmd\\regsvr32\n"
+                           "    C:\\WINDOWS\\system32\\comdlg32._ocx    REG_SZ    "),
+              std::string::npos) << o.str();
+    EXPECT_EQ(run_regsvr32(m, {{u"C:\\WINDOWS\\system32\\comdlg32._ocx"}, false, true}, o, e), 0);
+}
+
+TEST_F(Commands, RegQueryPrintsValuesAsRegExeDoes) {
+    {
+        sandbox::registry r(m.registry_file());
+        const sandbox::key_path app{u"HKEY_CURRENT_USER", u"Software", u"VB and VBA Program Settings", u"ZELK_NumBrel"};
+        auto section = app;
+        section.push_back(u"QuendoCSS");
+        r.set_value(section, u"path", u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\");
+        r.set_value(section, u"installed", u"261213 0845");
+        r.set_value(section, u"username", u"张三");
+    }
+    std::ostringstream o, e;
+    EXPECT_EQ(run_reg_query(m, {u"hkcu\\software\\vb and vba program settings\\zelk_numbrel\\QUENDOCSS", std::nullopt, false}, o, e), 0);
+    EXPECT_EQ(o.str(),
+              "\nHKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\ZELK_NumBrel\\QuendoCSS\n"
+              "    path    REG_SZ    C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\\n"
+              "    installed    REG_SZ    261213 0845\n"
+              "    username    REG_SZ    张三\n\n");
+    o.str({});
+    EXPECT_EQ(run_reg_query(m, {u"HKCU\\Software\\VB and VBA Program Settings\\ZELK_NumBrel", std::nullopt, false}, o, e), 0);
+    EXPECT_EQ(o.str(),
+              "\nHKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\ZELK_NumBrel\n\n"
+              "HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\ZELK_NumBrel\\QuendoCSS\n");
+    o.str({});
+    EXPECT_EQ(run_reg_query(m, {u"HKCU\\Software\\VB and VBA Program Settings\\ZELK_NumBrel", u"PATH", true}, o, e), 0);
+    EXPECT_EQ(o.str(),
+              "\nHKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\ZELK_NumBrel\\QuendoCSS\n"
+              "    path    REG_SZ    C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\\n"
+              "\nEnd of search: 1 match(es) found.\n");
+    EXPECT_EQ(run_reg_query(m, {u"HKCU\\Software\\VB and VBA Program Settings\\ZELK_NumBrel\\QuendoEnB", std::nullopt, false}, o, e), 1);
+    EXPECT_EQ(e.str(), "ERROR: The system was unable to find the specified registry key or value.\n");
+}
+
+}  // namespace
+}  // namespace quendo::wincmd
