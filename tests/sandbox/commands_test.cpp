@@ -65,6 +65,7 @@ TEST_F(Commands, XcopyCopiesTheWholeTreeWithEmptyFoldersAndChineseNames) {
 TEST_F(Commands, XcopyIntoAnExistingTreeOverwritesOnlyWithY) {
     write(installed("QuendoCSS.exe"), "old");
     write(installed("mine.txt"), "kept");
+    write(installed("formpaper/试卷一.DOC"), "old paper");
     EXPECT_EQ(cmd(u"/cxcopy /e \"" + dist + u"\\QuendoCSS\" \"" + install + u"\""), xcopy_unanswered);
     EXPECT_EQ(read(installed("QuendoCSS.exe")), "old");  // nobody answered: not overwritten, no hang
     EXPECT_NE(err.str().find("Overwrite C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\QuendoCSS.exe (Yes/No/All)?"),
@@ -72,6 +73,9 @@ TEST_F(Commands, XcopyIntoAnExistingTreeOverwritesOnlyWithY) {
     EXPECT_EQ(cmd(u"/cxcopy /e /y \"" + dist + u"\\QuendoCSS\" \"" + install + u"\""), 0);
     EXPECT_EQ(read(installed("QuendoCSS.exe")), "program");
     EXPECT_EQ(read(installed("mine.txt")), "kept");
+    // Entries of the tree are found in any case too.
+    EXPECT_EQ(read(installed("formpaper/试卷一.DOC")), "paper");
+    EXPECT_FALSE(fs::exists(installed("FormPaper")));
     // The existing folders are found in any case; none is made beside them.
     EXPECT_EQ(cmd(u"/cxcopy /e /y \"" + dist + u"\\QuendoCSS\" \"c:\\PROGRAM FILES\\zelk_numbrel\\quendo\\QUENDOCSS\\\""), 0);
     EXPECT_EQ(std::distance(fs::directory_iterator(t.drive_c()), fs::directory_iterator()), 3);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 
 #include "platform/sandbox/case_fold.h"
 #include "platform/sandbox/commands_log.h"
@@ -36,6 +37,27 @@ fs::path entry_in(const fs::path& folder, const fs::path& name) {
 constexpr text_view file_not_specified = u"The system cannot find the file specified.";
 constexpr text_view path_not_specified = u"The system cannot find the path specified.";
 
+// The names in a target folder, listed once, found by names compared without case:
+// the exact name first, else the first in name order.
+class folder_listing {
+public:
+    explicit folder_listing(const fs::path& folder) {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(folder, ec)) add(entry.path().filename());
+    }
+    const fs::path* find(const fs::path& name) const {
+        const auto found = names_.find(sandbox::fold_case(from_utf8(name.native())));
+        if (found == names_.end()) return nullptr;
+        for (const auto& n : found->second)
+            if (n == name) return &n;
+        return &*std::min_element(found->second.begin(), found->second.end());
+    }
+    void add(const fs::path& name) { names_[sandbox::fold_case(from_utf8(name.native()))].push_back(name); }
+
+private:
+    std::unordered_map<text, std::vector<fs::path>> names_;
+};
+
 // xcopy's walk over a source folder.
 class tree_copy {
 public:
@@ -49,7 +71,9 @@ public:
         if (!stat_of(source, st)) return fail(xcopy_bad_source_or_syntax, u"Access denied");
         const auto id = std::make_pair(st.st_dev, st.st_ino);
         if (!on_path_.insert(id).second) return true;  // a link back up the tree
-        if (r_.empty_folders && !make(target)) return false;
+        bool made = is_folder(target);
+        folder_listing existing(made ? target : fs::path());
+        if (r_.empty_folders && !made && !(made = make(target))) return false;
 
         std::vector<fs::path> files, folders;
         std::error_code ec;
@@ -62,21 +86,25 @@ public:
         if (ec) return fail(xcopy_bad_source_or_syntax, u"Access denied");
         std::sort(files.begin(), files.end());
         std::sort(folders.begin(), folders.end());
-        for (const auto& f : files)
-            if (!file(f, target)) return false;
+        for (const auto& f : files) {
+            if (!made && !(made = make(target))) return false;
+            const fs::path* there = existing.find(f.filename());
+            if (!file(f, target / (there ? *there : f.filename()), there != nullptr)) return false;
+            if (!there) existing.add(f.filename());
+        }
         if (r_.subfolders)
-            for (const auto& sub : folders)
-                if (!folder(sub, entry_in(target, sub.filename()), pattern)) return false;
+            for (const auto& sub : folders) {
+                const fs::path* there = existing.find(sub.filename());
+                if (!folder(sub, target / (there ? *there : sub.filename()), pattern)) return false;
+            }
         on_path_.erase(id);
         return true;
     }
 
-    // Copies one file into the folder `target`, or onto the file `onto`.
-    bool file(const fs::path& source, const fs::path& target, bool onto = false) {
-        if (!onto && !make(target)) return false;
-        const fs::path to = onto ? target : entry_in(target, source.filename());
+    // Copies one file onto `to`, which may exist already.
+    bool file(const fs::path& source, const fs::path& to, bool may_exist = true) {
         struct stat st;
-        if (::lstat(to.c_str(), &st) == 0) {
+        if (may_exist && ::lstat(to.c_str(), &st) == 0) {
             if (S_ISDIR(st.st_mode))
                 return fail(xcopy_write_error, u"File creation error - " + windows_text(m_, to));
             if (!r_.overwrite) {
@@ -100,10 +128,9 @@ public:
     }
 
     bool make(const fs::path& folder) {
-        if (is_folder(folder)) return true;
         std::error_code ec;
         fs::create_directories(folder, ec);
-        if (!ec) return true;
+        if (!ec || is_folder(folder)) return true;
         return fail(xcopy_write_error, u"Unable to create directory - " + windows_text(m_, folder));
     }
 
@@ -227,7 +254,7 @@ int run_xcopy(const sandbox::machine& m, const xcopy_request& r, std::ostream& o
                 << " specify a file name\nor directory name on the target\n(F = file, D = directory)? \n";
             return end(xcopy_bad_source_or_syntax, u"No answer: the copy was ended.");
         }
-        copy.file(source_folder / to_utf8(pattern), *target, true);
+        copy.file(source_folder / to_utf8(pattern), *target);
     } else {
         if (r.subfolders && inside(*target, source_folder))
             return end(xcopy_bad_source_or_syntax, u"Cannot perform a cyclic copy");
