@@ -57,7 +57,7 @@ std::vector<text> read_environment(const std::filesystem::path& file) {
     return parse_environment(contents.str());
 }
 
-text environment_value(const std::vector<text>& entries, text_view name) {
+std::optional<text> find_environment_value(const std::vector<text>& entries, text_view name) {
     for (const auto& entry : entries) {
         // A name may itself begin with "=" (as the per-drive folders of Windows do).
         const auto equals = entry.find(u'=', 1);
@@ -65,7 +65,11 @@ text environment_value(const std::vector<text>& entries, text_view name) {
         if (equal_ignoring_case(text_view(entry).substr(0, equals), name))
             return entry.substr(equals + 1);
     }
-    return {};
+    return std::nullopt;
+}
+
+text environment_value(const std::vector<text>& entries, text_view name) {
+    return find_environment_value(entries, name).value_or(text());
 }
 
 }  // namespace quendo::sandbox

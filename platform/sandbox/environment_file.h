@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -17,8 +18,10 @@ std::string_view default_environment();
 std::vector<text> read_environment(const std::filesystem::path& file);
 std::vector<text> parse_environment(std::string_view contents);
 
-// The value of the first entry named `name` (compared without regard to case); empty
+// The value of the first entry named `name` (compared without regard to case); nothing
 // when none.
+std::optional<text> find_environment_value(const std::vector<text>& entries, text_view name);
+// The same, empty when none.
 text environment_value(const std::vector<text>& entries, text_view name);
 
 }  // namespace quendo::sandbox

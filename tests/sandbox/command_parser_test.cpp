@@ -70,6 +70,26 @@ TEST(ParseCmd, SplitsChineseNamesLikeAnyOther) {
     EXPECT_EQ(parse_cmd(u"/c 删除 a"), cmd_request(refused{unknown_command_message(u"删除"), 1}));
 }
 
+TEST(ParseCmd, ExpandsTheVariablesOfTheEnvironmentAsTheInterpreterDoes) {
+    const std::vector<text> environment{u"ProgramFiles=C:\\Program Files", u"WINDIR=C:\\WINDOWS", u"EMPTY="};
+    struct {
+        const char16_t *command, *expanded;
+    } cases[] = {
+        {u"rd \"%programfiles%\\ZELK_NumBrel\" /s", u"rd \"C:\\Program Files\\ZELK_NumBrel\" /s"},
+        {u"%WinDir%%windir%", u"C:\\WINDOWSC:\\WINDOWS"},
+        {u"a%EMPTY%b", u"ab"},
+        {u"%UNSET%", u"%UNSET%"},
+        {u"%UNSET%windir%", u"%UNSETC:\\WINDOWS"},
+        {u"100% sure", u"100% sure"},
+        {u"%%", u"%%"},
+        {u"%", u"%"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(expand_variables(c.command, environment), c.expanded) << to_utf8(c.command);
+    // A recorded folder holding %...% names another folder once the interpreter reads it.
+    EXPECT_EQ(parse_cmd(u" /c rd \"%ProgramFiles%\\x\\\" /s /q", environment),
+              cmd_request(rd_request{{u"C:\\Program Files\\x\\"}, true, true}));
+}
+
 TEST(ParseRegsvr32, TakesFilesAndSwitches) {
     using result = std::variant<regsvr32_request, refused>;
     EXPECT_EQ(parse_regsvr32(u"c:\\windows\\system32\\comdlg32._ocx /s"),

@@ -1,6 +1,7 @@
 #include "platform/sandbox/wincmd/command_parser.h"
 
 #include "platform/sandbox/case_fold.h"
+#include "platform/sandbox/environment_file.h"
 
 namespace quendo::wincmd {
 
@@ -136,7 +137,27 @@ text unknown_command_message(text_view name) {
            u"' is not recognized as an internal or external command,\noperable program or batch file.";
 }
 
-cmd_request parse_cmd(text_view arguments) {
+text expand_variables(text_view command, const std::vector<text>& environment) {
+    text out;
+    std::size_t i = 0;
+    while (i < command.size()) {
+        if (command[i] == u'%') {
+            const auto close = command.find(u'%', i + 1);
+            if (close != text_view::npos && close > i + 1) {
+                if (auto value = sandbox::find_environment_value(environment, command.substr(i + 1, close - i - 1))) {
+                    out += *value;
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        // Not a variable: the "%" stays, and the text after it is read again.
+        out += command[i++];
+    }
+    return out;
+}
+
+cmd_request parse_cmd(text_view arguments, const std::vector<text>& environment) {
     std::size_t i = 0;
     std::optional<std::size_t> command_at;
     while ((i = skip_blanks(arguments, i)) < arguments.size()) {
@@ -159,6 +180,7 @@ cmd_request parse_cmd(text_view arguments) {
         command.erase(last, 1);
         if (last != start) command.erase(start, 1);
     }
+    command = expand_variables(command, environment);
     start = skip_blanks(command, 0);
     while (start < command.size() && command[start] == u'@') start = skip_blanks(command, start + 1);
     command.erase(0, start);

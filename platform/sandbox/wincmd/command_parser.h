@@ -62,9 +62,14 @@ using cmd_request = std::variant<copy_request, xcopy_request, rd_request, refuse
 
 // cmd.exe's reading of the text after its name: its own switches up to /c (or /k),
 // glued to the command or not; a command that begins with a double quote loses that
-// quote and the last one of the line; then Copy, xcopy or rd (names in any case), and
-// any other command word as the interpreter reports an unknown command.
-cmd_request parse_cmd(text_view arguments);
+// quote and the last one of the line; %NAME% of a variable of `environment` is replaced
+// by its value, inside quotes too (any other %...% stays as written); then Copy, xcopy
+// or rd (names in any case), and any other command word as the interpreter reports an
+// unknown command.
+cmd_request parse_cmd(text_view arguments, const std::vector<text>& environment = {});
+
+// The interpreter's expansion of %NAME% on a command line.
+text expand_variables(text_view command, const std::vector<text>& environment);
 
 struct regsvr32_request {
     std::vector<text> files;

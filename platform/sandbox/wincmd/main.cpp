@@ -7,6 +7,7 @@
 
 #include "platform/run_time_error.h"
 #include "platform/sandbox/case_fold.h"
+#include "platform/sandbox/environment_file.h"
 #include "platform/sandbox/machine.h"
 #include "platform/sandbox/wincmd/commands.h"
 
@@ -21,7 +22,8 @@ int act(text_view program, const text& line, const sandbox::machine& m) {
         return r.exit_code;
     };
     if (equal_ignoring_case(program, u"cmd") || equal_ignoring_case(program, u"cmd.exe"))
-        return wincmd::run_cmd(m, wincmd::parse_cmd(line), std::cout, std::cerr);
+        return wincmd::run_cmd(m, wincmd::parse_cmd(line, sandbox::read_environment(m.environment_file())),
+                               std::cout, std::cerr);
     if (equal_ignoring_case(program, u"regsvr32") || equal_ignoring_case(program, u"regsvr32.exe")) {
         auto request = wincmd::parse_regsvr32(line);
         if (auto* r = std::get_if<wincmd::refused>(&request)) return refuse(*r);
