@@ -23,7 +23,11 @@ void machine_shell::save_shortcut(const text& link, const text& target, const te
         raise(error_number::invalid_argument);
     const auto link_path = machine_.paths().absolute(link);
     const auto target_path = machine_.paths().absolute(target);
-    if (!link_path || link_path->names_folder || !target_path) raise(error_number::invalid_argument);
+    // The link file counts a path's characters in 16 bits; no Windows path is that long.
+    constexpr std::size_t longest_path = 32767;
+    if (!link_path || link_path->names_folder || !target_path || target.size() > longest_path ||
+        icon.size() > longest_path)
+        raise(error_number::invalid_argument);
     const auto link_file = machine_.paths().to_linux(*link_path);
     struct stat st;
     if (!link_file || ::stat(link_file->parent_path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode))

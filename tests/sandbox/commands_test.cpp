@@ -2,7 +2,9 @@
 // a table of command lines and what they leave behind.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -218,6 +220,43 @@ TEST_F(Commands, RegQueryPrintsValuesAsRegExeDoes) {
               "\nEnd of search: 1 match(es) found.\n");
     EXPECT_EQ(run_reg_query(m, {u"HKCU\\Software\\VB and VBA Program Settings\\ZELK_NumBrel\\QuendoEnB", std::nullopt, false}, o, e), 1);
     EXPECT_EQ(e.str(), "ERROR: The system was unable to find the specified registry key or value.\n");
+}
+
+}  // namespace
+}  // namespace quendo::wincmd
+
+namespace quendo::wincmd {
+namespace {
+
+// quendo-wincmd as a user starts it from a shell; its output and exit status.
+std::pair<std::string, int> from_shell(const std::string& command_line) {
+    std::string output;
+    FILE* p = ::popen((command_line + " 2>&1").c_str(), "r");
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, p)) output.append(buffer, n);
+    const int status = ::pclose(p);
+    return {output, WEXITSTATUS(status)};
+}
+
+TEST(Emulator, FromAShellItMakesAFreshMachineAndActsByItsFirstArgument) {
+    temporary_machine t;
+    write(t.root() / "a/sub/x.txt", "x");
+    fs::create_directories(t.root() / "a/empty");
+    const std::string machine = "QUENDO_MACHINE='" + t.folder().string() + "' '" + temporary_machine::emulator().string() + "'";
+    std::string source = "Z:" + t.root().string() + "/a";
+    std::replace(source.begin(), source.end(), '/', '\\');
+    const auto [copied, copy_status] = from_shell(machine + " cmd '/cxcopy /e /y \"" + source + "\" \"C:\\b\\\"'");
+    EXPECT_EQ(copy_status, 0) << copied;
+    EXPECT_EQ(read(t.drive_c() / "b/sub/x.txt"), "x");
+    EXPECT_TRUE(fs::is_directory(t.drive_c() / "b/empty"));
+    EXPECT_TRUE(fs::exists(t.folder() / "environment"));
+
+    const auto [query, query_status] = from_shell(machine + " reg 'query \"HKCU\\Software\\VB and VBA Program Settings\"'");
+    EXPECT_EQ(query_status, 1);
+    EXPECT_EQ(query, "ERROR: The system was unable to find the specified registry key or value.\n");
+    EXPECT_EQ(from_shell(machine + " cmd /c rd C:\\b /s /q").second, 0);  // several arguments: one line
+    EXPECT_FALSE(fs::exists(t.drive_c() / "b"));
+    EXPECT_EQ(from_shell(machine + " notepad").second, 1);
 }
 
 }  // namespace

@@ -209,6 +209,7 @@ TEST_F(Services, ShortcutsAreShellLinksThatLnkinfoReads) {
     EXPECT_EQ(error_of([&] { shell->save_shortcut(u"C:\\Nowhere\\a.lnk", u"C:\\a.exe", icon, std::nullopt); }), 76);
     EXPECT_FALSE(fs::exists(t.drive_c() / "Nowhere"));
     EXPECT_EQ(error_of([&] { shell->save_shortcut(desktop + u"\\a.txt", u"C:\\a.exe", icon, std::nullopt); }), 5);
+    EXPECT_EQ(error_of([&] { shell->save_shortcut(desktop + u"\\a.lnk", u"C:\\a.exe", text(70000, u'x'), std::nullopt); }), 5);
 }
 
 TEST_F(Services, TheDesktopFollowsTheProfileOfTheEnvironment) {
