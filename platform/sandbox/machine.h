@@ -81,8 +81,6 @@ public:
     std::unique_ptr<shell_object> create_shell_object() override;
     std::unique_ptr<file_system_object> create_file_system_object() override;
 
-    const sandbox::machine& machine() const { return machine_; }
-
 private:
     registry& store();
 

@@ -26,8 +26,6 @@ public:
     windows_path to_windows(const std::filesystem::path& linux_path) const;
     windows_path working_folder() const;
 
-    const std::filesystem::path& drive_c() const { return drive_c_; }
-
 private:
     std::filesystem::path drive_c_;
 };
