@@ -1,0 +1,9 @@
+# Cross build for 64-bit Windows with mingw-w64: the build the wine tests run, since
+# wine here is 64-bit and the kernel runs no 32-bit code.
+set(mingw_triple x86_64-w64-mingw32)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)
+# Test programs (and GoogleTest's discovery) run under the 64-bit wine loader.
+find_program(QUENDO_WINE64 NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
+if(QUENDO_WINE64)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${QUENDO_WINE64})
+endif()

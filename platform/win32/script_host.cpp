@@ -1,0 +1,35 @@
+#include "platform/win32/script_host.h"
+
+namespace quendo::win32 {
+
+script_shell::script_shell() : shell_(dispatch_object::create(L"Wscript.shell")) {}
+
+text script_shell::desktop_folder() {
+    // SpecialFolders is a collection; a script's SpecialFolders("Desktop") reads its Item.
+    return shell_.get_object(L"SpecialFolders").get_text(L"Item", {text(u"Desktop")});
+}
+
+void script_shell::save_shortcut(const text& link, const text& target, const text& icon,
+                                 std::optional<int> window_style) {
+    dispatch_object shortcut = shell_.get_object(L"CreateShortcut", {link});
+    // Icon 0 of the file: some implementations refuse a location without an index.
+    shortcut.put(L"IconLocation", icon + u",0");
+    shortcut.put(L"TargetPath", target);
+    if (window_style) shortcut.put(L"WindowStyle", *window_style);
+    shortcut.call(L"Save", {});
+}
+
+scripting_file_system::scripting_file_system()
+    : files_(dispatch_object::create(L"Scripting.FileSystemObject")) {}
+
+bool scripting_file_system::FileExists(const text& path) {
+    variant result;
+    files_.call(L"FileExists", {path}, result);
+    return result.value().vt == VT_BOOL && result.value().boolVal != VARIANT_FALSE;
+}
+
+void scripting_file_system::DeleteFile(const text& path, bool force) {
+    files_.call(L"DeleteFile", {path, force});
+}
+
+}  // namespace quendo::win32

@@ -1,0 +1,113 @@
+#include "platform/win32/windows_front_end.h"
+
+#include <algorithm>
+
+#include "platform/win32/windows_errors.h"
+#include "platform/win32/windows_process.h"
+
+namespace quendo::win32 {
+
+namespace {
+
+double screen_dpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96.0;
+}
+
+bool is_input(UINT message) {
+    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+           (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+           (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK) ||
+           message == WM_INPUT || message == WM_SYSCOMMAND;
+}
+
+}  // namespace
+
+windows_front_end::windows_front_end(HINSTANCE instance, HICON icon)
+    : instance_(instance), dpi_(screen_dpi()) {
+    INITCOMMONCONTROLSEX common{sizeof common, ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&common);
+    WNDCLASSEXW window_class{};
+    window_class.cbSize = sizeof window_class;
+    window_class.lpfnWndProc = form_window::procedure;
+    window_class.hInstance = instance;
+    window_class.hIcon = icon;
+    window_class.hIconSm = icon;
+    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    window_class.lpszClassName = form_window_class;
+    RegisterClassExW(&window_class);
+}
+
+windows_front_end::~windows_front_end() {
+    windows_.clear();
+    retired_.clear();
+    UnregisterClassW(form_window_class, instance_);
+}
+
+void windows_front_end::refresh(forms& ui) {
+    ui_ = &ui;
+    const std::vector<form*> open = ui.open_forms();
+    // Windows of forms that closed (or are hidden) go first.
+    for (auto it = windows_.begin(); it != windows_.end();) {
+        const bool still_shown = std::any_of(open.begin(), open.end(), [&](form* f) {
+            return f == (*it)->shown() && f->visible();
+        });
+        if (still_shown) {
+            ++it;
+        } else {
+            (*it)->destroy();
+            retired_.push_back(std::move(*it));
+            it = windows_.erase(it);
+        }
+    }
+    for (form* f : open) {
+        if (!f->visible()) continue;
+        const bool has_window = std::any_of(windows_.begin(), windows_.end(),
+                                            [&](const auto& w) { return w->shown() == f; });
+        if (!has_window)
+            windows_.push_back(std::make_unique<form_window>(
+                *f, static_cast<form_window_owner&>(*this), instance_, dpi_));
+    }
+    for (auto& w : windows_) w->update();
+    if (ui.ended()) PostQuitMessage(0);
+}
+
+HWND windows_front_end::topmost_window() const {
+    return windows_.empty() ? nullptr : windows_.back()->handle();
+}
+
+void windows_front_end::show_message(const text& message) {
+    const text title(message_title);
+    MessageBoxW(topmost_window(), wide(message), wide(title), MB_OK | MB_SETFOREGROUND);
+}
+
+int windows_front_end::wait_painting(process& program) {
+    const auto& started = dynamic_cast<windows_process&>(program);
+    HANDLE handle = started.handle();
+    for (;;) {
+        const DWORD woke = MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_ALLINPUT);
+        if (woke == WAIT_OBJECT_0) return started.exit_code();
+        if (woke == WAIT_FAILED) raise_last_error();
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            if (!is_input(msg.message)) DispatchMessageW(&msg);  // input is dropped
+    }
+}
+
+void windows_front_end::run(forms& ui) {
+    ui_ = &ui;
+    MSG msg;
+    while (!ui.ended() && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        HWND form = GetAncestor(msg.hwnd, GA_ROOT);
+        if (!form || !IsDialogMessageW(form, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        retired_.clear();
+    }
+}
+
+}  // namespace quendo::win32

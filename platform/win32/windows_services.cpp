@@ -1,0 +1,216 @@
+#include "platform/win32/windows_services.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/win32/owned.h"
+#include "platform/win32/script_host.h"
+#include "platform/win32/windows_api.h"
+#include "platform/win32/windows_errors.h"
+#include "platform/win32/windows_process.h"
+
+namespace quendo::win32 {
+
+namespace {
+
+constexpr text_view settings_root = u"Software\\VB and VBA Program Settings\\";
+
+text settings_key(const text& app) { return text(settings_root) + app; }
+text settings_key(const text& app, const text& section) {
+    return settings_key(app) + u"\\" + section;
+}
+
+// A text that an API call writes into a buffer it asks the size of: `fill(buffer, size)`
+// gives the length written, or the size needed when the buffer was too small.
+template <class Fill>
+text filled_text(Fill&& fill, DWORD size = MAX_PATH) {
+    std::vector<wchar_t> buffer;
+    for (;;) {
+        buffer.resize(size);
+        const DWORD length = fill(buffer.data(), size);
+        if (length < size) return from_wide(buffer.data(), length);
+        size = length > size ? length : size * 2;
+    }
+}
+
+text system_folder() {
+    return filled_text([](wchar_t* b, DWORD size) { return GetSystemDirectoryW(b, size); });
+}
+
+bool is_separator(char16_t c) { return c == u'\\' || c == u'/'; }
+
+text two_digits(int n) {
+    char digits[3];
+    std::snprintf(digits, sizeof digits, "%02d", n % 100);
+    return from_utf8(digits);
+}
+
+// The key with all its values and subkeys; error 5 when it does not exist.
+void delete_tree(const text& key) {
+    const LSTATUS status = RegDeleteTreeW(HKEY_CURRENT_USER, wide(key));
+    if (status == ERROR_FILE_NOT_FOUND) raise(error_number::invalid_argument);
+    if (status != ERROR_SUCCESS) raise_windows_error(static_cast<DWORD>(status));
+}
+
+}  // namespace
+
+text program_to_start(const text& command, const text& system_folder) {
+    if (command.empty() || command.front() == u' ' || command.front() == u'\t') return {};
+    text program;
+    if (command.front() == DQ) {
+        const auto closing = command.find(DQ, 1);
+        program = command.substr(1, closing == text::npos ? text::npos : closing - 1);
+    } else {
+        program = command.substr(0, command.find_first_of(u" \t"));
+    }
+    if (program.empty()) return {};
+    if (program.find_first_of(u"\\/:") == text::npos) program = system_folder + u"\\" + program;
+    const auto last_component = program.find_last_of(u"\\/") + 1;
+    if (program.find(u'.', last_component) == text::npos) program += u".exe";
+    return program;
+}
+
+text windows_services::env_entry(long n) {
+    const environment_block block(GetEnvironmentStringsW());
+    if (!block || n < 1) return {};
+    long counted = 0;
+    for (const wchar_t* entry = block.get(); *entry; entry += wcslen(entry) + 1) {
+        // Entries with an empty name ("=C:=C:\...") hold the per-drive working folders,
+        // not variables.
+        if (*entry == L'=') continue;
+        if (++counted == n) return from_wide(entry);
+    }
+    return {};
+}
+
+text windows_services::env_value(const text& name) {
+    return filled_text(
+        [&](wchar_t* b, DWORD size) { return GetEnvironmentVariableW(wide(name), b, size); });
+}
+
+bool windows_services::path_exists(const text& path) {
+    const DWORD attributes = GetFileAttributesW(wide(path));
+    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+    const bool names_folder = !path.empty() && is_separator(path.back());
+    return !names_folder || (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void windows_services::make_folder(const text& path) {
+    if (!CreateDirectoryW(wide(path), nullptr)) raise_last_error();
+}
+
+void windows_services::delete_matching(const text& pattern) {
+    const auto separator = pattern.find_last_of(u"\\/");
+    const text folder = separator == text::npos ? text() : pattern.substr(0, separator + 1);
+    WIN32_FIND_DATAW found;
+    const find_handle search(FindFirstFileW(wide(pattern), &found));
+    if (!search) {
+        const DWORD error = GetLastError();
+        raise_windows_error(error == ERROR_PATH_NOT_FOUND ? error : ERROR_FILE_NOT_FOUND);
+    }
+    bool deleted = false;
+    do {
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        if (!DeleteFileW(wide(folder + from_wide(found.cFileName)))) raise_last_error();
+        deleted = true;
+    } while (FindNextFileW(search.get(), &found));
+    if (!deleted) raise(error_number::file_not_found);
+}
+
+std::unique_ptr<process> windows_services::run_hidden(const text& command) {
+    const text program = program_to_start(command, system_folder());
+    if (program.empty()) raise(error_number::file_not_found);
+    std::vector<wchar_t> line(command.begin(), command.end());
+    line.push_back(L'\0');  // CreateProcessW may write into the command line
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessW(wide(program), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &started))
+        raise_last_error();
+    const kernel_handle thread(started.hThread);
+    return std::make_unique<windows_process>(kernel_handle(started.hProcess));
+}
+
+void windows_services::settings_save(const text& app, const text& section, const text& key,
+                                     const text& value) {
+    registry_key opened;
+    LSTATUS status = RegCreateKeyExW(HKEY_CURRENT_USER, wide(settings_key(app, section)), 0,
+                                     nullptr, 0, KEY_SET_VALUE, nullptr, opened.put(), nullptr);
+    if (status == ERROR_SUCCESS)
+        status = RegSetValueExW(opened.get(), wide(key), 0, REG_SZ,
+                                reinterpret_cast<const BYTE*>(value.c_str()),
+                                static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    if (status != ERROR_SUCCESS) raise_windows_error(static_cast<DWORD>(status));
+}
+
+std::optional<settings_pairs> windows_services::settings_read_all(const text& app,
+                                                                  const text& section) {
+    registry_key opened;
+    LSTATUS status = RegOpenKeyExW(HKEY_CURRENT_USER, wide(settings_key(app, section)), 0,
+                                   KEY_QUERY_VALUE, opened.put());
+    if (status == ERROR_FILE_NOT_FOUND) return std::nullopt;
+    if (status != ERROR_SUCCESS) raise_windows_error(static_cast<DWORD>(status));
+
+    DWORD longest_name = 0, largest_data = 0;
+    status = RegQueryInfoKeyW(opened.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                              nullptr, &longest_name, &largest_data, nullptr, nullptr);
+    if (status != ERROR_SUCCESS) raise_windows_error(static_cast<DWORD>(status));
+    std::vector<wchar_t> name(longest_name + 1);
+    std::vector<wchar_t> data(largest_data / sizeof(wchar_t) + 1);
+
+    settings_pairs pairs;
+    for (DWORD index = 0;; ++index) {
+        DWORD name_length = static_cast<DWORD>(name.size());
+        DWORD data_size = static_cast<DWORD>(data.size() * sizeof(wchar_t));
+        DWORD type = 0;
+        status = RegEnumValueW(opened.get(), index, name.data(), &name_length, nullptr, &type,
+                               reinterpret_cast<BYTE*>(data.data()), &data_size);
+        if (status == ERROR_NO_MORE_ITEMS) break;
+        if (status != ERROR_SUCCESS) raise_windows_error(static_cast<DWORD>(status));
+        if (type != REG_SZ && type != REG_EXPAND_SZ) continue;  // settings are texts
+        std::size_t length = data_size / sizeof(wchar_t);
+        while (length > 0 && data[length - 1] == L'\0') --length;
+        pairs.emplace_back(from_wide(name.data(), name_length), from_wide(data.data(), length));
+    }
+    if (pairs.empty()) return std::nullopt;
+    return pairs;
+}
+
+void windows_services::settings_delete(const text& app, const text& section) {
+    delete_tree(settings_key(app, section));
+}
+
+void windows_services::settings_delete(const text& app) { delete_tree(settings_key(app)); }
+
+text windows_services::app_folder() {
+    const text executable = filled_text([](wchar_t* b, DWORD size) {
+        const DWORD length = GetModuleFileNameW(nullptr, b, size);
+        return length == size ? size + 1 : length;  // truncated: ask for more
+    });
+    return executable.substr(0, executable.find_last_of(u'\\'));
+}
+
+text windows_services::date_text() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return decimal(now.wYear) + u"-" + two_digits(now.wMonth) + u"-" + two_digits(now.wDay);
+}
+
+text windows_services::time_text() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return two_digits(now.wHour) + u":" + two_digits(now.wMinute) + u":" + two_digits(now.wSecond);
+}
+
+std::unique_ptr<shell_object> windows_services::create_shell_object() {
+    return std::make_unique<script_shell>();
+}
+
+std::unique_ptr<file_system_object> windows_services::create_file_system_object() {
+    return std::make_unique<scripting_file_system>();
+}
+
+}  // namespace quendo::win32

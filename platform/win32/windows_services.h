@@ -1,0 +1,35 @@
+// The Win32 binding of every platform operation.
+#pragma once
+
+#include "platform/services.h"
+
+namespace quendo::win32 {
+
+// The path of the program that run_hidden starts for `command`: the head of the line
+// (between double quotes, or up to the first blank), a bare name taken from the system
+// folder, ".exe" added when the name has no extension. Empty when the line names no
+// program (empty, or starting with a blank).
+text program_to_start(const text& command, const text& system_folder);
+
+class windows_services : public services {
+public:
+    text env_entry(long n) override;
+    text env_value(const text& name) override;
+    bool path_exists(const text& path) override;
+    void make_folder(const text& path) override;
+    void delete_matching(const text& pattern) override;
+    std::unique_ptr<process> run_hidden(const text& command) override;
+    void settings_save(const text& app, const text& section, const text& key,
+                       const text& value) override;
+    std::optional<settings_pairs> settings_read_all(const text& app,
+                                                    const text& section) override;
+    void settings_delete(const text& app, const text& section) override;
+    void settings_delete(const text& app) override;
+    text app_folder() override;
+    text date_text() override;
+    text time_text() override;
+    std::unique_ptr<shell_object> create_shell_object() override;
+    std::unique_ptr<file_system_object> create_file_system_object() override;
+};
+
+}  // namespace quendo::win32
