@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "platform/win32/automation.h"
+#include "platform/win32/windows_errors.h"
+#include "platform/win32/windows_services.h"
+#include "tests/win32/scratch_folder.h"
+
+namespace quendo::win32 {
+namespace {
+
+using testing::is_file;
+using testing::is_folder;
+using testing::write_file;
+
+int error_of(auto&& step) {
+    try {
+        step();
+    } catch (const run_time_error& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+TEST(automation, an_object_that_cannot_be_created_is_error_429) {
+    EXPECT_EQ(error_of([] { dispatch_object::create(L"Quendo.NoSuchObject"); }), 429);
+}
+
+TEST(shell_object, the_desktop_folder) {
+    windows_services os;
+    const text desktop = os.create_shell_object()->desktop_folder();
+    ASSERT_FALSE(desktop.empty());
+    EXPECT_NE(desktop.back(), u'\\');
+    EXPECT_TRUE(is_folder(desktop)) << to_utf8(desktop);
+}
+
+// Saved into the folder named by QUENDO_SHORTCUT_FOLDER (the build tree), where the
+// test command reads them back with lnkinfo.
+TEST(shell_object, shortcuts_for_lnkinfo) {
+    wchar_t folder[MAX_PATH];
+    const DWORD length = GetEnvironmentVariableW(L"QUENDO_SHORTCUT_FOLDER", folder, MAX_PATH);
+    ASSERT_TRUE(length > 0 && length < MAX_PATH) << "QUENDO_SHORTCUT_FOLDER not set";
+    const text out = from_wide(folder, length);
+    CreateDirectoryW(folder, nullptr);
+    CreateDirectoryW(wide(out + u"\\QuendoCSS"), nullptr);
+    write_file(out + u"\\QuendoCSS\\QuendoCSS.exe");
+    write_file(out + u"\\NumBrel48.ico");
+
+    windows_services os;
+    auto shell = os.create_shell_object();
+    shell->save_shortcut(out + u"\\QuendoCSS程序.lnk", u"C:\\old.exe", out + u"\\old.ico", {});
+    // Saved again under the same name: replaces the first.
+    shell->save_shortcut(out + u"\\QuendoCSS程序.lnk", out + u"\\QuendoCSS\\QuendoCSS.exe",
+                         out + u"\\NumBrel48.ico", {});
+    shell->save_shortcut(out + u"\\QuendoCSS试卷.lnk", out + u"\\QuendoCSS\\", out + u"\\NumBrel48.ico",
+                         1);
+    EXPECT_TRUE(is_file(out + u"\\QuendoCSS程序.lnk"));
+    EXPECT_TRUE(is_file(out + u"\\QuendoCSS试卷.lnk"));
+}
+
+class file_system : public ::testing::Test {
+protected:
+    windows_services os;
+    testing::scratch_folder scratch;
+};
+
+TEST_F(file_system, file_exists_is_for_files_only) {
+    write_file(scratch / u"QuendoCSS程序.lnk");
+    auto files = os.create_file_system_object();
+    EXPECT_TRUE(files->FileExists(scratch / u"QuendoCSS程序.lnk"));
+    EXPECT_FALSE(files->FileExists(scratch / u"QuendoCSS试卷.lnk"));
+    EXPECT_FALSE(files->FileExists(scratch.path())) << "a folder is no file";
+}
+
+TEST_F(file_system, delete_file) {
+    write_file(scratch / u"a.lnk");
+    auto files = os.create_file_system_object();
+    files->DeleteFile(scratch / u"a.lnk", false);
+    EXPECT_FALSE(is_file(scratch / u"a.lnk"));
+    EXPECT_EQ(error_of([&] { files->DeleteFile(scratch / u"a.lnk", false); }), 53);
+}
+
+TEST_F(file_system, a_read_only_file_is_deleted_only_with_force) {
+    write_file(scratch / u"只读.lnk");
+    SetFileAttributesW(wide(scratch / u"只读.lnk"), FILE_ATTRIBUTE_READONLY);
+    auto files = os.create_file_system_object();
+    EXPECT_EQ(error_of([&] { files->DeleteFile(scratch / u"只读.lnk", false); }), 70);
+    EXPECT_TRUE(is_file(scratch / u"只读.lnk"));
+    files->DeleteFile(scratch / u"只读.lnk", true);
+    EXPECT_FALSE(is_file(scratch / u"只读.lnk"));
+}
+
+TEST(windows_errors, one_table_for_codes_and_results) {
+    const struct {
+        HRESULT result;
+        int number;
+    } cases[] = {
+        {HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), 53},
+        {HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND), 76},
+        {E_ACCESSDENIED, 70},
+        {static_cast<HRESULT>(0x800A0046), 70},  // a control's "permission denied"
+        {static_cast<HRESULT>(0x800A0035), 53},
+        {HRESULT_FROM_WIN32(ERROR_ALREADY_EXISTS), 75},
+    };
+    for (const auto& c : cases) EXPECT_EQ(error_for_hresult(c.result), c.number) << std::hex << c.result;
+}
+
+}  // namespace
+}  // namespace quendo::win32

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "model/command_line.h"
+#include "platform/win32/windows_api.h"
+#include "platform/win32/windows_services.h"
+#include "tests/win32/scratch_folder.h"
+
+namespace quendo::win32 {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::is_file;
+using testing::is_folder;
+using testing::write_file;
+
+text read_utf16(const text& path) {
+    HANDLE file = CreateFileW(wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE) return u"(missing)";
+    wchar_t buffer[2048];
+    DWORD read = 0;
+    ReadFile(file, buffer, sizeof buffer, &read, nullptr);
+    CloseHandle(file);
+    return from_wide(buffer, read / sizeof(wchar_t));
+}
+
+int run_and_wait(services& os, const text& command) { return os.run_hidden(command)->wait(); }
+
+TEST(program_to_start, the_head_of_the_line) {
+    const text sys = u"C:\\windows\\system32";
+    const struct {
+        text command, program;
+    } cases[] = {
+        {u"regsvr32 c:\\windows\\system32\\comdlg32._ocx /s", sys + u"\\regsvr32.exe"},
+        {u"regsvr32.exe x", sys + u"\\regsvr32.exe"},
+        {u"C:\\windows\\system32\\cmd.exe /cCopy /y \"a\" \"b\"", u"C:\\windows\\system32\\cmd.exe"},
+        {u"\"C:\\Program Files\\中文\\x.exe\" a b", u"C:\\Program Files\\中文\\x.exe"},
+        {u"\"C:\\Program Files\\x\" a", u"C:\\Program Files\\x.exe"},
+        {u"C:\\tools\\run", u"C:\\tools\\run.exe"},
+        {u"", u""},
+        {u" /cCopy /y \"a\" \"b\"", u""},
+        {u"\"\" x", u""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(to_utf8(program_to_start(c.command, sys)), to_utf8(c.program)) << to_utf8(c.command);
+}
+
+class processes : public ::testing::Test {
+protected:
+    windows_services os;
+    testing::scratch_folder scratch;
+    const text helper = testing::test_program_folder() + u"\\record_line.exe";
+};
+
+TEST_F(processes, the_command_line_reaches_the_program_as_composed) {
+    const text line_file = testing::test_program_folder() + u"\\line.txt";
+    DeleteFileW(wide(line_file));
+    const text command = quoted(helper) + u" /cCopy  \"中文 路径\\\"x  /s";
+    EXPECT_EQ(run_and_wait(os, command), 42);
+    EXPECT_EQ(read_utf16(line_file), command);
+}
+
+TEST_F(processes, run_hidden_returns_before_the_program_has_done_anything) {
+    const text line_file = testing::test_program_folder() + u"\\line.txt";
+    DeleteFileW(wide(line_file));
+    auto started = os.run_hidden(quoted(helper) + u" --linger");
+    EXPECT_EQ(started->wait_for(0ms), std::nullopt);
+    EXPECT_FALSE(is_file(line_file));
+    EXPECT_EQ(started->wait_for(30s), 42);
+    EXPECT_TRUE(is_file(line_file));
+}
+
+TEST_F(processes, a_bare_name_starts_from_the_system_folder_only) {
+    // Stand-ins named like the system's programs, in the working folder and beside the
+    // utility, must never be the ones started.
+    CopyFileW(wide(helper), wide(scratch / u"regsvr32.exe"), FALSE);
+    CopyFileW(wide(helper), wide(testing::test_program_folder() + u"\\regsvr32.exe"), FALSE);
+    wchar_t before[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, before);
+    SetCurrentDirectoryW(wide(scratch.path()));
+    const int exit_code = run_and_wait(os, u"regsvr32 " + scratch / u"missing._ocx" + u" /s");
+    SetCurrentDirectoryW(before);
+    DeleteFileW(wide(testing::test_program_folder() + u"\\regsvr32.exe"));
+    EXPECT_NE(exit_code, 42);
+    EXPECT_NE(exit_code, 0) << "the system's regsvr32 fails on a missing file";
+}
+
+TEST_F(processes, regsvr32_registers_a_control_silently) {
+    const text control = testing::test_program_folder() + u"\\test_control.dll";
+    CopyFileW(wide(control), wide(scratch / u"comdlg32._ocx"), FALSE);
+    EXPECT_EQ(run_and_wait(os, u"regsvr32 " + scratch / u"comdlg32._ocx" + u" /s"), 0);
+}
+
+TEST_F(processes, the_interpreter_copies_and_removes_trees) {
+    CreateDirectoryW(wide(scratch / u"QuendoCSM"), nullptr);
+    CreateDirectoryW(wide(scratch / u"QuendoCSM\\空"), nullptr);
+    CreateDirectoryW(wide(scratch / u"QuendoCSM\\bin"), nullptr);
+    write_file(scratch / u"QuendoCSM\\bin\\试卷.exe");
+    const text target = scratch / u"Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSM\\";
+    const text prefix = command_prefix(os);
+    ASSERT_TRUE(prefix.ends_with(u"cmd.exe /c"));
+
+    EXPECT_EQ(run_and_wait(os, prefix + u"xcopy /e /y " + quoted(scratch / u"QuendoCSM") + u" " +
+                                   quoted(target)),
+              0);
+    EXPECT_TRUE(is_file(target + u"bin\\试卷.exe"));
+    EXPECT_TRUE(is_folder(target + u"空")) << "empty folders are copied too";
+
+    EXPECT_EQ(run_and_wait(os, prefix + u"Copy /y " + quoted(scratch / u"QuendoCSM\\bin\\试卷.exe") +
+                                   u" " + quoted(scratch / u"copy._ocx")),
+              0);
+    EXPECT_TRUE(is_file(scratch / u"copy._ocx"));
+
+    EXPECT_EQ(run_and_wait(os, prefix + u"rd " + quoted(scratch / u"Program Files\\ZELK_NumBrel") +
+                                   u" /s /q"),
+              0);
+    EXPECT_FALSE(is_folder(scratch / u"Program Files\\ZELK_NumBrel"));
+}
+
+TEST_F(processes, xcopy_of_a_missing_source_exits_with_4) {
+    EXPECT_EQ(run_and_wait(os, command_prefix(os) + u"xcopy /e /y " + quoted(scratch / u"QuendoEnB") +
+                                   u" " + quoted(scratch / u"out\\")),
+              4);
+}
+
+TEST_F(processes, a_line_that_names_no_program_or_a_missing_one_fails_with_53) {
+    for (const text& command : {text(), text(u" /cCopy /y \"a\" \"b\""), scratch / u"nothing.exe /s",
+                                text(u"quendo_no_such_program x")}) {
+        try {
+            os.run_hidden(command);
+            ADD_FAILURE() << to_utf8(command) << " started";
+        } catch (const run_time_error& e) {
+            EXPECT_EQ(e.number(), 53) << to_utf8(command);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quendo::win32
