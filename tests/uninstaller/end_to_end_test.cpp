@@ -2,98 +2,20 @@
 // emulator, the real registry.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
 
-#include "app/application.h"
 #include "model/install_record.h"
-#include "tests/fake/recording_platform.h"
-#include "tests/sandbox/temporary_machine.h"
+#include "tests/sandbox/headless_utility.h"
 
 namespace quendo {
 namespace {
 
 namespace fs = std::filesystem;
-using sandbox::testing::temporary_machine;
+using testing::sandbox_utility;
+using testing::write_file;
 
 const text everything = u"卸载所有Quendo软件并清除其系统设置";
-
-void write_file(const fs::path& file, const std::string& content = "x") {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file) << content;
-}
-
-// The utility started from the distribution folder of a fresh machine, driven headless.
-struct sandbox_utility {
-    temporary_machine t;
-    sandbox::machine_services os{t.services()};
-    testing::headless_screen screen;
-    forms ui{screen};
-    common shared;
-    fs::path started_in = fs::current_path();
-
-    // Packages in the distribution folder, which is the working folder, as when the
-    // utility is started from it.
-    explicit sandbox_utility(std::initializer_list<const char*> packages) {
-        for (const std::string code : packages) {
-            write_file(t.dist() / code / (code + ".exe"));
-            write_file(t.dist() / code / "FormPaper" / "paper1.dat");
-            write_file(t.dist() / code / "Report" / "empty" / ".keep");
-        }
-        write_file(t.dist() / "comdlg32" / "comdlg32.ocx");
-        write_file(t.dist() / "NumBrel48.ico");
-        fs::current_path(t.dist());
-        define_forms(ui, os, shared);
-        ui.start(startup_form_name);
-    }
-    ~sandbox_utility() { fs::current_path(started_in); }
-
-    void install(text_view code) {
-        ui.click(u"Main", u"Command1", 0);
-        const auto& items = ui.find(u"install")->control(u"Combo1").items;
-        const auto item = std::find_if(items.begin(), items.end(),
-                                       [&](const text& i) { return i.starts_with(code); });
-        ASSERT_NE(item, items.end());
-        ui.choose(u"install", u"Combo1", static_cast<int>(item - items.begin()));
-        ui.click(u"install", u"btn_go");
-        ASSERT_EQ(screen.messages.back(), u"安装完成");
-        ui.click(u"install", u"btn_quit");
-    }
-    void open_uninstall() { ui.click(u"Main", u"Command1", 1); }
-    std::vector<text> listed() { return ui.find(u"uninstall")->control(u"Combo1").items; }
-    void remove(int item) {
-        ui.choose(u"uninstall", u"Combo1", item);
-        ui.click(u"uninstall", u"btn_go");
-    }
-
-    fs::path product() const { return t.drive_c() / "Program Files" / "ZELK_NumBrel" / "Quendo"; }
-    fs::path desktop() const { return t.drive_c() / "Documents and Settings" / "setup" / "桌面"; }
-    fs::path start_menu_group() const {
-        return t.drive_c() / "Documents and Settings" / "All Users" / "「开始」菜单" / "程序" / "Pirlash";
-    }
-    bool recorded(const text& code) {
-        return os.settings_read_all(text(settings_application), code).has_value();
-    }
-    // What `reg query` prints on this machine, with its exit code.
-    std::pair<int, std::string> reg_query(const std::string& arguments) const {
-        const std::string command = "QUENDO_MACHINE='" + t.folder().string() + "' '" +
-                                    temporary_machine::emulator().string() + "' reg 'query " +
-                                    arguments + "' 2>&1";
-        std::string output;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        char buffer[512];
-        while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-        const int status = ::pclose(pipe);
-        return {WEXITSTATUS(status), output};
-    }
-    std::vector<fs::path> quendo_shortcuts() const {
-        std::vector<fs::path> found;
-        for (const auto& entry : fs::directory_iterator(desktop()))
-            if (entry.path().filename().string().starts_with("Quendo")) found.push_back(entry.path());
-        return found;
-    }
-};
 
 TEST(EndToEnd, InstallTwoRemoveOneThenEverything) {
     sandbox_utility u{"QuendoCSB", "QuendoEnS"};
@@ -157,8 +79,7 @@ TEST(EndToEnd, ARecordedFolderOutsideTheProductIsLeftAlone) {
     EXPECT_EQ(u.screen.messages.back(), u"     已清除原有Quendo系统设置");
     EXPECT_TRUE(fs::exists(u.t.drive_c() / "Data" / "keep.txt"));
     EXPECT_FALSE(fs::exists(u.product()));
-    std::ifstream log(u.t.folder() / "commands.log");
-    const std::string commands(std::istreambuf_iterator<char>(log), {});
+    const std::string commands = u.commands_log();
     EXPECT_EQ(commands.find("Data"), std::string::npos) << commands;
 }
 
