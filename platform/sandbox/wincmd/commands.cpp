@@ -75,13 +75,15 @@ public:
         folder_listing existing(made ? target : fs::path());
         if (r_.empty_folders && !made && !(made = make(target))) return false;
 
+        // Whatever matches and is not a folder is a file to copy: an entry that cannot be
+        // read (a dangling link, a pipe) fails the copy instead of being left out unseen.
         std::vector<fs::path> files, folders;
         std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(source, ec)) {
-            if (entry.is_directory(ec)) folders.push_back(entry.path());
-            else if (entry.is_regular_file(ec) &&
-                     sandbox::matches_wildcard(from_utf8(entry.path().filename().native()), pattern))
-                files.push_back(entry.path());
+        for (fs::directory_iterator entry(source, ec), end; !ec && entry != end; entry.increment(ec)) {
+            std::error_code unreadable;
+            if (entry->is_directory(unreadable)) folders.push_back(entry->path());
+            else if (sandbox::matches_wildcard(from_utf8(entry->path().filename().native()), pattern))
+                files.push_back(entry->path());
         }
         if (ec) return fail(xcopy_bad_source_or_syntax, u"Access denied");
         std::sort(files.begin(), files.end());

@@ -90,9 +90,11 @@ int remove_entries(int dir) {
 }  // namespace
 
 copy_result copy_whole_file(const std::filesystem::path& source, const std::filesystem::path& target) {
-    descriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    // Not blocking: a pipe in the source opens at once, and is refused below.
+    descriptor from(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat st;
-    if (from.get() < 0 || ::fstat(from.get(), &st) != 0) return copy_result::source_unreadable;
+    if (from.get() < 0 || ::fstat(from.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return copy_result::source_unreadable;
     descriptor to(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
                          (st.st_mode & 0777) | S_IWUSR));
     if (to.get() < 0) return copy_result::target_unwritable;

@@ -1,0 +1,78 @@
+// Package copies that fail on a real sandbox machine: the outcome is reported as a
+// failed copy (or the run-time error that stops the run), no shortcut is made, the
+// record stays wherever it was written, and completion is never claimed.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+
+#include "tests/sandbox/headless_utility.h"
+
+namespace quendo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::sandbox_utility;
+using testing::write_file;
+
+text copy_failed(int exit_code) {
+    return u"软件包复制失败，安装未完成（错误代码 " + decimal(exit_code) + u"）";
+}
+
+struct copy_fault {
+    const char* what;
+    // Done after the edition is chosen, before btn_go.
+    std::function<void(const fs::path& package, const fs::path& installed)> make;
+    text message;
+    bool recorded;
+};
+
+const copy_fault copy_faults[] = {
+    {"the package is gone",
+     [](const fs::path& package, const fs::path&) { fs::remove_all(package); }, copy_failed(4), true},
+    {"a link to nothing in the package",
+     [](const fs::path& package, const fs::path&) { fs::create_symlink("nowhere", package / "FormPaper" / "paper2.dat"); },
+     copy_failed(4), true},
+    {"a link to itself in the package",
+     [](const fs::path& package, const fs::path&) { fs::create_symlink("loop.dat", package / "loop.dat"); },
+     copy_failed(4), true},
+    {"a pipe in the package, which would block a reader",
+     [](const fs::path& package, const fs::path&) { ASSERT_EQ(::mkfifo((package / "Report" / "pipe").c_str(), 0644), 0); },
+     copy_failed(4), true},
+    {"a file where a package folder goes",
+     [](const fs::path&, const fs::path& installed) { write_file(installed / "FormPaper"); }, copy_failed(5), true},
+    {"a folder where a package file goes",
+     [](const fs::path&, const fs::path& installed) { fs::create_directories(installed / "QuendoCSS.exe" / "x"); },
+     copy_failed(5), true},
+    // The folder cannot be made: the run stops with the platform's error before the
+    // copy and the record.
+    {"a file where the product folder goes",
+     [](const fs::path&, const fs::path& installed) { write_file(installed.parent_path()); },
+     u"实时错误 '75':\r\n\r\n路径/文件访问错误", false},
+};
+
+TEST(CopyFaults, AFailedCopyIsReportedWithoutShortcutsAndKeepsTheRecord) {
+    for (const auto& fault : copy_faults) {
+        SCOPED_TRACE(fault.what);
+        sandbox_utility u{"QuendoCSS"};
+        u.choose_to_install(u"QuendoCSS");
+        fault.make(u.t.dist() / "QuendoCSS", u.product() / "QuendoCSS");
+        u.ui.click(u"install", u"btn_go");
+
+        EXPECT_EQ(u.screen.messages, std::vector<text>{fault.message});
+        EXPECT_TRUE(u.quendo_shortcuts().empty());
+        const auto record = u.os.settings_read_all(text(settings_application), u"QuendoCSS");
+        ASSERT_EQ(record.has_value(), fault.recorded);
+        if (fault.recorded) {
+            EXPECT_EQ(record->at(0), (settings_pairs::value_type{
+                                        u"path", u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\"}));
+            EXPECT_EQ(u.ui.find(u"install")->control(u"Check1", 2).value, 0);
+            EXPECT_TRUE(u.ui.find(u"install")->control(u"btn_quit").enabled);
+        } else {
+            EXPECT_TRUE(u.ui.ended());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quendo
