@@ -67,5 +67,21 @@ TEST(InstallFolder, AFailingLevelStopsTheMakingThere) {
               std::vector<text>{u"make_folder C:\\Program Files\\ZELK_NumBrel\\Quendo\\"});
 }
 
+// A second utility makes the folder between the test and the make.
+class racing_platform : public recording_platform {
+public:
+    void make_folder(const text& path) override {
+        recording_platform::make_folder(path);
+        raise(error_number::path_file_access);
+    }
+};
+
+TEST(InstallFolder, AFolderAnotherProgramMadeMeanwhileIsTakenAsMade) {
+    racing_platform os;
+    make_install_folder(os, install_dir);
+    EXPECT_EQ(os.calls_of(u"make_folder").size(), 3u);
+    EXPECT_TRUE(os.path_exists(install_dir));
+}
+
 }  // namespace
 }  // namespace quendo
