@@ -1,0 +1,81 @@
+// What a removal command may name, read the way Windows reads a path, written apart from
+// the uninstaller's own check so that the two can disagree.
+#pragma once
+
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "platform/text.h"
+
+namespace quendo::testing {
+
+inline char16_t lower_latin(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+
+inline text lowered(text_view s) {
+    text out(s);
+    for (auto& c : out) c = lower_latin(c);
+    return out;
+}
+
+// The folder as Windows resolves it, A-Z lowered, ending in "\": levels split at "\"
+// and "/", empty and "." levels dropped, ".." taking the level before it away. Nothing
+// for a path that does not begin with a drive: it would depend on the working folder.
+inline std::optional<text> resolved_folder(text_view folder) {
+    const char16_t drive = lower_latin(folder.empty() ? u'\0' : folder[0]);
+    if (folder.size() < 3 || drive < u'a' || drive > u'z' || folder[1] != u':' ||
+        (folder[2] != u'\\' && folder[2] != u'/'))
+        return std::nullopt;
+    std::vector<text> levels;
+    text level;
+    for (std::size_t i = 3; i <= folder.size(); ++i) {
+        if (i < folder.size() && folder[i] != u'\\' && folder[i] != u'/') {
+            level += lower_latin(folder[i]);
+            continue;
+        }
+        if (level == u"..") {
+            if (!levels.empty()) levels.pop_back();
+        } else if (!level.empty() && level != u".") {
+            levels.push_back(level);
+        }
+        level.clear();
+    }
+    text out{drive, u':', u'\\'};
+    for (const auto& l : levels) out += l + u"\\";
+    return out;
+}
+
+// The quoted folder of `command` when it is exactly
+// "C:\WINDOWS\system32\cmd.exe /c rd " + DQ + folder + DQ + " /s /q" with a folder that
+// the interpreter takes as written: no quote, no "%" (cmd expands variables even between
+// quotes), no control character.
+inline std::optional<text> removed_folder(text_view command) {
+    constexpr text_view head = u"C:\\WINDOWS\\system32\\cmd.exe /c rd \"";
+    constexpr text_view tail = u"\" /s /q";
+    if (!command.starts_with(head) || !command.ends_with(tail) || command.size() < head.size() + tail.size())
+        return std::nullopt;
+    const text_view folder = command.substr(head.size(), command.size() - head.size() - tail.size());
+    for (const char16_t c : folder)
+        if (c == u'"' || c == u'%' || c < 0x20 || c == 0x7F) return std::nullopt;
+    return text(folder);
+}
+
+// Yes when every command removes an edition's own folder "\ZELK_NumBrel\Quendo\<code>\"
+// for one of `codes` on some drive, or one of `fixed_folders` exactly as given.
+inline bool names_only_product_folders(const std::vector<text>& commands, const std::vector<text>& codes,
+                                       const std::set<text>& fixed_folders = {}) {
+    for (const auto& command : commands) {
+        const auto folder = removed_folder(command);
+        if (!folder) return false;
+        if (fixed_folders.contains(*folder)) continue;
+        const auto resolved = resolved_folder(*folder);
+        if (!resolved) return false;
+        bool edition_folder = false;
+        for (const auto& code : codes)
+            edition_folder = edition_folder || resolved->ends_with(lowered(u"\\ZELK_NumBrel\\Quendo\\" + code + u"\\"));
+        if (!edition_folder) return false;
+    }
+    return true;
+}
+
+}  // namespace quendo::testing
