@@ -1,8 +1,12 @@
 // A few bad installation records on a real sandbox machine, beside a real installation
 // and a folder of someone else's: the removals leave that folder and the other edition
-// alone, and no command the machine ran names it.
+// alone, and no command the machine ran names it or anything outside the product.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "model/editions.h"
+#include "tests/faults/removal_safety.h"
 #include "tests/sandbox/headless_utility.h"
 
 namespace quendo {
@@ -24,6 +28,16 @@ struct bad_record {
 
 text left_alone(const text& folder) {
     return u"         QuendoCSM已经卸载\r\n未删除文件夹 " + folder + u"：不是本软件的安装文件夹";
+}
+
+// The removal commands of the machine's log.
+std::vector<text> removal_commands(const std::string& log) {
+    const std::string rd = "C:\\WINDOWS\\system32\\cmd.exe /c rd ";
+    std::vector<text> commands;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        if (const auto at = line.find(rd); at != std::string::npos) commands.push_back(from_utf8(line.substr(at)));
+    return commands;
 }
 
 const bad_record bad_records[] = {
@@ -63,8 +77,13 @@ TEST(BadRecordsOnAMachine, OnlyTheProductIsRemoved) {
         EXPECT_TRUE(fs::exists(data / "keep.txt"));
         EXPECT_FALSE(fs::exists(u.product()));
         EXPECT_FALSE(u.ui.ended());
-        const std::string commands = u.commands_log();
-        EXPECT_EQ(commands.find("Data"), std::string::npos) << commands;
+        const std::string log = u.commands_log();
+        EXPECT_EQ(log.find("Data"), std::string::npos) << log;
+        const auto removals = removal_commands(log);
+        EXPECT_EQ(removals.size(), (r.message.ends_with(u"已经卸载") ? 1u : 0u) + 5u) << log;
+        const auto codes = uninstall_walk();
+        EXPECT_TRUE(testing::names_only_product_folders(removals, {codes.begin(), codes.end()},
+                                                        testing::fixed_folders)) << log;
     }
 }
 

@@ -14,19 +14,12 @@
 namespace quendo {
 namespace {
 
+using testing::fixed_folders;
 using testing::names_only_product_folders;
 using testing::uninstall_fixture;
 
 const text everything = u"卸载所有Quendo软件并清除其系统设置";
 const text edition_tail = u"\\ZELK_NumBrel\\Quendo\\QuendoCSM\\";
-// The folders the everything removal takes whatever the records hold.
-const std::set<text> fixed_folders = {
-    u"C:\\Program Files\\ZELK_Numbrel\\Quendo\\",
-    testing::start_menu,
-    u"C:\\Program Files\\Common Files\\exreg\\",
-    u"C:\\Program Files\\Common Files\\tempex\\",
-};
-
 text removed(const text& code) { return u"         " + code + u"已经卸载"; }
 text left_alone(const text& code, const text& folder) {
     return removed(code) + u"\r\n未删除文件夹 " + folder + u"：不是本软件的安装文件夹";
@@ -86,7 +79,7 @@ TEST(BadRecords, OneEditionRemovalNamesOnlyItsOwnFolderAndSaysWhatItLeft) {
         f.choose(0);
         f.go();
 
-        EXPECT_FALSE(f.u.ui.ended());
+        ASSERT_FALSE(f.u.ui.ended());
         EXPECT_EQ(f.u.screen.messages,
                   std::vector<text>{r.removed ? removed(u"QuendoCSM") : left_alone(u"QuendoCSM", r.folder)});
         EXPECT_EQ(f.u.os.commands.size(), r.removed ? 1u : 0u);
@@ -110,7 +103,7 @@ TEST(BadRecords, EverythingRemovalNamesOnlyProductFolders) {
         f.open();
         f.remove_everything();
 
-        EXPECT_FALSE(f.u.ui.ended());
+        ASSERT_FALSE(f.u.ui.ended());
         EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"     已清除原有Quendo系统设置"});
         EXPECT_TRUE(names_only_product_folders(f.u.os.commands, all_codes, fixed_folders));
         EXPECT_TRUE(f.u.os.settings.empty());

@@ -60,6 +60,15 @@ inline std::optional<text> removed_folder(text_view command) {
     return text(folder);
 }
 
+// The folders the everything removal takes whatever the records hold, with the
+// environment of the fake and of a fresh sandbox machine.
+inline const std::set<text> fixed_folders = {
+    u"C:\\Program Files\\ZELK_Numbrel\\Quendo\\",
+    u"C:\\Documents and Settings\\All Users\\「开始」菜单\\程序\\Pirlash",
+    u"C:\\Program Files\\Common Files\\exreg\\",
+    u"C:\\Program Files\\Common Files\\tempex\\",
+};
+
 // Yes when every command removes an edition's own folder "\ZELK_NumBrel\Quendo\<code>\"
 // for one of `codes` on some drive, or one of `fixed_folders` exactly as given.
 inline bool names_only_product_folders(const std::vector<text>& commands, const std::vector<text>& codes,
