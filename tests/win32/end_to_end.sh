@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# One installation and removal through the real windows of quendo-setup.exe under wine:
+# Xvfb with openbox, driven by xdotool. Installs QuendoCSS from DIST, checks its folder,
+# its settings record (wine reg export) and its desktop shortcuts (lnkinfo), removes it
+# and checks that all three are gone.
+#   end_to_end.sh DIST [SCREENSHOT_FOLDER]
+# Runs in the wine prefix named by WINEPREFIX (HOME and TMPDIR set by the caller).
+set -euo pipefail
+dist=$(cd "$1" && pwd)
+shots=${2:-}
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lnk.sh"
+: "${WINEPREFIX:?}" "${TMPDIR:?}"
+wine64=/usr/lib/wine/wine64
+drive_c=$WINEPREFIX/drive_c
+work=$(mktemp -d "$TMPDIR/end-to-end.XXXXXX")
+pids=()
+stop_all() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+}
+trap stop_all EXIT
+
+fail() {
+  echo "end-to-end: $*" >&2
+  import -window root "$work/failure.png" 2>/dev/null && echo "screen at failure: $work/failure.png" >&2
+  cat "$work/wine.log" >&2 2>/dev/null || true
+  exit 1
+}
+# wait_for SECONDS WHAT COMMAND...: until COMMAND succeeds.
+wait_for() {
+  local seconds=$1 what=$2
+  shift 2
+  for ((tick = 0; tick < seconds * 4; tick++)); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.25
+  done
+  fail "no $what after ${seconds}s"
+}
+window_of() { xdotool search --name "$1" | head -n 1; }
+# window NAME-PATTERN: the id of the window, once it is on screen.
+window() {
+  wait_for 30 "window '$1'" xdotool search --onlyvisible --name "$1"
+  window_of "$1"
+}
+# Client-area pixels of a length in twips (96 dots per inch, wine's default).
+px() { echo $((($1 * 96 + 720) / 1440)); }
+# click WINDOW LEFT TOP WIDTH HEIGHT: the middle of a control, placed in twips.
+click() {
+  xdotool mousemove --window "$1" "$(px $(($2 + $4 / 2)))" "$(px $(($3 + $5 / 2)))" click 1
+  sleep 0.5
+}
+# Presses OK on the utility's message box.
+confirm_message() {
+  local box
+  box=$(window '^Quendo 安装程序$')
+  xdotool windowactivate --sync "$box" key Return
+  wait_for 10 "message box closed" sh -c "! xdotool search --onlyvisible --name '^Quendo 安装程序\$'"
+}
+screenshot() {
+  [ -n "$shots" ] || return 0
+  sleep 0.5
+  import -window root png:- | convert - -trim +repage "$shots/$1"
+}
+expect_equal() {  # what got wanted
+  [ "$2" = "$3" ] || fail "$1: got '$2', wanted '$3'"
+}
+
+# --- the display
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+pids+=($!)
+wait_for 10 "X display" test -s "$work/display"
+export DISPLAY=:$(cat "$work/display")
+openbox >/dev/null 2>&1 &
+pids+=($!)
+wait_for 10 "window manager" xprop -root _NET_SUPPORTING_WM_CHECK
+
+# --- start: from the distribution folder, the way a user starts it. The environment is
+# a small one whose Program Files variables come early, as in Windows' sorted block.
+(cd "$dist" && exec env -i WINEPREFIX="$WINEPREFIX" HOME="$HOME" TMPDIR="$TMPDIR" \
+  DISPLAY="$DISPLAY" LANG=C.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES="$WINEDLLOVERRIDES" \
+  'CommonProgramFiles=C:\Program Files\Common Files' 'ProgramFiles=C:\Program Files' \
+  "$wine64" quendo-setup.exe) 2>"$work/wine.log" &
+app=$!
+pids+=($app)
+
+menu=$(window '^Form1$')
+test -f "$drive_c/windows/system32/comdlg32._ocx" || fail "the control was not provisioned"
+screenshot windows-main-menu.png
+
+# --- install QuendoCSS, the first entry of the list
+click "$menu" 1560 1440 2535 375  # Command1(0)
+install=$(window '^Install$')
+click "$install" 600 1800 4455 330  # Combo1: drops its list
+xdotool key Down Return
+sleep 0.5
+click "$install" 840 4680 1815 375  # btn_go
+confirm_message
+screenshot windows-install-finished.png
+
+installed="$drive_c/Program Files/ZELK_NumBrel/Quendo/QuendoCSS"
+for file in QuendoCSS.exe FormPaper/模拟试卷一.txt Report/成绩报告模板.txt; do
+  wait_for 30 "installed $file" test -f "$installed/$file"
+done
+
+key='HKEY_CURRENT_USER\Software\VB and VBA Program Settings\ZELK_NumBrel\QuendoCSS'
+"$wine64" reg export "$key" "$work/record.reg" /y >/dev/null 2>&1 || fail "no settings record"
+record=$(iconv -f UTF-16 -t UTF-8 "$work/record.reg" | tr -d '\r')
+value() { printf '%s\n' "$record" | sed -n "s/^\"$1\"=\"\(.*\)\"\$/\1/p"; }
+expect_equal "recorded path" "$(value path)" 'C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\'
+# The stamp reads yymmddhhmm from the binding's date and time texts.
+[[ $(value installed) =~ ^$(date +%y%m%d)[0-9]{4}$ ]] || fail "install stamp '$(value installed)'"
+printf '%s\n' "$record" | grep -q '^"organization"=' || fail "no organization value"
+printf '%s\n' "$record" | grep -q '^"username"=' || fail "no username value"
+
+desktop=$(ls -d "$drive_c"/users/*/Desktop | grep -v /Public/ | head -n 1)
+windows_dist=$(printf 'Z:%s' "$dist" | tr / '\\')
+target='C:\Program Files\ZELK_NumBrel\Quendo\QuendoCSS\'
+for link in 程序:QuendoCSS.exe 试卷:'FormPaper\' 报告:'Report\'; do
+  file="$desktop/QuendoCSS${link%%:*}.lnk"
+  test -f "$file" || fail "no shortcut $file"
+  expect_equal "target of $file" "$(lnk_field "$file" 'Local path')" "$target${link#*:}"
+  expect_equal "icon of $file" "$(lnk_field "$file" 'Icon location')" "$windows_dist\\NumBrel48.ico"
+done
+
+# --- remove it again
+click "$install" 2880 4680 1815 375  # btn_quit
+menu=$(window '^Form1$')
+click "$menu" 1560 2040 2535 375  # Command1(1)
+uninstall=$(window '^uninstall$')
+click "$uninstall" 600 1800 4455 330  # Combo1
+xdotool key Down Return
+sleep 0.5
+click "$uninstall" 840 2640 1815 375  # btn_go
+confirm_message
+
+wait_for 30 "removed folder" test ! -e "$installed"
+"$wine64" reg export "$key" "$work/after.reg" /y >/dev/null 2>&1 && fail "the settings record is still there"
+for word in 程序 试卷 报告; do
+  test ! -e "$desktop/QuendoCSS$word.lnk" || fail "shortcut QuendoCSS$word.lnk is still there"
+done
+
+# --- and leave
+uninstall=$(window '^uninstall$')
+click "$uninstall" 2880 2640 1815 375  # btn_quit
+menu=$(window '^Form1$')
+click "$menu" 1560 2640 2535 375  # Command1(2)
+program_ended() {
+  local state
+  state=$(ps -o stat= -p "$app") || return 0
+  [[ $state == Z* ]]
+}
+wait_for 20 "end of the program" program_ended
+echo "end-to-end: QuendoCSS installed and removed through the windows under wine"
