@@ -44,10 +44,13 @@ const copy_fault copy_faults[] = {
     {"a folder where a package file goes",
      [](const fs::path&, const fs::path& installed) { fs::create_directories(installed / "QuendoCSS.exe" / "x"); },
      copy_failed(5), true},
-    // The folder cannot be made: the run stops with the platform's error before the
-    // copy and the record.
+    // A folder cannot be made: the run stops with the platform's error before the copy
+    // and the record.
     {"a file where the product folder goes",
      [](const fs::path&, const fs::path& installed) { write_file(installed.parent_path()); },
+     u"实时错误 '75':\r\n\r\n路径/文件访问错误", false},
+    {"a file where the installation folder goes",
+     [](const fs::path&, const fs::path& installed) { write_file(installed); },
      u"实时错误 '75':\r\n\r\n路径/文件访问错误", false},
 };
 
