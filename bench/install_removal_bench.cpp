@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "app/application.h"
@@ -72,6 +74,26 @@ struct bench_screen : front_end {
     int wait_painting(process& program) override { return program.wait(); }
 };
 
+// Waits until every program started on the machine has ended, by the outcomes its
+// commands log fills in. The start-up's registration runs detached; a person's click
+// comes long after it has ended, so it is not timed as part of the install.
+void wait_for_started_programs(const fs::path& machine) {
+    const fs::path log = sandbox::machine(machine).commands_log();
+    const std::size_t outcome_at = std::string("yyyy-mm-dd hh:mm:ss  ").size();
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (;;) {
+        std::ifstream in(log);
+        std::string line;
+        bool running = false;
+        while (std::getline(in, line))
+            running = running || (line.size() > outcome_at && line.compare(outcome_at, 8, "started ") == 0);
+        if (!running) return;
+        if (std::chrono::steady_clock::now() > give_up)
+            throw std::runtime_error("a program started at start-up did not end");
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 struct timings {
     double install, removal;
 };
@@ -87,6 +109,7 @@ timings install_then_remove(const fs::path& machine, const fs::path& dist, const
     ui.start(startup_form_name);
     ui.click(u"Main", u"Command1", 0);
     ui.choose(u"install", u"Combo1", 0);
+    wait_for_started_programs(machine);
     auto start = std::chrono::steady_clock::now();
     ui.click(u"install", u"btn_go");
     const double install = seconds_since(start);
@@ -96,6 +119,7 @@ timings install_then_remove(const fs::path& machine, const fs::path& dist, const
     ui.click(u"install", u"btn_quit");
     ui.click(u"Main", u"Command1", 1);
     ui.choose(u"uninstall", u"Combo1", 0);
+    wait_for_started_programs(machine);
     start = std::chrono::steady_clock::now();
     ui.click(u"uninstall", u"btn_go");
     const double removal = seconds_since(start);
