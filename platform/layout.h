@@ -28,6 +28,7 @@ inline constexpr int dropdown_list = 2;   // combo box: choose only
 
 namespace alignment {
 inline constexpr int left = 0;
+inline constexpr int right = 1;
 inline constexpr int centre = 2;
 }  // namespace alignment
 

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,7 +37,7 @@ QString object_name(const layout::control& c) {
 Qt::Alignment label_alignment(int alignment) {
     switch (alignment) {
         case layout::alignment::centre: return Qt::AlignHCenter | Qt::AlignTop;
-        case 1: return Qt::AlignRight | Qt::AlignTop;
+        case layout::alignment::right: return Qt::AlignRight | Qt::AlignTop;
         default: return Qt::AlignLeft | Qt::AlignTop;
     }
 }
@@ -61,10 +62,11 @@ form_window::form_window(forms& ui, const form& shown, double dpi,
                          std::function<void()> after_act)
     : ui_(ui),
       form_(&shown),
+      design_(&shown.design()),
       form_name_(shown.name()),
       dpi_(dpi),
       after_act_(std::move(after_act)) {
-    const layout::form& design = shown.design();
+    const layout::form& design = *design_;
     setObjectName(to_qstring(design.name));
     setWindowTitle(to_qstring(design.caption));
     setFont(font_for(design.typeface));
@@ -91,7 +93,7 @@ form_window::form_window(forms& ui, const form& shown, double dpi,
 }
 
 void form_window::place() {
-    const layout::form& design = form_->design();
+    const layout::form& design = *design_;
     switch (design.position) {
         case layout::startup_position::screen_centre:
         case layout::startup_position::owner:  // no owner windows: the screen's centre
@@ -151,7 +153,7 @@ QWidget* form_window::make_widget(const layout::control& c, QWidget* parent) {
             break;
     }
     widget->setObjectName(object_name(c));
-    widget->setFont(font_for(c.typeface, form_->design().typeface));
+    widget->setFont(font_for(c.typeface, design_->typeface));
     widget->setGeometry(pixels(c.left), pixels(c.top), pixels(c.width), pixels(c.height));
     if (!takes_focus(c.type))
         widget->setFocusPolicy(Qt::NoFocus);
@@ -255,6 +257,16 @@ void form_window::report_focus(QWidget* now) {
             ui_.move_focus(form_name_, placed.design->name, placed.design->index);
             return;
         }
+}
+
+void form_window::keyPressEvent(QKeyEvent* event) {
+    // As on Windows, Enter presses the focused button (Qt leaves it to dialogs).
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (auto* button = qobject_cast<QPushButton*>(focusWidget()); enter && button) {
+        button->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void form_window::closeEvent(QCloseEvent* event) {

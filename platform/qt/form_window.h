@@ -35,13 +35,15 @@ private:
     };
 
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     QWidget* make_widget(const layout::control& c, QWidget* parent);
     void wire(const placed_control& placed);
     void chain_tab_order();
     int pixels(int twips) const;
 
     forms& ui_;
-    const form* form_;
+    const form* form_;  // compared only: the form may be gone before its window
+    const layout::form* design_;
     text form_name_;
     double dpi_;
     std::function<void()> after_act_;

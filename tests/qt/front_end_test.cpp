@@ -250,6 +250,14 @@ TEST_F(front_end_test, message_boxes_have_ok_only_no_icon_the_utilitys_title_and
     EXPECT_EQ(window(), nullptr);
 }
 
+TEST_F(front_end_test, enter_presses_the_focused_button) {
+    ui.start(u"launcher");
+    message_answerer answers;
+    QTest::keyClick(&control(window(), "btn_quit"), Qt::Key_Return);
+    EXPECT_EQ(answers.messages.size(), 1u) << "btn_quit's handler ran";
+    EXPECT_TRUE(ui.ended());
+}
+
 TEST_F(front_end_test, the_close_box_closes_the_form_and_ends_the_program) {
     ui.start(u"launcher");
     window()->close();
