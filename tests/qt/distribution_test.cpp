@@ -1,8 +1,12 @@
 // The demo distribution folder the build assembles: the programs, the control, a real
 // 48 x 48 icon file, and a package per edition code.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include <QImage>
 #include <QImageReader>
@@ -37,6 +41,26 @@ TEST(distribution, the_shortcut_icon_is_a_48_pixel_icon_file) {
     EXPECT_EQ(icon.size(), QSize(48, 48));
     EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0) << "rounded corner: transparent";
     EXPECT_EQ(qAlpha(icon.pixel(24, 24)), 255);
+}
+
+TEST(distribution, without_a_display_the_program_says_so_in_one_line_and_exits_1) {
+    const fs::path machine = fs::temp_directory_path() /
+                               ("quendo-no-display-" + std::to_string(getpid()));
+    fs::remove_all(machine);
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM QUENDO_MACHINE='" +
+                                machine.string() + "' '" + (dist / "quendo-setup").string() +
+                                "' 2>&1";
+    FILE* program = popen(command.c_str(), "r");
+    ASSERT_NE(program, nullptr);
+    std::string said;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, program)) said += buffer;
+    const int status = pclose(program);
+
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+    EXPECT_NE(said.find("xvfb-run -a scripts/run"), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(machine)) << "nothing is made before the display opens";
 }
 
 }  // namespace
