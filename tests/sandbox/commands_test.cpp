@@ -61,7 +61,10 @@ TEST_F(Commands, XcopyCopiesTheWholeTreeWithEmptyFoldersAndChineseNames) {
     EXPECT_EQ(read(installed("Report/2026/报告.txt")), "report");
     EXPECT_TRUE(fs::is_directory(installed("空文件夹/更深")));
     EXPECT_EQ(fs::last_write_time(installed("QuendoCSS.exe")), fs::last_write_time(t.dist() / "QuendoCSS/QuendoCSS.exe"));
-    EXPECT_NE(out.str().find("3 File(s) copied"), std::string::npos) << out.str();
+    // Each copied file is listed by its Windows path, the totals last.
+    const std::string source = to_utf8(dist) + "\\QuendoCSS\\";
+    EXPECT_EQ(out.str(), source + "QuendoCSS.exe\n" + source + "FormPaper\\试卷一.doc\n" + source +
+                             "Report\\2026\\报告.txt\n3 File(s) copied\n");
 }
 
 TEST_F(Commands, XcopyIntoAnExistingTreeOverwritesOnlyWithY) {

@@ -124,7 +124,7 @@ public:
             case copy_result::copied:
                 break;
         }
-        out_ << windows_text(m_, source) << "\n";
+        list(source);
         ++copied;
         return true;
     }
@@ -140,6 +140,18 @@ public:
     int exit_code = 0;
 
 private:
+    // The listing names each copied file as Windows would; the name of its folder is
+    // worked out once for all the folder's files.
+    void list(const fs::path& source) {
+        const fs::path folder = source.parent_path();
+        if (folder.native() != listed_folder_.native() || listed_prefix_.empty()) {
+            listed_folder_ = folder;
+            listed_prefix_ = to_utf8(windows_text(m_, folder));
+            if (listed_prefix_.back() != '\\') listed_prefix_ += '\\';
+        }
+        out_ << listed_prefix_ << to_utf8(from_utf8(source.filename().native())) << "\n";
+    }
+
     bool fail(int code, text_view message) {
         err_ << message << "\n";
         exit_code = code;
@@ -151,6 +163,8 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     std::set<std::pair<dev_t, ino_t>> on_path_;
+    fs::path listed_folder_;
+    std::string listed_prefix_;
 };
 
 bool inside(const fs::path& inner, const fs::path& outer) {
