@@ -1,6 +1,7 @@
 // Install copy and one-edition removal on a sandbox machine, driven headless through
 // the forms, side by side with `cp -r` and `rm -rf` of the same tree on the same disk.
-// Prints one line per figure: name, median seconds of ours, median of the reference.
+// Prints one line per figure: name, median seconds of ours, median of the reference, and
+// the median of the rounds' ratios of ours to the reference.
 //
 //   install_removal_bench WORK_FOLDER EMULATOR [ROUNDS]
 #include <spawn.h>
@@ -133,6 +134,14 @@ double median(std::vector<double> v) {
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
+// Each round's ours against the reference run next to it: the load that changes from one
+// round to the next falls on both sides of each ratio.
+std::vector<double> ratios(const std::vector<double>& ours, const std::vector<double>& reference) {
+    std::vector<double> out;
+    for (std::size_t i = 0; i < ours.size() && i < reference.size(); ++i) out.push_back(ours[i] / reference[i]);
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -169,8 +178,8 @@ int main(int argc, char** argv) {
             ours_removal.push_back(t.removal);
             if (round % 2 == 0) reference();
         }
-        std::printf("install %.4f %.4f\n", median(ours_install), median(cp));
-        std::printf("removal %.4f %.4f\n", median(ours_removal), median(rm));
+        std::printf("install %.4f %.4f %.4f\n", median(ours_install), median(cp), median(ratios(ours_install, cp)));
+        std::printf("removal %.4f %.4f %.4f\n", median(ours_removal), median(rm), median(ratios(ours_removal, rm)));
         fs::current_path(work.parent_path());
         fs::remove_all(work);
     } catch (const std::exception& e) {

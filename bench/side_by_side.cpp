@@ -1,9 +1,10 @@
 // Starts commands in turn, round after round, so that a shared machine's changing load
-// falls on all of them alike; prints for each its median wall time and median peak
-// resident memory.
+// falls on all of them alike; prints for each its median wall time, its median peak
+// resident memory, and the median of the rounds' ratios of the first command's time to
+// its own.
 //
 //   side_by_side ROUNDS COMMAND...     (each COMMAND one argument, words split on blanks)
-//   prints per command: "<median seconds> <median peak KiB>"
+//   prints per command: "<median seconds> <median peak KiB> <median ratio>"
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -85,13 +86,14 @@ int main(int argc, char** argv) {
         }
     }
     for (const auto& taken : samples) {
-        std::vector<double> seconds;
+        std::vector<double> seconds, ratios;
         std::vector<long> peaks;
-        for (const auto& s : taken) {
-            seconds.push_back(s.seconds);
-            peaks.push_back(s.peak_kib);
+        for (std::size_t round = 0; round < taken.size(); ++round) {
+            seconds.push_back(taken[round].seconds);
+            peaks.push_back(taken[round].peak_kib);
+            ratios.push_back(samples[0][round].seconds / taken[round].seconds);
         }
-        std::printf("%.4f %ld\n", median(seconds), median(peaks));
+        std::printf("%.4f %ld %.4f\n", median(seconds), median(peaks), median(ratios));
     }
     return 0;
 }
