@@ -15,8 +15,14 @@ namespace {
 
 constexpr text_view settings_root = u"Software\\VB and VBA Program Settings\\";
 
-text settings_key(const text& app) { return text(settings_root) + app; }
+// An empty name would address the key above: deleting "" would take the settings of
+// every program with it.
+text settings_key(const text& app) {
+    if (app.empty()) raise(error_number::invalid_argument);
+    return text(settings_root) + app;
+}
 text settings_key(const text& app, const text& section) {
+    if (section.empty()) raise(error_number::invalid_argument);
     return settings_key(app) + u"\\" + section;
 }
 

@@ -81,5 +81,14 @@ TEST_F(settings, delete_a_section_then_the_application) {
     expect_error(5, [&] { os.settings_delete(app, u"QuendoCTM"); });
 }
 
+TEST_F(settings, an_empty_name_is_error_5_and_deletes_nothing) {
+    os.settings_save(app, u"QuendoCSS", u"path", u"a");
+    expect_error(5, [&] { os.settings_delete(u""); });
+    expect_error(5, [&] { os.settings_delete(app, u""); });
+    expect_error(5, [&] { os.settings_save(u"", u"QuendoCSS", u"path", u"a"); });
+    expect_error(5, [&] { os.settings_read_all(app, u""); });
+    EXPECT_TRUE(os.settings_read_all(app, u"QuendoCSS"));
+}
+
 }  // namespace
 }  // namespace quendo::win32
