@@ -4,22 +4,13 @@
 #include <cstdio>
 #include <exception>
 
-#include "app/application.h"
+#include "app/utility_on_sandbox.h"
 #include "platform/qt/display.h"
-#include "platform/qt/qt_front_end.h"
-#include "platform/sandbox/machine.h"
 
 int main(int argc, char** argv) {
     const auto application = quendo::qt::open_display(argc, argv);
     try {
-        quendo::sandbox::machine_services machine(quendo::sandbox::default_machine_folder(),
-                                                  quendo::sandbox::folder_of_running_executable());
-        quendo::common shared;
-        quendo::qt::qt_front_end screen;
-        quendo::forms ui(screen);
-        quendo::define_forms(ui, machine, shared);
-        ui.start(quendo::startup_form_name);
-        return screen.run(ui);
+        return quendo::run_utility_on_sandbox();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quendo-setup: %s\n", e.what());
         return 1;
