@@ -36,11 +36,17 @@ wait_for() {
   done
   fail "no $what after ${seconds}s"
 }
-window_of() { xdotool search --name "$1" | head -n 1; }
-# window NAME-PATTERN: the id of the window, once it is on screen.
+# window NAME-PATTERN: the id of the window, once it is on screen. A search fails with an
+# X error when a window goes away while it is being looked at (a closed message box, a
+# form closed and shown afresh): such a search is simply tried again.
 window() {
-  wait_for 30 "window '$1'" xdotool search --onlyvisible --name "$1"
-  window_of "$1"
+  local id
+  for ((tick = 0; tick < 120; tick++)); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || id=""
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.25
+  done
+  fail "no window '$1' after 30s"
 }
 # Client-area pixels of a length in twips (96 dots per inch, wine's default).
 px() { echo $((($1 * 96 + 720) / 1440)); }
