@@ -73,6 +73,10 @@ struct bench_screen : front_end {
     void refresh(forms&) override {}
     void show_message(const text& message) override { messages.push_back(message); }
     int wait_painting(process& program) override { return program.wait(); }
+    bool take_painting(machine_lock& lock) override {
+        lock.take();
+        return true;
+    }
 };
 
 // Waits until every program started on the machine has ended, by the outcomes its

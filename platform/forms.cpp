@@ -122,6 +122,11 @@ int forms::wait_for(process& program) {
     return screen_.wait_painting(program);
 }
 
+void forms::take(machine_lock& lock) {
+    screen_.refresh(*this);
+    if (!screen_.take_painting(lock)) end_program();
+}
+
 form* forms::visible_form(std::u16string_view name) {
     form* f = find(name);
     return f && f->visible() ? f : nullptr;

@@ -79,6 +79,9 @@ public:
     virtual void show_message(const text& message) = 0;
     // Waits for the program to end, the windows kept painted and no input handled.
     virtual int wait_painting(process& program) = 0;
+    // Takes the lock, waiting as `wait_painting` does. A front end that bounds its wait
+    // gives back false when it gave up; then the lock is not held.
+    virtual bool take_painting(machine_lock& lock) = 0;
 };
 
 class forms {
@@ -98,6 +101,9 @@ public:
     [[noreturn]] void end_program();       // stops at once: no later statement runs
     void show_message(const text& message);
     int wait_for(process& program);
+    // Takes the lock through the front end. When the front end gives up the wait, the
+    // program ends as by end_program: the handler does nothing more.
+    void take(machine_lock& lock);
 
     // The user's acts, from front ends and tests. Ignored while a handler runs and
     // after the program has ended.

@@ -25,6 +25,18 @@ public:
     virtual int wait() = 0;
 };
 
+// The machine-wide lock of installation and removal runs: one run at a time on the
+// machine, whichever utility runs it. Made free; destroying it releases the lock when
+// it is held (so does the end of the process).
+class machine_lock {
+public:
+    virtual ~machine_lock() = default;
+    // Takes the lock when it is free or comes free within `timeout`; whether it is held.
+    virtual bool take_within(std::chrono::milliseconds timeout) = 0;
+    // Blocks until the lock is taken.
+    virtual void take() = 0;
+};
+
 // The Windows Script Host shell object, created by the ProgID "Wscript.shell".
 class shell_object {
 public:
@@ -75,6 +87,9 @@ public:
     // Starts the program at the head of the command line, hidden, with the rest as its
     // arguments, and returns at once. Fails only when it cannot be started.
     virtual std::unique_ptr<process> run_hidden(const text& command) = 0;
+
+    // The machine-wide lock of installation and removal runs, not taken yet.
+    virtual std::unique_ptr<machine_lock> run_lock() = 0;
 
     // Settings store (per user)
     virtual void settings_save(const text& app, const text& section, const text& key,

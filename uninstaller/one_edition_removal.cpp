@@ -33,7 +33,8 @@ text remove_one_edition(forms& ui, services& os, const text& code, const text& f
     delete_when_present(start_menu_group(os) + u"\\" + code + u".lnk");
 
     if (folder_remains) return text(message_indent) + code + u"卸载未完成：无法删除 " + folder;
-    os.settings_delete(text(settings_application), code);
+    // Another utility may have removed the edition while this run waited for the lock.
+    if (os.settings_read_all(text(settings_application), code)) os.settings_delete(text(settings_application), code);
     text message = text(message_indent) + code + u"已经卸载";
     if (!ours) message += text(line_break) + u"未删除文件夹 " + folder + u"：不是本软件的安装文件夹";
     return message;

@@ -34,14 +34,21 @@ void run_uninstallation(forms& ui, services& os, common& shared, form& uninstall
     // The remove-everything entry is the last one listed. A recorded folder that reads
     // like the marker leaves an edition entry an edition entry.
     const long marker_row = static_cast<long>(uninstall.control(u"Combo1").items.size()) - 1;
-    if (shared.edition_rows(selected, 1) != remove_everything_marker || selected != marker_row) {
-        const text message = remove_one_edition(ui, os, shared.edition_rows(selected, 0),
-                                                shared.edition_rows(selected, 1));
-        closing_steps(ui, shared, uninstall, message, plainly);
-        return;
+    const bool everything = shared.edition_rows(selected, 1) == remove_everything_marker && selected == marker_row;
+    text message;
+    {
+        // Another utility's run on this machine ends first; this run then removes what
+        // that one left. The lock is free again while the message waits for the user.
+        const auto lock = os.run_lock();
+        ui.take(*lock);
+        message = everything ? remove_everything(ui, os, shared, marker_row)
+                             : remove_one_edition(ui, os, shared.edition_rows(selected, 0),
+                                                  shared.edition_rows(selected, 1));
     }
-    const text message = remove_everything(ui, os, shared, marker_row);
-    closing_steps(ui, shared, uninstall, message, continuing);
+    if (everything)
+        closing_steps(ui, shared, uninstall, message, continuing);
+    else
+        closing_steps(ui, shared, uninstall, message, plainly);
 }
 
 }  // namespace quendo

@@ -16,7 +16,7 @@ namespace quendo::qt {
 
 namespace {
 
-// How long one wait for a command lasts before the windows are painted again: short
+// How long one wait for a command or the lock lasts before the windows are painted again: short
 // enough that the end of the command is seen at once.
 constexpr std::chrono::milliseconds paint_interval{5};
 
@@ -106,6 +106,12 @@ int qt_front_end::wait_painting(process& program) {
         if (const auto exit_code = program.wait_for(paint_interval)) return *exit_code;
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
+}
+
+bool qt_front_end::take_painting(machine_lock& lock) {
+    while (!lock.take_within(paint_interval))
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return true;
 }
 
 int qt_front_end::run(forms& ui) {

@@ -28,6 +28,7 @@ public:
     void refresh(forms& ui) override;
     void show_message(const text& message) override;
     int wait_painting(process& program) override;
+    bool take_painting(machine_lock& lock) override;
 
     // Runs the event loop until the program ends; returns at once when it has ended.
     int run(forms& ui);

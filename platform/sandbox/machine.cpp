@@ -10,6 +10,7 @@
 
 #include "platform/sandbox/case_fold.h"
 #include "platform/sandbox/environment_file.h"
+#include "platform/sandbox/run_lock.h"
 #include "platform/sandbox/started_program.h"
 #include "platform/sandbox/windows_objects.h"
 
@@ -203,6 +204,10 @@ std::unique_ptr<process> machine_services::run_hidden(const text& command) {
     if (!executable || !stat_of(*executable, st) || !S_ISREG(st.st_mode)) return not_found();
     auto log = log_command(machine_.commands_log(), command, "started");
     return start_program(*executable, arguments, machine_.folder(), std::move(log));
+}
+
+std::unique_ptr<machine_lock> machine_services::run_lock() {
+    return std::make_unique<run_lock_file>(machine_.run_lock_file());
 }
 
 registry& machine_services::store() {

@@ -5,6 +5,7 @@
 //   environment        the process environment, NAME=value a line, UTF-8
 //   registry.sqlite3   the registry
 //   commands.log       one line per started program: time, outcome, command line
+//   run.lock           the machine-wide lock of installation and removal runs
 #pragma once
 
 #include <filesystem>
@@ -46,6 +47,7 @@ public:
     std::filesystem::path environment_file() const { return folder_ / "environment"; }
     std::filesystem::path registry_file() const { return folder_ / "registry.sqlite3"; }
     std::filesystem::path commands_log() const { return folder_ / "commands.log"; }
+    std::filesystem::path run_lock_file() const { return folder_ / "run.lock"; }
     // C:\WINDOWS\system32 on Linux.
     std::filesystem::path system_folder() const;
 
@@ -69,6 +71,7 @@ public:
     void make_folder(const text& path) override;
     void delete_matching(const text& pattern) override;
     std::unique_ptr<process> run_hidden(const text& command) override;
+    std::unique_ptr<machine_lock> run_lock() override;
     void settings_save(const text& app, const text& section, const text& key,
                        const text& value) override;
     std::optional<settings_pairs> settings_read_all(const text& app,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/win32/run_lock.h"
 #include "platform/win32/windows_errors.h"
 #include "platform/win32/windows_process.h"
 
@@ -21,6 +22,18 @@ bool is_input(UINT message) {
            (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
            (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK) ||
            message == WM_INPUT || message == WM_SYSCOMMAND;
+}
+
+// Waits until `object` is signalled, dispatching every message but input, which is
+// dropped; the result of the wait.
+DWORD wait_dispatching(HANDLE object) {
+    for (;;) {
+        const DWORD woke = MsgWaitForMultipleObjects(1, &object, FALSE, INFINITE, QS_ALLINPUT);
+        if (woke != WAIT_OBJECT_0 + 1) return woke;
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            if (!is_input(msg.message)) DispatchMessageW(&msg);
+    }
 }
 
 }  // namespace
@@ -86,15 +99,14 @@ void windows_front_end::show_message(const text& message) {
 
 int windows_front_end::wait_painting(process& program) {
     const auto& started = dynamic_cast<windows_process&>(program);
-    HANDLE handle = started.handle();
-    for (;;) {
-        const DWORD woke = MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_ALLINPUT);
-        if (woke == WAIT_OBJECT_0) return started.exit_code();
-        if (woke == WAIT_FAILED) raise_last_error();
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-            if (!is_input(msg.message)) DispatchMessageW(&msg);  // input is dropped
-    }
+    if (wait_dispatching(started.handle()) == WAIT_FAILED) raise_last_error();
+    return started.exit_code();
+}
+
+bool windows_front_end::take_painting(machine_lock& lock) {
+    auto& mutex = dynamic_cast<windows_run_lock&>(lock);
+    if (mutex.take_within(std::chrono::milliseconds(0))) return true;
+    return mutex.taken_by(wait_dispatching(mutex.handle()));
 }
 
 void windows_front_end::run(forms& ui) {

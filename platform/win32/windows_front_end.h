@@ -1,5 +1,5 @@
 // The Win32 front end: a window for every form the runtime shows, the message box, the
-// wait that keeps windows painted, and the message loop.
+// waits (for a program, for the run lock) that keep windows painted, and the message loop.
 #pragma once
 
 #include <memory>
@@ -21,6 +21,7 @@ public:
     void refresh(forms& ui) override;
     void show_message(const text& message) override;
     int wait_painting(process& program) override;
+    bool take_painting(machine_lock& lock) override;
 
     // Runs the message loop until the forms runtime ends the program.
     void run(forms& ui);

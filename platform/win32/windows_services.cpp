@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/win32/owned.h"
+#include "platform/win32/run_lock.h"
 #include "platform/win32/script_host.h"
 #include "platform/win32/windows_api.h"
 #include "platform/win32/windows_errors.h"
@@ -138,6 +139,10 @@ std::unique_ptr<process> windows_services::run_hidden(const text& command) {
         raise_last_error();
     const kernel_handle thread(started.hThread);
     return std::make_unique<windows_process>(kernel_handle(started.hProcess));
+}
+
+std::unique_ptr<machine_lock> windows_services::run_lock() {
+    return std::make_unique<windows_run_lock>();
 }
 
 void windows_services::settings_save(const text& app, const text& section, const text& key,

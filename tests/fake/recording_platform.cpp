@@ -1,6 +1,7 @@
 #include "tests/fake/recording_platform.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quendo::testing {
 
@@ -51,6 +52,38 @@ private:
     text command_;
     int exit_code_;
     bool ended_ = false;
+};
+
+class fake_run_lock : public machine_lock {
+public:
+    explicit fake_run_lock(recording_platform& os) : os_(os) {}
+    ~fake_run_lock() override {
+        if (held_) os_.calls.push_back(u"run_lock release");  // a release never fails
+    }
+    bool take_within(std::chrono::milliseconds) override {
+        if (os_.run_lock_holder) {
+            os_.record(u"run_lock", u"wait");
+            return false;
+        }
+        return take_free();
+    }
+    void take() override {
+        if (os_.run_lock_holder) {
+            os_.record(u"run_lock", u"wait");
+            std::exchange(os_.run_lock_holder, nullptr)();
+        }
+        take_free();
+    }
+
+private:
+    bool take_free() {
+        os_.record(u"run_lock", u"take");
+        held_ = true;
+        return true;
+    }
+
+    recording_platform& os_;
+    bool held_ = false;
 };
 
 class fake_shell : public shell_object {
@@ -201,6 +234,10 @@ std::unique_ptr<process> recording_platform::run_hidden(const text& command) {
         exit_codes.pop_front();
     }
     return std::make_unique<fake_process>(*this, command, exit_code);
+}
+
+std::unique_ptr<machine_lock> recording_platform::run_lock() {
+    return std::make_unique<fake_run_lock>(*this);
 }
 
 void recording_platform::settings_save(const text& app, const text& section, const text& key,

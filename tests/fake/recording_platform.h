@@ -39,6 +39,10 @@ public:
     // Runs when a started command is first waited for, e.g. to play an effect that
     // only the command's end brings. Waits are recorded as "wait <command>".
     std::function<void(const text& command)> on_wait;
+    // While set, another utility holds the machine-wide run lock. A wait without bound
+    // runs it (it plays that utility's run to its end) and then takes the lock; a bounded
+    // wait gives up. Recorded as "run_lock wait", "run_lock take", "run_lock release".
+    std::function<void()> run_lock_holder;
     text distribution_folder = u"Z:\\dist";
     text date = u"2026-12-13";
     text time = u"08:45:30";
@@ -62,6 +66,7 @@ public:
     void make_folder(const text& path) override;
     void delete_matching(const text& pattern) override;
     std::unique_ptr<process> run_hidden(const text& command) override;
+    std::unique_ptr<machine_lock> run_lock() override;
     void settings_save(const text& app, const text& section, const text& key,
                        const text& value) override;
     std::optional<settings_pairs> settings_read_all(const text& app,
@@ -99,6 +104,10 @@ public:
     void refresh(forms&) override { ++refreshes; }
     void show_message(const text& message) override;
     int wait_painting(process& program) override { return program.wait(); }
+    bool take_painting(machine_lock& lock) override {
+        lock.take();
+        return true;
+    }
 };
 
 // Windows-style comparison: equal without regard to case of A-Z.

@@ -19,9 +19,17 @@ struct probe_form : form {
     explicit probe_form(forms& ui) : form(ui, probe_design) { ++loads; }
     static inline int loads = 0;
     static inline std::vector<std::string> trace;
+    struct free_lock : machine_lock {
+        bool take_within(std::chrono::milliseconds) override { return true; }
+        void take() override {}
+    } lock;
     void on_load() override { trace.push_back("load"); }
     void on_click(std::u16string_view control, int) override {
-        if (control == u"btn_go") {  // close itself, then load and show itself again
+        if (control == u"Check1") {  // wait for the run lock
+            trace.push_back("waiting");
+            ui.take(lock);
+            trace.push_back("taken");
+        } else if (control == u"btn_go") {  // close itself, then load and show itself again
             ui.close(u"probe");
             control_state& still_valid = this->control(u"Check1", 0);
             still_valid.value = 1;
@@ -91,6 +99,25 @@ TEST_F(Forms, FocusStartsOnTheFirstEnabledControlInTabOrder) {
     again.control(u"btn_quit").enabled = false;
     ui.show(u"probe");
     EXPECT_EQ(again.focus()->design().name, u"btn_go");
+}
+
+// A front end whose wait for the run lock gives up, as a headless one with a time
+// limit does.
+struct giving_up_screen : headless_screen {
+    bool take_painting(machine_lock&) override { return false; }
+};
+
+TEST(FormsLock, AWaitTheFrontEndGivesUpEndsTheProgramAndTheHandlerDoesNoMore) {
+    giving_up_screen screen;
+    forms ui{screen};
+    probe_form::trace.clear();
+    ui.define(u"probe", [](forms& f) { return std::make_unique<probe_form>(f); });
+    ui.start(u"probe");
+    ui.show(u"probe");
+    ui.click(u"probe", u"Check1", 0);
+    EXPECT_EQ(probe_form::trace, (std::vector<std::string>{"load", "waiting"}));
+    EXPECT_TRUE(ui.ended());
+    EXPECT_TRUE(screen.messages.empty());
 }
 
 TEST(ContinueOnError, SwallowsOnlyTheStepsRunTimeError) {

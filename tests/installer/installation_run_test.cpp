@@ -262,5 +262,36 @@ TEST(InstallationRun, ACopyThatCannotStartEndsTheUtilityAndWhatWasDoneStays) {
     EXPECT_TRUE(f.u.os.settings.empty());
 }
 
+
+TEST(InstallationRun, HoldsTheRunLockFromBeforeTheFolderUntilTheShortcutsAreMade) {
+    install_fixture f{u"QuendoCSS"};
+    std::vector<text> calls_at_message;
+    f.u.screen.on_message = [&](const text&) { calls_at_message = f.u.os.calls; };
+    f.choose(0);
+    f.go();
+    const auto taken = position_of(f.u.os, u"run_lock take");
+    EXPECT_EQ(taken, 0) << "taken before the environment is read";
+    EXPECT_LT(position_of(f.u.os, u"create_shell_object"), position_of(f.u.os, u"run_lock release"));
+    // Free again while the message waits for the user.
+    ASSERT_FALSE(calls_at_message.empty());
+    EXPECT_EQ(calls_at_message.back(), u"run_lock release");
+}
+
+TEST(InstallationRun, ALockHeldByAnotherUtilityIsAwaitedAndTheRunGoesOnWithWhatIsThere) {
+    install_fixture f{u"QuendoCSS"};
+    f.choose(0);
+    // The other utility installs the same edition meanwhile: its folder is there.
+    f.u.os.run_lock_holder = [&] {
+        EXPECT_FALSE(f.control(u"btn_go").enabled || f.control(u"btn_quit").enabled);
+        f.u.os.folders.insert(u"C:\\Program Files\\ZELK_NumBrel");
+        f.u.os.folders.insert(u"C:\\Program Files\\ZELK_NumBrel\\Quendo");
+        f.u.os.folders.insert(u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS");
+    };
+    f.go();
+    EXPECT_LT(position_of(f.u.os, u"run_lock wait"), position_of(f.u.os, u"run_lock take"));
+    EXPECT_TRUE(f.u.os.calls_of(u"make_folder").empty());
+    EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"安装完成"});
+}
+
 }  // namespace
 }  // namespace quendo

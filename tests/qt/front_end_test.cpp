@@ -296,5 +296,25 @@ TEST_F(front_end_test, waiting_on_a_command_keeps_events_flowing_and_gives_its_e
     EXPECT_TRUE(timer_ran) << "the event loop turned while waiting";
 }
 
+// Free after a number of tries.
+class countdown_lock : public machine_lock {
+public:
+    explicit countdown_lock(int tries) : tries_(tries) {}
+    bool take_within(std::chrono::milliseconds) override { return tries_-- <= 0; }
+    void take() override { tries_ = 0; }
+
+private:
+    int tries_;
+};
+
+TEST_F(front_end_test, waiting_for_the_run_lock_keeps_events_flowing_until_it_is_taken) {
+    ui.start(u"launcher");
+    bool timer_ran = false;
+    QTimer::singleShot(0, [&] { timer_ran = true; });
+    countdown_lock lock(3);
+    EXPECT_TRUE(screen.take_painting(lock));
+    EXPECT_TRUE(timer_ran) << "the event loop turned while waiting";
+}
+
 }  // namespace
 }  // namespace quendo::testing

@@ -114,6 +114,26 @@ TEST_F(Processes, ADroppedHandleLeavesNoZombieAndTheOutcomeIsLogged) {
     EXPECT_NE(log().find("  exit 0        C:\\quick.exe\n"), std::string::npos) << log();
 }
 
+TEST_F(Processes, TheRunLockIsHeldByOneUtilityAtATimeAndNeverByTheProgramsItStarts) {
+    machine_services other = t.services();
+    auto held = os.run_lock();
+    held->take();
+    const fs::path out = t.root() / "fds";
+    program(t.drive_c() / "fds.exe", "ls -l /proc/$$/fd > '" + out.string() + "'");
+    EXPECT_EQ(os.run_hidden(u"C:\\fds.exe")->wait(), 0);
+    std::ifstream fds(out);
+    const std::string listing{std::istreambuf_iterator<char>(fds), {}};
+    EXPECT_NE(listing.find("/dev/null"), std::string::npos) << listing;
+    EXPECT_EQ(listing.find("run.lock"), std::string::npos) << listing;
+
+    auto waiting = other.run_lock();
+    EXPECT_FALSE(waiting->take_within(0ms));
+    EXPECT_FALSE(waiting->take_within(20ms));
+    held.reset();  // released
+    EXPECT_TRUE(waiting->take_within(0ms));
+    EXPECT_FALSE(os.run_lock()->take_within(0ms));
+}
+
 TEST_F(Processes, BareNamesAreFoundInTheSystemFolderOnly) {
     program(t.dist() / "tool.exe", "exit 0");
     working_folder in_dist(t.dist());

@@ -60,6 +60,44 @@ TEST(UninstallationRun, ARecordedFolderThatReadsLikeTheMarkerRemovesOnlyItsEditi
     expect_fresh_list(f, {u"QuendoEnS", everything});
 }
 
+
+TEST(UninstallationRun, HoldsTheRunLockForTheRemovalAndFreesItBeforeTheMessage) {
+    for (const bool everything_entry : {false, true}) {
+        uninstall_fixture f;
+        f.install(u"QuendoCSS");
+        f.removals_succeed();
+        f.open();
+        std::vector<text> calls_at_message;
+        f.u.screen.on_message = [&](const text&) { calls_at_message = f.u.os.calls; };
+        f.choose(everything_entry ? 1 : 0);
+        f.go();
+        ASSERT_FALSE(f.u.os.calls.empty());
+        EXPECT_EQ(f.u.os.calls.front(), u"run_lock take") << everything_entry;
+        ASSERT_FALSE(calls_at_message.empty());
+        EXPECT_EQ(calls_at_message.back(), u"run_lock release");
+        EXPECT_EQ(position_of(f.u.os.calls, u"run_lock release"),
+                  static_cast<long>(calls_at_message.size()) - 1)
+            << "released once";
+    }
+}
+
+TEST(OneEditionRemoval, AnEditionAnotherUtilityRemovedWhileThisOneWaitedIsReportedRemoved) {
+    uninstall_fixture f;
+    const text folder = f.install(u"QuendoEnB");
+    f.removals_succeed();
+    f.open();
+    f.choose(0);
+    f.u.os.run_lock_holder = [&] {
+        testing::erase_tree(f.u.os, folder);
+        f.u.os.files.erase(f.u.os.desktop + u"\\QuendoEnB程序.lnk");
+        f.u.os.settings.clear();
+    };
+    f.go();
+    EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"         QuendoEnB已经卸载"});
+    EXPECT_TRUE(f.u.os.calls_of(u"settings_delete").empty());
+    expect_fresh_list(f, {everything});
+}
+
 // --- one edition
 
 TEST(OneEditionRemoval, RemovesABTierEditionPassingOverItsMissingShortcuts) {
@@ -340,7 +378,7 @@ TEST(ClosingSteps, ContinueOnErrorAfterTheEverythingRemovalOnly) {
         f.install(u"QuendoCSB");
         f.removals_succeed();
         f.open();
-        f.u.os.fail(u"settings_read_all", 70);
+        f.u.os.fail(u"settings_read_all", 70, 2);  // the first read is the removal's own
         f.choose(0);
         f.go();
         EXPECT_EQ(f.u.screen.messages, (std::vector<text>{u"         QuendoCSB已经卸载",

@@ -1,0 +1,52 @@
+#include "platform/sandbox/run_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <thread>
+
+namespace quendo::sandbox {
+
+namespace {
+
+// flock has no timed wait: a bounded wait tries again this often.
+constexpr std::chrono::milliseconds retry_interval{2};
+
+bool try_lock(int descriptor) {
+    for (;;) {
+        if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno == EWOULDBLOCK) return false;
+        if (errno != EINTR) raise(error_number::path_file_access);
+    }
+}
+
+}  // namespace
+
+// Not inherited by the programs the utility starts: a removal still running after the
+// utility has ended must not keep the lock.
+run_lock_file::run_lock_file(const std::filesystem::path& file)
+    : descriptor_(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+    if (descriptor_ < 0) raise(error_number::path_file_access);
+}
+
+run_lock_file::~run_lock_file() { ::close(descriptor_); }
+
+bool run_lock_file::take_within(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (try_lock(descriptor_)) return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return false;
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(retry_interval, deadline - now));
+    }
+}
+
+void run_lock_file::take() {
+    while (::flock(descriptor_, LOCK_EX) != 0)
+        if (errno != EINTR) raise(error_number::path_file_access);
+}
+
+}  // namespace quendo::sandbox
