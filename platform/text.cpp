@@ -33,6 +33,73 @@ text decimal(long long n) {
     return text(digits.begin(), digits.end());
 }
 
+namespace {
+
+// Lone surrogates U+DC80..U+DCFF stand for the bytes 0x80..0xFF that are not part of
+// valid UTF-8, so that every byte string has a text and comes back from it unchanged.
+constexpr char32_t escaped_byte_base = 0xDC00;
+
+bool is_escaped_byte(char32_t c) { return c >= escaped_byte_base + 0x80 && c <= escaped_byte_base + 0xFF; }
+
+void append_utf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+void append_utf16(text& out, char32_t c) {
+    if (c >= 0x10000) {
+        c -= 0x10000;
+        out += static_cast<char16_t>(0xD800 + (c >> 10));
+        out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+    } else {
+        out += static_cast<char16_t>(c);
+    }
+}
+
+// The length of the well-formed UTF-8 sequence at the start of `s` and its code point;
+// 0 when it is not one (a stray or missing continuation byte, an overlong form, an
+// encoded surrogate, a value above U+10FFFF).
+std::size_t decode_one(std::string_view s, char32_t& c) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char b = byte(0);
+    std::size_t length;
+    char32_t smallest;
+    if (b < 0x80) {
+        c = b;
+        return 1;
+    } else if (b >= 0xC2 && b <= 0xDF) {
+        length = 2, smallest = 0x80, c = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        length = 3, smallest = 0x800, c = b & 0x0F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        length = 4, smallest = 0x10000, c = b & 0x07;
+    } else {
+        return 0;
+    }
+    if (s.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+        c = (c << 6) | (byte(i) & 0x3F);
+    }
+    if (c < smallest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+    return length;
+}
+
+}  // namespace
+
 std::string to_utf8(text_view s) {
     std::string out;
     out.reserve(s.size());
@@ -41,24 +108,14 @@ std::string to_utf8(text_view s) {
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
             ++i;
+        } else if (is_escaped_byte(c)) {
+            out += static_cast<char>(c - escaped_byte_base);
+            continue;
         } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;  // a lone surrogate has no UTF-8 form
+            // Any other lone surrogate (a Windows name may hold one) has no UTF-8 form.
+            c = 0xFFFD;
         }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
+        append_utf8(out, c);
     }
     return out;
 }
@@ -66,29 +123,15 @@ std::string to_utf8(text_view s) {
 text from_utf8(std::string_view s) {
     text out;
     out.reserve(s.size());
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        char32_t c = 0xFFFD;
-        std::size_t extra = 0;
-        if (b < 0x80) { c = b; }
-        else if ((b & 0xE0) == 0xC0) { c = b & 0x1F; extra = 1; }
-        else if ((b & 0xF0) == 0xE0) { c = b & 0x0F; extra = 2; }
-        else if ((b & 0xF8) == 0xF0) { c = b & 0x07; extra = 3; }
-        ++i;
-        bool ok = b < 0x80 || extra > 0;
-        for (std::size_t k = 0; ok && k < extra; ++k, ++i) {
-            if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) { ok = false; break; }
-            c = (c << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
+    while (!s.empty()) {
+        char32_t c;
+        std::size_t length = decode_one(s, c);
+        if (length == 0) {
+            c = escaped_byte_base + static_cast<unsigned char>(s[0]);
+            length = 1;
         }
-        if (!ok) c = 0xFFFD;
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (c >> 10));
-            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(c);
-        }
+        append_utf16(out, c);
+        s.remove_prefix(length);
     }
     return out;
 }

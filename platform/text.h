@@ -25,6 +25,12 @@ long len(text_view s);
 
 text decimal(long long n);
 
+// Bytes to text and back, losing nothing: a byte that is not part of well-formed UTF-8
+// (a stray byte, an overlong form, an encoded surrogate, a value above U+10FFFF) becomes
+// the lone surrogate U+DC80..U+DCFF (U+DC00 + the byte), and to_utf8 turns that back
+// into the byte. So two byte strings never give one text, and no bad byte becomes a
+// separator or any other ASCII character. A lone surrogate outside that range (which a
+// Windows name may hold) has no byte form and becomes U+FFFD.
 std::string to_utf8(text_view s);
 text from_utf8(std::string_view s);
 

@@ -25,9 +25,36 @@ TEST(Text, Utf8RoundTripKeepsChineseAndAstralCharacters) {
     EXPECT_EQ(to_utf8(u"桌面"), "\xE6\xA1\x8C\xE9\x9D\xA2");
 }
 
-TEST(Text, BrokenUtf8BecomesReplacementCharacters) {
-    EXPECT_EQ(from_utf8("a\xE6\xA1z"), u"a\uFFFDz");
-    EXPECT_EQ(from_utf8("\xFF"), u"\uFFFD");
+struct malformed_bytes {
+    const char* what;
+    std::string bytes;
+    text expected;
+};
+
+const malformed_bytes malformed[] = {
+    {"a truncated sequence", "a\xE6\xA1z", u"a\xDCE6\xDCA1z"},
+    {"a byte never in UTF-8", "\xFF", u"\xDCFF"},
+    {"GBK", "\xB0\xB2\xD7\xB0.txt", u"\xDCB0\xDCB2\xDCD7\xDCB0.txt"},
+    {"Latin-1", "caf\xE9", u"caf\xDCE9"},
+    {"an overlong slash, never a separator", "a\xC0\xAF" "b", u"a\xDCC0\xDCAF" u"b"},
+    {"an overlong three-byte form", "\xE0\x80\xAF", u"\xDCE0\xDC80\xDCAF"},
+    {"an encoded surrogate", "\xED\xB2\x80", u"\xDCED\xDCB2\xDC80"},
+    {"a value above U+10FFFF", "\xF4\x90\x80\x80", u"\xDCF4\xDC90\xDC80\xDC80"},
+    {"a stray continuation before valid text", "\x80\xE6\xA1\x8C", u"\xDC80\u684C"},
+};
+
+TEST(Text, BytesThatAreNotUtf8BecomeOneLoneSurrogateEachAndComeBack) {
+    for (const auto& m : malformed) {
+        SCOPED_TRACE(m.what);
+        EXPECT_EQ(from_utf8(m.bytes), m.expected);
+        EXPECT_EQ(to_utf8(from_utf8(m.bytes)), m.bytes);
+    }
+}
+
+TEST(Text, OtherLoneSurrogatesBecomeTheReplacementCharacter) {
+    EXPECT_EQ(to_utf8(u"a\xD800" u"b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(to_utf8(u"\xDC7F"), "\xEF\xBF\xBD");
+    EXPECT_EQ(to_utf8(u"\xDD00"), "\xEF\xBF\xBD");
 }
 
 }  // namespace
