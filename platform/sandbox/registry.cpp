@@ -22,8 +22,10 @@ constexpr std::array<root_name, 5> roots{{
     {u"HKEY_CURRENT_CONFIG", u"HKCC"},
 }};
 
-// A writer that finds the file locked waits this long before it gives up.
-constexpr int busy_timeout_ms = 30'000;
+// A writer that finds another one writing waits this long, then gives up with run-time
+// error 75: long enough for any change the utility or the emulator makes, short enough
+// that a user never faces a frozen window. Readers never wait for a writer (WAL).
+constexpr int busy_timeout_ms = 5'000;
 
 [[noreturn]] void store_failed() { raise(error_number::path_file_access); }
 
@@ -70,9 +72,11 @@ public:
         sqlite3_bind_int64(stmt_, index, value);
         return *this;
     }
+    // Texts are kept as the bytes of to_utf8, so that a name taken from a Linux name
+    // that is not UTF-8 comes back unchanged.
     statement& bind(int index, const text& value) {
-        sqlite3_bind_text16(stmt_, index, value.data(), static_cast<int>(value.size() * 2),
-                            SQLITE_TRANSIENT);
+        const std::string bytes = to_utf8(value);
+        sqlite3_bind_text(stmt_, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
         return *this;
     }
     // True while there is a row.
@@ -84,8 +88,9 @@ public:
     }
     long long integer(int column) { return sqlite3_column_int64(stmt_, column); }
     text string(int column) {
-        const auto* p = static_cast<const char16_t*>(sqlite3_column_text16(stmt_, column));
-        return p ? text(p, static_cast<std::size_t>(sqlite3_column_bytes16(stmt_, column)) / 2) : text();
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        return p ? from_utf8(std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))))
+                 : text();
     }
 
 private:
@@ -93,7 +98,8 @@ private:
 };
 
 // One transaction; a change takes the write lock at once, so two writers queue up
-// behind the busy timeout instead of failing on a lock upgrade.
+// behind the busy timeout instead of failing on a lock upgrade. A read takes no write
+// lock: it sees the last commit and never waits for a writer.
 class registry::transaction {
 public:
     transaction(registry& r, bool writes) : r_(r) {
@@ -120,31 +126,46 @@ registry::registry(const std::filesystem::path& file) {
         store_failed();
     }
     sqlite3_busy_timeout(db_, busy_timeout_ms);
+    // The write-ahead log and its index stay when the last user closes the store, so that
+    // a later reader finds them there and reads even when the disk is full.
+    int keep_log = 1;
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &keep_log);
     try {
-        // A commit is kept even when the writing process dies right after it; only a
-        // power failure could take back the last ones, never leaving the file damaged.
-        run("PRAGMA journal_mode = WAL");
         run("PRAGMA synchronous = NORMAL");
-        transaction t(*this, true);
-        run("CREATE TABLE IF NOT EXISTS keys("
-            " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-            " parent INTEGER NOT NULL,"  // 0 for a root
-            " name TEXT NOT NULL,"
-            " folded TEXT NOT NULL,"  // the name as compared
-            " UNIQUE(parent, folded))");
-        run("CREATE TABLE IF NOT EXISTS key_values("
-            " id INTEGER PRIMARY KEY AUTOINCREMENT,"  // the order written
-            " key INTEGER NOT NULL,"
-            " name TEXT NOT NULL,"
-            " folded TEXT NOT NULL,"
-            " type TEXT NOT NULL,"
-            " data TEXT NOT NULL,"
-            " UNIQUE(key, folded))");
-        t.commit();
+        // Only a new store is written to on opening: a reader must never wait for a writer.
+        if (!has_tables()) make_tables();
     } catch (...) {
         sqlite3_close(db_);
         throw;
     }
+}
+
+bool registry::has_tables() {
+    statement s(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('keys', 'key_values')");
+    return s.step() && s.integer(0) == 2;
+}
+
+void registry::make_tables() {
+    // A commit is kept even when the writing process dies right after it; only a power
+    // failure could take back the last ones, never leaving the file damaged. The mode
+    // is kept in the file.
+    run("PRAGMA journal_mode = WAL");
+    transaction t(*this, true);
+    run("CREATE TABLE IF NOT EXISTS keys("
+        " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+        " parent INTEGER NOT NULL,"  // 0 for a root
+        " name TEXT NOT NULL,"
+        " folded TEXT NOT NULL,"  // the name as compared
+        " UNIQUE(parent, folded))");
+    run("CREATE TABLE IF NOT EXISTS key_values("
+        " id INTEGER PRIMARY KEY AUTOINCREMENT,"  // the order written
+        " key INTEGER NOT NULL,"
+        " name TEXT NOT NULL,"
+        " folded TEXT NOT NULL,"
+        " type TEXT NOT NULL,"
+        " data TEXT NOT NULL,"
+        " UNIQUE(key, folded))");
+    t.commit();
 }
 
 registry::~registry() { sqlite3_close(db_); }

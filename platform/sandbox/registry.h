@@ -1,7 +1,8 @@
 // The machine's registry, kept in an SQLite file: keys and values whose names compare
 // without regard to case and keep the case they were first written in; the values of a
-// key stay in the order they were first written. Every change is one transaction, and a
-// writer waits for another one to finish instead of failing.
+// key stay in the order they were first written. Every change is one transaction; a
+// writer waits a few seconds for another one to finish, then fails with run-time error
+// 75. Reads never wait for a writer and work on a full disk.
 #pragma once
 
 #include <filesystem>
@@ -29,8 +30,8 @@ struct registry_value {
 
 class registry {
 public:
-    // Opens the registry file, making it with its tables when missing. Fails with
-    // run-time error 75 when it cannot be opened or written.
+    // Opens the registry file, making it with its tables when missing (only then does
+    // opening write). Fails with run-time error 75 when it cannot be opened or made.
     explicit registry(const std::filesystem::path& file);
     ~registry();
     registry(const registry&) = delete;
@@ -53,6 +54,8 @@ public:
 private:
     class statement;
     class transaction;
+    bool has_tables();
+    void make_tables();
     std::optional<long long> find_key(const key_path& key);
     long long make_key(const key_path& key);
     void run(const char* sql);

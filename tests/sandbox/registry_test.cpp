@@ -1,6 +1,7 @@
 // The machine's registry: names without regard to case, values in the order written,
 // two writers at once, and a writer killed in the middle.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/run_time_error.h"
 #include "platform/sandbox/registry.h"
 #include "tests/sandbox/temporary_machine.h"
 
@@ -53,6 +55,52 @@ TEST(Registry, NamesCompareWithoutCaseAndValuesKeepTheirOrder) {
     EXPECT_EQ(r.values(key), std::nullopt);
     EXPECT_EQ(r.subkeys({u"HKEY_CURRENT_USER", u"Software"}), std::vector<text>{});
     EXPECT_FALSE(r.delete_key({u"HKEY_CURRENT_USER", u"Software", u"App"}));
+}
+
+TEST(Registry, TextsFromNamesThatAreNotUtf8ComeBackUnchanged) {
+    temporary_machine t;
+    fs::create_directories(t.folder());
+    const text gbk_folder = u"Z:\\pkg\\" + from_utf8("\xB0\xB2\xD7\xB0"), other = u"Z:\\pkg\\" + from_utf8("\xC8\xAB");
+    registry r(t.folder() / "registry.sqlite3");
+    r.set_value({u"HKEY_CURRENT_USER", u"App"}, gbk_folder, gbk_folder);
+    r.set_value({u"HKEY_CURRENT_USER", u"App"}, other, other);
+    EXPECT_EQ(r.values({u"HKEY_CURRENT_USER", u"App"}),
+              (std::vector<registry_value>{{gbk_folder, u"REG_SZ", gbk_folder}, {other, u"REG_SZ", other}}));
+}
+
+// Holds the store's write lock, as a writer in another process does, while it lives.
+class held_write_lock {
+public:
+    explicit held_write_lock(const fs::path& file) {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~held_write_lock() { sqlite3_close(db_); }
+    held_write_lock(const held_write_lock&) = delete;
+    held_write_lock& operator=(const held_write_lock&) = delete;
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+TEST(Registry, ReadersNeverWaitForAWriterAndAWriterGivesUpWithError75) {
+    temporary_machine t;
+    fs::create_directories(t.folder());
+    const fs::path file = t.folder() / "registry.sqlite3";
+    const key_path key{u"HKEY_CURRENT_USER", u"Software", u"App", u"QuendoCSS"};
+    registry(file).set_value(key, u"path", u"C:\\x\\");
+
+    held_write_lock writer(file);
+    registry reader(file);  // opening an existing store writes nothing
+    EXPECT_EQ(reader.values(key), (std::vector<registry_value>{{u"path", u"REG_SZ", u"C:\\x\\"}}));
+    EXPECT_EQ(reader.subkeys({u"HKEY_CURRENT_USER", u"Software", u"App"}), std::vector<text>{u"QuendoCSS"});
+    // A change waits a few seconds for the writer, then gives up.
+    try {
+        reader.set_value(key, u"path", u"C:\\y\\");
+        ADD_FAILURE() << "written under another writer's lock";
+    } catch (const run_time_error& e) {
+        EXPECT_EQ(e.number(), 75);
+    }
 }
 
 // Runs `work` in a child process; its exit status.
