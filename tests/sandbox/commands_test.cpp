@@ -175,6 +175,76 @@ TEST_F(Commands, RdRemovesTreesAndReportsAsWindowsDoes) {
     EXPECT_TRUE(fs::exists(t.drive_c() / "WINDOWS"));
 }
 
+// Linux names that are not UTF-8, as archives made on other systems leave them.
+const struct {
+    const char* what;
+    std::string name;
+} malformed_names[] = {
+    {"GBK 安装", "\xB0\xB2\xD7\xB0.txt"},
+    {"GBK 卸载", "\xD0\xB6\xD4\xD8.txt"},
+    {"GBK 完成", "\xCD\xEA\xB3\xC9.txt"},
+    {"Latin-1", "caf\xE9.txt"},
+    {"an overlong slash", "a\xC0\xAF" "b.txt"},
+    {"an encoded surrogate", "\xED\xB2\x80.txt"},
+    {"above U+10FFFF", "\xF4\x90\x80\x80.txt"},
+};
+
+TEST_F(Commands, NamesThatAreNotUtf8StayApartThroughXcopyAndRd) {
+    for (const auto& n : malformed_names) write(t.dist() / "QuendoCSS/raw" / n.name, n.what);
+    EXPECT_EQ(cmd(u"/cxcopy /e /y \"" + dist + u"\\QuendoCSS\" \"" + install + u"\""), 0) << err.str();
+    EXPECT_NE(out.str().find(std::to_string(3 + std::size(malformed_names)) + " File(s) copied"), std::string::npos)
+        << out.str();
+    for (const auto& n : malformed_names) EXPECT_EQ(read(installed("raw") / n.name), n.what) << n.what;
+    EXPECT_EQ(std::distance(fs::directory_iterator(installed("raw")), fs::directory_iterator()),
+              std::ssize(malformed_names));
+    // A name taken from the listing names the same file again.
+    EXPECT_EQ(cmd(u"/cCopy /y \"" + install + u"raw\\" + from_utf8(malformed_names[0].name) + u"\" \"C:\\one.txt\""), 0);
+    EXPECT_EQ(read(t.drive_c() / "one.txt"), malformed_names[0].what);
+    EXPECT_EQ(cmd(u"/c rd \"" + install + u"\" /s /q"), 0) << err.str();
+    EXPECT_FALSE(fs::exists(installed()));
+}
+
+TEST_F(Commands, AFileIsNeverCopiedOntoItself) {
+    const fs::path package_file = t.dist() / "QuendoCSS/QuendoCSS.exe";
+    write(installed("QuendoCSS.exe"), "old");
+    fs::remove(installed("QuendoCSS.exe"));
+    fs::create_hard_link(package_file, installed("QuendoCSS.exe"));
+    const struct {
+        const char* what;
+        text arguments;
+    } cases[] = {
+        {"into its own folder", u"/cxcopy \"" + dist + u"\\QuendoCSS\\QuendoCSS.exe\" \"" + dist + u"\\QuendoCSS\\\" /y"},
+        {"onto a hard link to it", u"/cxcopy /e /y \"" + dist + u"\\QuendoCSS\" \"" + install + u"\""},
+        {"Copy onto a hard link to it", u"/cCopy /y \"" + dist + u"\\QuendoCSS\\QuendoCSS.exe\" \"" + install + u"\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NE(cmd(c.arguments), 0);
+        EXPECT_NE(err.str().find("The file cannot be copied onto itself."), std::string::npos) << err.str();
+        EXPECT_EQ(read(package_file), "program");
+    }
+}
+
+TEST_F(Commands, XcopyReplacesLinksInTheTargetAndNeverWritesThroughThem) {
+    write(t.root() / "outside/file.txt", "outside");
+    fs::create_directories(t.root() / "outside/folder");
+    fs::create_directories(installed());
+    fs::create_symlink(t.root() / "outside/file.txt", installed("QuendoCSS.exe"));
+    fs::create_directory_symlink(t.root() / "outside/folder", installed("FormPaper"));
+    EXPECT_EQ(cmd(u"/cxcopy /e /y \"" + dist + u"\\QuendoCSS\" \"" + install + u"\""), 0) << err.str();
+    EXPECT_EQ(read(t.root() / "outside/file.txt"), "outside");
+    EXPECT_TRUE(fs::is_empty(t.root() / "outside/folder"));
+    EXPECT_FALSE(fs::is_symlink(installed("QuendoCSS.exe")));
+    EXPECT_EQ(read(installed("QuendoCSS.exe")), "program");
+    EXPECT_FALSE(fs::is_symlink(installed("FormPaper")));
+    EXPECT_EQ(read(installed("FormPaper/试卷一.doc")), "paper");
+
+    // A target folder that is itself a link is refused whole.
+    fs::create_directory_symlink(t.root() / "outside/folder", t.drive_c() / "linked");
+    EXPECT_EQ(cmd(u"/cxcopy /e /y \"" + dist + u"\\QuendoCSS\" \"C:\\linked\\\""), xcopy_write_error);
+    EXPECT_TRUE(fs::is_empty(t.root() / "outside/folder"));
+}
+
 TEST_F(Commands, UnknownCommandsAreReportedAsTheInterpreterDoes) {
     EXPECT_EQ(cmd(u"/cdel C:\\x"), 1);
     EXPECT_EQ(err.str(), "'del' is not recognized as an internal or external command,\noperable program or batch file.\n");

@@ -26,6 +26,10 @@ bool is_folder(const fs::path& p) {
     struct stat st;
     return stat_of(p, st) && S_ISDIR(st.st_mode);
 }
+bool is_link(const fs::path& p) {
+    struct stat st;
+    return ::lstat(p.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
 
 text windows_text(const sandbox::machine& m, const fs::path& p) { return to_text(m.paths().to_windows(p)); }
 
@@ -36,6 +40,7 @@ fs::path entry_in(const fs::path& folder, const fs::path& name) {
 
 constexpr text_view file_not_specified = u"The system cannot find the file specified.";
 constexpr text_view path_not_specified = u"The system cannot find the path specified.";
+constexpr text_view onto_itself = u"The file cannot be copied onto itself.";
 
 // The names in a target folder, listed once, found by names compared without case:
 // the exact name first, else the first in name order.
@@ -71,6 +76,10 @@ public:
         if (!stat_of(source, st)) return fail(xcopy_bad_source_or_syntax, u"Access denied");
         const auto id = std::make_pair(st.st_dev, st.st_ino);
         if (!on_path_.insert(id).second) return true;  // a link back up the tree
+        // A link in the target where a folder goes is replaced by a real folder, never
+        // followed (Windows would follow it; see copy_whole_file).
+        if (is_link(target) && ::unlink(target.c_str()) != 0)
+            return fail(xcopy_write_error, u"Unable to create directory - " + windows_text(m_, target));
         bool made = is_folder(target);
         folder_listing existing(made ? target : fs::path());
         if (r_.empty_folders && !made && !(made = make(target))) return false;
@@ -121,6 +130,8 @@ public:
                 return fail(xcopy_bad_source_or_syntax, u"Access denied - " + windows_text(m_, source));
             case copy_result::target_unwritable:
                 return fail(xcopy_write_error, u"File creation error - " + windows_text(m_, to));
+            case copy_result::same_file:
+                return fail(xcopy_bad_source_or_syntax, onto_itself);
             case copy_result::copied:
                 break;
         }
@@ -213,15 +224,21 @@ int run_copy(const sandbox::machine& m, const copy_request& r, std::ostream& out
 
     struct stat existing;
     if (stat_of(target, existing)) {
-        if (existing.st_dev == st.st_dev && existing.st_ino == st.st_ino)
-            return none_copied(u"The file cannot be copied onto itself.");
+        if (existing.st_dev == st.st_dev && existing.st_ino == st.st_ino) return none_copied(onto_itself);
         if (S_ISDIR(existing.st_mode)) return none_copied(u"Access is denied.");
         if (!r.overwrite) {
             err << "Overwrite " << windows_text(m, target) << "? (Yes/No/All): \n";
             return none_copied(u"No answer: not overwritten.");
         }
     }
-    if (copy_whole_file(*source, target) != copy_result::copied) return none_copied(u"Access is denied.");
+    switch (copy_whole_file(*source, target)) {
+        case copy_result::copied:
+            break;
+        case copy_result::same_file:
+            return none_copied(onto_itself);
+        default:
+            return none_copied(u"Access is denied.");
+    }
     out << "        1 file(s) copied.\n";
     return 0;
 }
@@ -274,6 +291,10 @@ int run_xcopy(const sandbox::machine& m, const xcopy_request& r, std::ostream& o
     } else {
         if (r.subfolders && inside(*target, source_folder))
             return end(xcopy_bad_source_or_syntax, u"Cannot perform a cyclic copy");
+        // A target folder that is a link is refused whole: the copy would land wherever
+        // it points, out of reach of the removal, which never follows a link. (Windows
+        // would copy through it.)
+        if (is_link(*target)) return end(xcopy_write_error, u"Access denied - " + to_text(*target_path));
         copy.folder(source_folder, *target, pattern);
     }
     out << copy.copied << " File(s) copied\n";
@@ -312,8 +333,9 @@ int run_rd(const sandbox::machine& m, const rd_request& r, std::ostream& out, st
             out << to_text(*path) << ", Are you sure (Y/N)? \n";
             fail(1, u"No answer: nothing was removed.");
         } else if (remove_tree(*folder) != 0) {
-            // As on Windows: what could not be removed is reported, and rd still succeeds.
-            err << "Access is denied.\n";
+            // What could not be removed (a mount inside is never entered) is reported,
+            // and rd fails. Windows' rd would still end with 0 here, hiding what was left.
+            fail(5, u"Access is denied.");
         }
     }
     return exit_code;

@@ -54,8 +54,9 @@ bool copy_contents(int from, int to, off_t size) {
     return true;
 }
 
-// Removes the entries of the open folder `dir`; the count left behind.
-int remove_entries(int dir) {
+// Removes the entries of the open folder `dir`; the count left behind. A folder on
+// another device than `device` (a mount) is left as it is, with everything in it.
+int remove_entries(int dir, dev_t device) {
     int left = 0;
     DIR* listing = ::fdopendir(dir);
     if (!listing) {
@@ -75,12 +76,13 @@ int remove_entries(int dir) {
         else if (::unlinkat(dir, name.c_str(), 0) != 0) ++left;
     }
     for (const auto& name : folders) {
-        const int sub = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (sub < 0) {
+        descriptor sub(::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        struct stat st;
+        if (sub.get() < 0 || ::fstat(sub.get(), &st) != 0 || st.st_dev != device) {
             ++left;
             continue;
         }
-        left += remove_entries(sub);
+        left += remove_entries(sub.release(), device);
         if (::unlinkat(dir, name.c_str(), AT_REMOVEDIR) != 0) ++left;
     }
     ::closedir(listing);
@@ -95,8 +97,21 @@ copy_result copy_whole_file(const std::filesystem::path& source, const std::file
     struct stat st;
     if (from.get() < 0 || ::fstat(from.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return copy_result::source_unreadable;
-    descriptor to(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                         (st.st_mode & 0777) | S_IWUSR));
+    // The target is reached from its folder, opened without following a link, and is
+    // never opened through a link: a link in its place is replaced by the file.
+    const std::filesystem::path folder_path = target.has_parent_path() ? target.parent_path() : ".";
+    descriptor folder(::open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (folder.get() < 0) return copy_result::target_unwritable;
+    const std::string name = target.filename();
+    struct stat existing;
+    if (::fstatat(folder.get(), name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+        // Opening the target would empty the source before a byte is read.
+        if (existing.st_dev == st.st_dev && existing.st_ino == st.st_ino) return copy_result::same_file;
+        if (S_ISLNK(existing.st_mode) && ::unlinkat(folder.get(), name.c_str(), 0) != 0)
+            return copy_result::target_unwritable;
+    }
+    descriptor to(::openat(folder.get(), name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+                           (st.st_mode & 0777) | S_IWUSR));
     if (to.get() < 0) return copy_result::target_unwritable;
     if (!copy_contents(from.get(), to.get(), st.st_size)) return copy_result::target_unwritable;
     const timespec times[2] = {st.st_atim, st.st_mtim};
@@ -107,8 +122,12 @@ copy_result copy_whole_file(const std::filesystem::path& source, const std::file
 
 int remove_tree(const std::filesystem::path& folder) {
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (dir < 0) return 1;
-    int left = remove_entries(dir);
+    struct stat st;
+    if (dir < 0 || ::fstat(dir, &st) != 0) {
+        if (dir >= 0) ::close(dir);
+        return 1;
+    }
+    int left = remove_entries(dir, st.st_dev);
     if (::rmdir(folder.c_str()) != 0) ++left;
     return left;
 }

@@ -6,14 +6,20 @@
 
 namespace quendo::wincmd {
 
-enum class copy_result { copied, source_unreadable, target_unwritable };
+enum class copy_result { copied, source_unreadable, target_unwritable, same_file };
 
 // Copies one file's contents and modification time onto `target` (made or replaced).
 // The copy can be written to, as xcopy leaves it, whatever the source's read-only state.
+// A symbolic link at `target` is replaced by the file, never written through (Windows
+// would write through a link; the removal never follows one, and would leave behind
+// what was written through it). A target that is the source itself (a hard link, or
+// the same path) is refused before anything is opened for writing.
 copy_result copy_whole_file(const std::filesystem::path& source, const std::filesystem::path& target);
 
-// Removes a folder with everything in it, never following a symbolic link out of it;
-// goes on past what cannot be removed. The number of entries left behind.
+// Removes a folder with everything in it, never following a symbolic link out of it and
+// never descending into a folder on another device (a mount: Windows' rd would empty a
+// mounted folder, the emulator leaves it whole); goes on past what cannot be removed.
+// The number of entries left behind.
 int remove_tree(const std::filesystem::path& folder);
 
 }  // namespace quendo::wincmd
