@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <ctime>
 
@@ -71,6 +72,19 @@ void log_outcome(const log_line& line, std::string_view outcome) {
         [[maybe_unused]] auto ignored = ::pwrite(fd, field.data(), field.size(), at);
     }
     ::close(fd);
+}
+
+std::string log_line_reference(const log_line& line) { return std::to_string(line.offset) + " " + line.head; }
+
+std::optional<log_line> find_log_line(const std::filesystem::path& file, std::string_view reference) {
+    const auto blank = reference.find(' ');
+    if (blank == 0 || blank == std::string_view::npos) return std::nullopt;
+    long long offset = 0;
+    for (char c : reference.substr(0, blank)) {
+        if (c < '0' || c > '9' || offset > (LLONG_MAX - 9) / 10) return std::nullopt;
+        offset = offset * 10 + (c - '0');
+    }
+    return log_line{file, offset, std::string(reference.substr(blank + 1))};
 }
 
 }  // namespace quendo::sandbox

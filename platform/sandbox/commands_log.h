@@ -27,4 +27,13 @@ std::optional<log_line> log_command(const std::filesystem::path& file, text_view
 // Replaces the outcome of a line written before, unless the log was changed under it.
 void log_outcome(const log_line& line, std::string_view outcome);
 
+// A started program learns its line from this environment variable, and records its own
+// outcome when it ends: the line gets it even when the program that started it has
+// ended or died before.
+inline constexpr std::string_view log_line_variable = "QUENDO_COMMAND_LOG_LINE";
+// The variable's value for a line ("offset head").
+std::string log_line_reference(const log_line& line);
+// The line in `file` that a value of the variable names; nothing for a malformed one.
+std::optional<log_line> find_log_line(const std::filesystem::path& file, std::string_view reference);
+
 }  // namespace quendo::sandbox

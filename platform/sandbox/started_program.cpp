@@ -123,10 +123,15 @@ std::unique_ptr<process> start_program(const std::filesystem::path& executable,
     argv.push_back(nullptr);
 
     const std::string machine = "QUENDO_MACHINE=" + std::filesystem::absolute(machine_folder).string();
+    const std::string line_variable = std::string(log_line_variable) + "=";
+    const std::string line = log ? line_variable + log_line_reference(*log) : std::string();
     std::vector<char*> envp;
-    for (char** e = environ; *e; ++e)
-        if (std::string_view(*e).substr(0, 15) != "QUENDO_MACHINE=") envp.push_back(*e);
+    for (char** e = environ; *e; ++e) {
+        const std::string_view entry(*e);
+        if (!entry.starts_with("QUENDO_MACHINE=") && !entry.starts_with(line_variable)) envp.push_back(*e);
+    }
     envp.push_back(const_cast<char*>(machine.c_str()));
+    if (log) envp.push_back(const_cast<char*>(line.c_str()));
     envp.push_back(nullptr);
 
     posix_spawnattr_t attr;

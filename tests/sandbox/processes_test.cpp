@@ -2,6 +2,7 @@
 // found, detached starts, waits, and the machine's commands.log.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -132,6 +133,22 @@ TEST_F(Processes, TheRunLockIsHeldByOneUtilityAtATimeAndNeverByTheProgramsItStar
     held.reset();  // released
     EXPECT_TRUE(waiting->take_within(0ms));
     EXPECT_FALSE(os.run_lock()->take_within(0ms));
+}
+
+TEST_F(Processes, ACommandRecordsItsOwnOutcomeWhenTheUtilityIsGoneBeforeIt) {
+    const pid_t utility = ::fork();
+    if (utility == 0) {
+        // Starts a removal and ends at once, as a utility that dies would.
+        os.run_hidden(u"C:\\WINDOWS\\system32\\cmd.exe /c rd \"C:\\missing\" /s /q");
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(utility, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    // The command runs on alone; its line gets its outcome when it ends.
+    const std::string line = "  exit 2        C:\\WINDOWS\\system32\\cmd.exe /c rd \"C:\\missing\" /s /q\n";
+    for (int i = 0; i < 500 && log().find(line) == std::string::npos; ++i) std::this_thread::sleep_for(20ms);
+    EXPECT_NE(log().find(line), std::string::npos) << log();
 }
 
 TEST_F(Processes, BareNamesAreFoundInTheSystemFolderOnly) {

@@ -2,11 +2,13 @@
 // It acts by the name it is started under, or by its first argument
 // (quendo-wincmd cmd '/cxcopy /e /y "Z:\tmp\a" "C:\b\"'), and takes the rest of the
 // Windows command line as one text. The machine is QUENDO_MACHINE or the default one.
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
 #include "platform/run_time_error.h"
 #include "platform/sandbox/case_fold.h"
+#include "platform/sandbox/commands_log.h"
 #include "platform/sandbox/environment_file.h"
 #include "platform/sandbox/machine.h"
 #include "platform/sandbox/wincmd/commands.h"
@@ -48,9 +50,7 @@ text rest_of_line(int argc, char** argv, int first) {
     return from_utf8(line);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     try {
         const auto folder = sandbox::default_machine_folder();
         sandbox::prepare_machine(folder);
@@ -66,4 +66,17 @@ int main(int argc, char** argv) {
         std::cerr << "quendo-wincmd: " << e.what() << "\n";
         return 1;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int exit_code = run(argc, argv);
+    // Started by the utility: the line it logged gets this outcome even when the utility
+    // is gone by now.
+    if (const char* reference = std::getenv(std::string(quendo::sandbox::log_line_variable).c_str()))
+        if (const auto line = quendo::sandbox::find_log_line(quendo::sandbox::machine(quendo::sandbox::default_machine_folder()).commands_log(),
+                                                     reference))
+            quendo::sandbox::log_outcome(*line, "exit " + std::to_string(exit_code));
+    return exit_code;
 }
