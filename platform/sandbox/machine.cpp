@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <stdexcept>
 
 #include "platform/sandbox/case_fold.h"
 #include "platform/sandbox/environment_file.h"
@@ -88,6 +89,8 @@ void prepare_machine(const fs::path& machine_folder) {
     fs::create_directories(machine_folder / "drive_c", ec);
     if (ec) raise(error_number::path_file_access);
     const machine m(machine_folder);
+    fs::create_directories(m.temporary_folder(), ec);
+    if (ec) raise(error_number::path_file_access);
     for (const char16_t* folder : default_folders) {
         fs::create_directories(*m.paths().to_linux(folder), ec);
         if (ec) raise(error_number::path_file_access);
@@ -132,6 +135,9 @@ key_path settings_key(const text& app, const text& section) {
 machine_services::machine_services(fs::path machine_folder, fs::path program_folder,
                                    std::optional<fs::path> emulator)
     : machine_(machine_folder), program_folder_(fs::absolute(program_folder)) {
+    for (const auto& name : machine_.paths().to_windows(program_folder_).names)
+        if (!nameable_on_windows(name))
+            throw std::runtime_error("this folder's path cannot be named on Windows: " + program_folder_.string());
     prepare_machine(machine_.folder());
     link_emulator(machine_.folder(), emulator.value_or(program_folder_ / emulator_name));
     environment_ = read_environment(machine_.environment_file());

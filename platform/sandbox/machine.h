@@ -6,6 +6,7 @@
 //   registry.sqlite3   the registry
 //   commands.log       one line per started program: time, outcome, command line
 //   run.lock           the machine-wide lock of installation and removal runs
+//   tmp/               the machine's own temporary files
 #pragma once
 
 #include <filesystem>
@@ -50,6 +51,9 @@ public:
     std::filesystem::path run_lock_file() const { return folder_ / "run.lock"; }
     // C:\WINDOWS\system32 on Linux.
     std::filesystem::path system_folder() const;
+    // The machine's own temporary files, on the machine folder's file system and out of
+    // sight of every Windows path.
+    std::filesystem::path temporary_folder() const { return folder_ / "tmp"; }
 
 private:
     std::filesystem::path folder_;
@@ -61,7 +65,10 @@ class machine_services : public services {
 public:
     // Prepares the machine folder (see prepare_machine) and links its programs to
     // `emulator`, by default quendo-wincmd beside the program. `program_folder` is the
-    // folder of the running executable: app_folder() gives it as a Windows path.
+    // folder of the running executable: app_folder() gives it as a Windows path. A
+    // program folder whose path Windows cannot name is refused first, before anything
+    // is written, with std::runtime_error ("this folder's path cannot be named on
+    // Windows: ..."): it would be read as another folder.
     machine_services(std::filesystem::path machine_folder, std::filesystem::path program_folder,
                      std::optional<std::filesystem::path> emulator = std::nullopt);
 

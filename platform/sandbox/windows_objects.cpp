@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <fstream>
 
 #include "platform/sandbox/case_fold.h"
@@ -11,6 +13,29 @@
 namespace quendo::sandbox {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Writes `bytes` to `temporary`, then renames it to `file`: 0, else the error of the
+// step that failed, with the temporary file gone.
+int write_and_rename(const fs::path& temporary, const fs::path& file, std::string_view bytes) {
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << bytes;
+        if (!out.flush()) {
+            ::unlink(temporary.c_str());
+            return EIO;
+        }
+    }
+    if (::rename(temporary.c_str(), file.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        return error;
+    }
+    return 0;
+}
+
+}  // namespace
 
 machine_shell::machine_shell(const machine& m, text user_profile)
     : machine_(m), user_profile_(std::move(user_profile)) {}
@@ -47,21 +72,15 @@ void machine_shell::save_shortcut(const text& link, const text& target, const te
         if (S_ISREG(st.st_mode)) contents.file_size = static_cast<std::uint32_t>(st.st_size);
     }
 
-    // Written beside and renamed over: a shortcut of the same name is replaced whole.
-    const fs::path temporary = link_file->string() + ".new-" + std::to_string(::getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << shell_link_bytes(contents);
-        if (!out.flush()) {
-            std::error_code ec;
-            fs::remove(temporary, ec);
-            raise(error_number::path_file_access);
-        }
-    }
-    if (::rename(temporary.c_str(), link_file->c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        raise(error_number::path_file_access);
-    }
+    // Written in the machine's temporary folder and renamed over: a shortcut of the same
+    // name is replaced whole, and a save that dies half way leaves nothing on the desktop
+    // (where no removal would ever match it). A desktop on another file system gets
+    // its temporary file beside it instead, as rename needs.
+    const std::string bytes = shell_link_bytes(contents);
+    const std::string own_name = link_file->filename().string() + ".new-" + std::to_string(::getpid());
+    int error = write_and_rename(machine_.temporary_folder() / own_name, *link_file, bytes);
+    if (error == EXDEV) error = write_and_rename(link_file->parent_path() / own_name, *link_file, bytes);
+    if (error != 0) raise(error_number::path_file_access);
 }
 
 machine_file_system::machine_file_system(const machine& m) : machine_(m) {}

@@ -109,4 +109,11 @@ bool matches_wildcard(text_view name, text_view pattern) {
 
 bool is_wildcard(text_view name) { return name.find_first_of(u"*?") != text_view::npos; }
 
+bool nameable_on_windows(text_view name) {
+    if (name.empty() || name.back() == u'.' || name.back() == u' ') return false;
+    for (char16_t c : name)
+        if (forbidden_in_name(c) || is_separator(c)) return false;
+    return true;
+}
+
 }  // namespace quendo::sandbox

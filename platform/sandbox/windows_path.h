@@ -38,4 +38,9 @@ bool matches_wildcard(text_view name, text_view pattern);
 
 bool is_wildcard(text_view name);
 
+// Yes when Windows can name a file or folder so, and reads the name back the same: no
+// separator, no character Windows forbids in a name, and no dot or blank at the end
+// (Windows drops those, so "v2." would name "v2").
+bool nameable_on_windows(text_view name);
+
 }  // namespace quendo::sandbox

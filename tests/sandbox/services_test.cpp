@@ -1,6 +1,11 @@
 // The platform operations on a real sandbox machine: files, settings, shortcuts, clock.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <fstream>
 #include <regex>
@@ -210,6 +215,43 @@ TEST_F(Services, ShortcutsAreShellLinksThatLnkinfoReads) {
     EXPECT_FALSE(fs::exists(t.drive_c() / "Nowhere"));
     EXPECT_EQ(error_of([&] { shell->save_shortcut(desktop + u"\\a.txt", u"C:\\a.exe", icon, std::nullopt); }), 5);
     EXPECT_EQ(error_of([&] { shell->save_shortcut(desktop + u"\\a.lnk", u"C:\\a.exe", text(70000, u'x'), std::nullopt); }), 5);
+}
+
+TEST_F(Services, AShortcutSaveKilledHalfWayLeavesNothingOnTheDesktop) {
+    const fs::path desktop = t.drive_c() / "Documents and Settings/setup/桌面";
+    const pid_t saver = ::fork();
+    if (saver == 0) {
+        // The write of the link file goes past this limit: the kernel kills the process
+        // in the middle of the save.
+        const rlimit tiny{16, 16};
+        ::setrlimit(RLIMIT_FSIZE, &tiny);
+        os.create_shell_object()->save_shortcut(u"C:\\Documents and Settings\\setup\\桌面\\QuendoCSS程序.lnk",
+                                                u"C:\\a.exe", u"", std::nullopt);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(saver, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the save was not killed: " << status;
+    EXPECT_TRUE(fs::is_empty(desktop));
+}
+
+TEST(MachineServices, AProgramFolderThatWindowsCannotNameIsRefusedBeforeAnythingIsWritten) {
+    const char* folders[] = {"v2.", "v2 ", "a:b", "a?b", "a<b", "a>b", "a*b", "a|b", "a\"b", "a\\b"};
+    for (const char* name : folders) {
+        SCOPED_TRACE(name);
+        temporary_machine t;
+        fs::create_directories(t.root() / "v2");  // the sibling it would be read as
+        const fs::path program_folder = t.root() / name;
+        fs::create_directories(program_folder);
+        try {
+            t.services(program_folder);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "this folder's path cannot be named on Windows: " + program_folder.string());
+        }
+        EXPECT_FALSE(fs::exists(t.folder()));
+    }
 }
 
 TEST_F(Services, TheDesktopFollowsTheProfileOfTheEnvironment) {
