@@ -4,9 +4,12 @@
 #include <fcntl.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,9 +57,23 @@ bool copy_contents(int from, int to, off_t size) {
     return true;
 }
 
-// Removes the entries of the open folder `dir`; the count left behind. A folder on
-// another device than `device` (a mount) is left as it is, with everything in it.
-int remove_entries(int dir, dev_t device) {
+// Where a folder lies: its device and, where the kernel tells, its mount (a folder bound
+// from the same device is a mount of its own).
+struct place {
+    dev_t device = 0;
+    std::uint64_t mount = 0;
+    bool operator==(const place&) const = default;
+};
+
+std::optional<place> place_of(int folder) {
+    struct statx st;
+    if (::statx(folder, "", AT_EMPTY_PATH, STATX_MNT_ID, &st) != 0) return std::nullopt;
+    return place{makedev(st.stx_dev_major, st.stx_dev_minor), (st.stx_mask & STATX_MNT_ID) ? st.stx_mnt_id : 0};
+}
+
+// Removes the entries of the open folder `dir`; the count left behind. A folder that
+// lies elsewhere than `start` (a mount) is left as it is, with everything in it.
+int remove_entries(int dir, const place& start) {
     int left = 0;
     DIR* listing = ::fdopendir(dir);
     if (!listing) {
@@ -77,12 +94,11 @@ int remove_entries(int dir, dev_t device) {
     }
     for (const auto& name : folders) {
         descriptor sub(::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        struct stat st;
-        if (sub.get() < 0 || ::fstat(sub.get(), &st) != 0 || st.st_dev != device) {
+        if (sub.get() < 0 || place_of(sub.get()) != start) {
             ++left;
             continue;
         }
-        left += remove_entries(sub.release(), device);
+        left += remove_entries(sub.release(), start);
         if (::unlinkat(dir, name.c_str(), AT_REMOVEDIR) != 0) ++left;
     }
     ::closedir(listing);
@@ -122,12 +138,12 @@ copy_result copy_whole_file(const std::filesystem::path& source, const std::file
 
 int remove_tree(const std::filesystem::path& folder) {
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    struct stat st;
-    if (dir < 0 || ::fstat(dir, &st) != 0) {
+    const auto start = dir < 0 ? std::nullopt : place_of(dir);
+    if (!start) {
         if (dir >= 0) ::close(dir);
         return 1;
     }
-    int left = remove_entries(dir, st.st_dev);
+    int left = remove_entries(dir, *start);
     if (::rmdir(folder.c_str()) != 0) ++left;
     return left;
 }

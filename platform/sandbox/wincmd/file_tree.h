@@ -17,7 +17,7 @@ enum class copy_result { copied, source_unreadable, target_unwritable, same_file
 copy_result copy_whole_file(const std::filesystem::path& source, const std::filesystem::path& target);
 
 // Removes a folder with everything in it, never following a symbolic link out of it and
-// never descending into a folder on another device (a mount: Windows' rd would empty a
+// never descending into a folder on another device or mount (Windows' rd would empty a
 // mounted folder, the emulator leaves it whole); goes on past what cannot be removed.
 // The number of entries left behind.
 int remove_tree(const std::filesystem::path& folder);
