@@ -29,8 +29,9 @@ const text copy_failed_4 = u"软件包复制失败，安装未完成（错误代
 const text copy_failed_5 = u"软件包复制失败，安装未完成（错误代码 5）";
 
 TEST(LosslessMachine, PackageNamesThatAreNotUtf8InstallAndUninstallOneFileEach) {
-    // GBK names of 安装, 卸载 and 完成, as an archive made on Chinese Windows leaves them.
-    const std::string names[] = {"\xB0\xB2\xD7\xB0.dat", "\xD0\xB6\xD4\xD8.dat", "\xCD\xEA\xB3\xC9.dat"};
+    // GBK names of 啊, 阿 and 埃, as an archive made on Chinese Windows leaves them: alike
+    // but for bytes that are not UTF-8.
+    const std::string names[] = {"\xB0\xA1.dat", "\xB0\xA2.dat", "\xB0\xA3.dat"};
     sandbox_utility u{"QuendoCSS"};
     for (const auto& name : names) write_file(u.t.dist() / "QuendoCSS" / "FormPaper" / name, name);
     u.install(u"QuendoCSS");

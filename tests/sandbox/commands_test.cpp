@@ -175,15 +175,17 @@ TEST_F(Commands, RdRemovesTreesAndReportsAsWindowsDoes) {
     EXPECT_TRUE(fs::exists(t.drive_c() / "WINDOWS"));
 }
 
-// Linux names that are not UTF-8, as archives made on other systems leave them.
+// Linux names that are not UTF-8, as archives made on other systems leave them; names
+// alike but for their bad bytes.
 const struct {
     const char* what;
     std::string name;
 } malformed_names[] = {
-    {"GBK 安装", "\xB0\xB2\xD7\xB0.txt"},
-    {"GBK 卸载", "\xD0\xB6\xD4\xD8.txt"},
-    {"GBK 完成", "\xCD\xEA\xB3\xC9.txt"},
-    {"Latin-1", "caf\xE9.txt"},
+    {"GBK 啊", "\xB0\xA1.txt"},
+    {"GBK 阿", "\xB0\xA2.txt"},
+    {"GBK 埃", "\xB0\xA3.txt"},
+    {"Latin-1 é", "caf\xE9.txt"},
+    {"Latin-1 è", "caf\xE8.txt"},
     {"an overlong slash", "a\xC0\xAF" "b.txt"},
     {"an encoded surrogate", "\xED\xB2\x80.txt"},
     {"above U+10FFFF", "\xF4\x90\x80\x80.txt"},
@@ -197,9 +199,11 @@ TEST_F(Commands, NamesThatAreNotUtf8StayApartThroughXcopyAndRd) {
     for (const auto& n : malformed_names) EXPECT_EQ(read(installed("raw") / n.name), n.what) << n.what;
     EXPECT_EQ(std::distance(fs::directory_iterator(installed("raw")), fs::directory_iterator()),
               std::ssize(malformed_names));
-    // A name taken from the listing names the same file again.
-    EXPECT_EQ(cmd(u"/cCopy /y \"" + install + u"raw\\" + from_utf8(malformed_names[0].name) + u"\" \"C:\\one.txt\""), 0);
-    EXPECT_EQ(read(t.drive_c() / "one.txt"), malformed_names[0].what);
+    // Each name, as a Windows text, names its own file again.
+    for (const auto& n : malformed_names) {
+        EXPECT_EQ(cmd(u"/cCopy /y \"" + install + u"raw\\" + from_utf8(n.name) + u"\" \"C:\\one.txt\""), 0) << n.what;
+        EXPECT_EQ(read(t.drive_c() / "one.txt"), n.what);
+    }
     EXPECT_EQ(cmd(u"/c rd \"" + install + u"\" /s /q"), 0) << err.str();
     EXPECT_FALSE(fs::exists(installed()));
 }
