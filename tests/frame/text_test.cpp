@@ -34,7 +34,7 @@ struct malformed_bytes {
 const malformed_bytes malformed[] = {
     {"a truncated sequence", "a\xE6\xA1z", u"a\xDCE6\xDCA1z"},
     {"a byte never in UTF-8", "\xFF", u"\xDCFF"},
-    {"GBK", "\xB0\xB2\xD7\xB0.txt", u"\xDCB0\xDCB2\xDCD7\xDCB0.txt"},
+    {"GBK 啊", "\xB0\xA1.txt", u"\xDCB0\xDCA1.txt"},
     {"Latin-1", "caf\xE9", u"caf\xDCE9"},
     {"an overlong slash, never a separator", "a\xC0\xAF" "b", u"a\xDCC0\xDCAF" u"b"},
     {"an overlong three-byte form", "\xE0\x80\xAF", u"\xDCE0\xDC80\xDCAF"},
