@@ -1,19 +1,17 @@
 // The Windows program: the forms over the Win32 binding and front end.
-#include <cstring>
 #include <exception>
-#include <string>
 
 #include "app/application.h"
 #include "app/windows/resource_ids.h"
 #include "platform/win32/owned.h"
+#include "platform/win32/system_libraries.h"
 #include "platform/win32/windows_front_end.h"
 #include "platform/win32/windows_services.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     // Before anything can load a DLL: only from the system folder, never from the
     // distribution folder or the working folder, where anyone could have put one.
-    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
-    SetDllDirectoryW(L"");
+    quendo::win32::limit_dll_search();
 
     try {
         quendo::win32::com_apartment com;
@@ -29,9 +27,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     } catch (const std::exception& e) {
         // What the system refused the utility itself (a window it cannot create): say so
         // rather than vanish.
-        const std::wstring message = L"Quendo Setup cannot go on: " +
-                                     std::wstring(e.what(), e.what() + std::strlen(e.what()));
-        MessageBoxW(nullptr, message.c_str(), L"Quendo \u5b89\u88c5\u7a0b\u5e8f", MB_OK);
+        const quendo::text message = quendo::win32::cannot_go_on_message(e);
+        const quendo::text title(quendo::win32::message_title);
+        MessageBoxW(nullptr, quendo::win32::wide(message), quendo::win32::wide(title), MB_OK);
         return 1;
     }
 }

@@ -1,9 +1,9 @@
-# What both mingw-w64 toolchains share; `mingw_triple` names the target.
+# What both mingw-w64 toolchains share; `mingw_triple` names the target and
+# `mingw_threads` the thread model of its compilers (posix or win32).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_VERSION 10)
-# The posix thread model (GoogleTest needs std::mutex); winpthread is linked statically.
-set(CMAKE_C_COMPILER ${mingw_triple}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${mingw_triple}-g++-posix)
+set(CMAKE_C_COMPILER ${mingw_triple}-gcc-${mingw_threads})
+set(CMAKE_CXX_COMPILER ${mingw_triple}-g++-${mingw_threads})
 set(CMAKE_RC_COMPILER ${mingw_triple}-windres)
 set(CMAKE_FIND_ROOT_PATH /usr/${mingw_triple})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -6,6 +6,7 @@
 #include "platform/win32/owned.h"
 #include "platform/win32/run_lock.h"
 #include "platform/win32/script_host.h"
+#include "platform/win32/system_libraries.h"
 #include "platform/win32/windows_api.h"
 #include "platform/win32/windows_errors.h"
 #include "platform/win32/windows_process.h"
@@ -40,10 +41,6 @@ text filled_text(Fill&& fill, DWORD size = MAX_PATH) {
     }
 }
 
-text system_folder() {
-    return filled_text([](wchar_t* b, DWORD size) { return GetSystemDirectoryW(b, size); });
-}
-
 bool is_separator(char16_t c) { return c == u'\\' || c == u'/'; }
 
 text two_digits(int n) {
@@ -52,11 +49,24 @@ text two_digits(int n) {
     return from_utf8(digits);
 }
 
-// The key with all its values and subkeys; error 5 when it does not exist.
-void delete_tree(const text& key) {
-    const LSTATUS status = RegDeleteTreeW(HKEY_CURRENT_USER, wide(key));
-    if (status == ERROR_FILE_NOT_FOUND) raise(error_number::invalid_argument);
-    if (status != ERROR_SUCCESS) raise_windows_error(static_cast<DWORD>(status));
+// The key with all its values and subkeys: RegDeleteTreeW, or on XP each subkey's tree
+// first, then the key.
+LSTATUS delete_key_tree(HKEY parent, const wchar_t* key, const later_windows_functions& later) {
+    if (later.reg_delete_tree) return later.reg_delete_tree(parent, key);
+    registry_key opened;
+    LSTATUS status = RegOpenKeyExW(parent, key, 0, KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE,
+                                   opened.put());
+    if (status != ERROR_SUCCESS) return status;
+    for (;;) {
+        wchar_t subkey[256];  // the longest key name a registry allows, and its end
+        DWORD length = 256;
+        status = RegEnumKeyExW(opened.get(), 0, subkey, &length, nullptr, nullptr, nullptr, nullptr);
+        if (status == ERROR_NO_MORE_ITEMS) break;
+        if (status == ERROR_SUCCESS) status = delete_key_tree(opened.get(), subkey, later);
+        if (status != ERROR_SUCCESS) return status;
+    }
+    opened.reset();
+    return RegDeleteKeyW(parent, key);
 }
 
 }  // namespace
@@ -115,13 +125,16 @@ void windows_services::delete_matching(const text& pattern) {
         const DWORD error = GetLastError();
         raise_windows_error(error == ERROR_PATH_NOT_FOUND ? error : ERROR_FILE_NOT_FOUND);
     }
-    bool deleted = false;
+    // Every matching file that can be deleted goes; one that cannot (read-only, in use,
+    // no rights) is error 75, raised once the others are gone.
+    bool matched = false, refused = false;
     do {
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-        if (!DeleteFileW(wide(folder + from_wide(found.cFileName)))) raise_last_error();
-        deleted = true;
+        matched = true;
+        if (!DeleteFileW(wide(folder + from_wide(found.cFileName)))) refused = true;
     } while (FindNextFileW(search.get(), &found));
-    if (!deleted) raise(error_number::file_not_found);
+    if (!matched) raise(error_number::file_not_found);
+    if (refused) raise(error_number::path_file_access);
 }
 
 std::unique_ptr<process> windows_services::run_hidden(const text& command) {
@@ -195,6 +208,12 @@ void windows_services::settings_delete(const text& app, const text& section) {
 }
 
 void windows_services::settings_delete(const text& app) { delete_tree(settings_key(app)); }
+
+void windows_services::delete_tree(const text& key) {
+    const LSTATUS status = delete_key_tree(HKEY_CURRENT_USER, wide(key), later_);
+    if (status == ERROR_FILE_NOT_FOUND) raise(error_number::invalid_argument);
+    if (status != ERROR_SUCCESS) raise_windows_error(static_cast<DWORD>(status));
+}
 
 text windows_services::app_folder() {
     const text executable = filled_text([](wchar_t* b, DWORD size) {

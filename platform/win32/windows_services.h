@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/services.h"
+#include "platform/win32/later_windows.h"
 
 namespace quendo::win32 {
 
@@ -13,6 +14,10 @@ text program_to_start(const text& command, const text& system_folder);
 
 class windows_services : public services {
 public:
+    // `later`: the functions of later Windows it may use; the fallbacks where missing.
+    explicit windows_services(const later_windows_functions& later = later_windows())
+        : later_(later) {}
+
     text env_entry(long n) override;
     text env_value(const text& name) override;
     bool path_exists(const text& path) override;
@@ -31,6 +36,12 @@ public:
     text time_text() override;
     std::unique_ptr<shell_object> create_shell_object() override;
     std::unique_ptr<file_system_object> create_file_system_object() override;
+
+private:
+    // The key under HKEY_CURRENT_USER with all it holds; error 5 when it does not exist.
+    void delete_tree(const text& key);
+
+    later_windows_functions later_;
 };
 
 }  // namespace quendo::win32

@@ -2,16 +2,18 @@
 
 #include <algorithm>
 
+#include "platform/win32/later_windows.h"
 #include "platform/win32/windows_api.h"
 #include "platform/win32/windows_services.h"
 
 namespace quendo::win32 {
 namespace {
 
-// A settings application of its own for each test program run.
-class settings : public ::testing::Test {
+// A settings application of its own for each test program run; with the functions this
+// Windows has, and with none of a later Windows than XP, as on XP.
+class settings : public ::testing::TestWithParam<later_windows_functions> {
 protected:
-    windows_services os;
+    windows_services os{GetParam()};
     const text app = u"Quendo测试-" + decimal(GetCurrentProcessId());
     void TearDown() override {
         RegDeleteTreeW(HKEY_CURRENT_USER,
@@ -38,7 +40,7 @@ protected:
     }
 };
 
-TEST_F(settings, round_trip_under_the_per_user_key) {
+TEST_P(settings, round_trip_under_the_per_user_key) {
     os.settings_save(app, u"QuendoCSS", u"path", u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\");
     os.settings_save(app, u"QuendoCSS", u"installed", u"26-12-13-08-45");
     os.settings_save(app, u"QuendoCSS", u"organization", u"");
@@ -60,13 +62,13 @@ TEST_F(settings, round_trip_under_the_per_user_key) {
     EXPECT_TRUE(os.settings_read_all(app, u"quendocss")) << "names ignore case";
 }
 
-TEST_F(settings, a_section_never_written_gives_nothing) {
+TEST_P(settings, a_section_never_written_gives_nothing) {
     EXPECT_EQ(os.settings_read_all(app, u"QuendoEnB"), std::nullopt);
     os.settings_save(app, u"QuendoEnM", u"path", u"x");
     EXPECT_EQ(os.settings_read_all(app, u"QuendoEnB"), std::nullopt);
 }
 
-TEST_F(settings, delete_a_section_then_the_application) {
+TEST_P(settings, delete_a_section_then_the_application) {
     os.settings_save(app, u"QuendoCSS", u"path", u"a");
     os.settings_save(app, u"QuendoCTM", u"path", u"b");
 
@@ -75,13 +77,23 @@ TEST_F(settings, delete_a_section_then_the_application) {
     EXPECT_TRUE(os.settings_read_all(app, u"QuendoCTM"));
     expect_error(5, [&] { os.settings_delete(app, u"QuendoCSS"); });
 
+    HKEY deeper = nullptr;  // a level below a section goes with the application too
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER,
+                              wide(u"Software\\VB and VBA Program Settings\\" + app + u"\\QuendoCTM\\inner"),
+                              0, nullptr, 0, KEY_WRITE, nullptr, &deeper, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(deeper);
     os.settings_delete(app);
     EXPECT_EQ(os.settings_read_all(app, u"QuendoCTM"), std::nullopt);
+    HKEY gone = nullptr;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, wide(u"Software\\VB and VBA Program Settings\\" + app), 0,
+                            KEY_READ, &gone),
+              ERROR_FILE_NOT_FOUND);
     expect_error(5, [&] { os.settings_delete(app); });
     expect_error(5, [&] { os.settings_delete(app, u"QuendoCTM"); });
 }
 
-TEST_F(settings, an_empty_name_is_error_5_and_deletes_nothing) {
+TEST_P(settings, an_empty_name_is_error_5_and_deletes_nothing) {
     os.settings_save(app, u"QuendoCSS", u"path", u"a");
     expect_error(5, [&] { os.settings_delete(u""); });
     expect_error(5, [&] { os.settings_delete(app, u""); });
@@ -89,6 +101,12 @@ TEST_F(settings, an_empty_name_is_error_5_and_deletes_nothing) {
     expect_error(5, [&] { os.settings_read_all(app, u""); });
     EXPECT_TRUE(os.settings_read_all(app, u"QuendoCSS"));
 }
+
+INSTANTIATE_TEST_SUITE_P(windows, settings,
+                         ::testing::Values(later_windows(), later_windows_functions{}),
+                         [](const auto& info) {
+                             return info.param.reg_delete_tree ? "this_windows" : "as_on_xp";
+                         });
 
 }  // namespace
 }  // namespace quendo::win32
