@@ -88,7 +88,8 @@ form_window::form_window(form& shown, form_window_owner& owner, HINSTANCE instan
     window_.reset(CreateWindowExW(WS_EX_CONTROLPARENT, form_window_class, wide(caption),
                                   form_style, origin.x, origin.y, size.cx, size.cy, nullptr,
                                   nullptr, instance, this));
-    if (!window_) throw std::runtime_error("cannot create the window of form " + to_utf8(design.name));
+    // A UTF-8 reason, for the box that ends the program.
+    if (!window_) throw std::runtime_error("无法创建窗体 " + to_utf8(design.name) + " 的窗口");
     SendMessageW(window_.get(), WM_SETFONT,
                  reinterpret_cast<WPARAM>(font_for(design.typeface.face.empty() ? default_font
                                                                                 : design.typeface)),
@@ -299,7 +300,12 @@ LRESULT CALLBACK form_window::procedure(HWND window, UINT message, WPARAM w, LPA
                           reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams));
     auto* self = reinterpret_cast<form_window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!self || !self->window_) return DefWindowProcW(window, message, w, l);
-    return self->on_message(message, w, l);
+    try {
+        return self->on_message(message, w, l);
+    } catch (...) {
+        self->owner_.failed(std::current_exception());
+        return 0;
+    }
 }
 
 }  // namespace quendo::win32

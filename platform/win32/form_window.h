@@ -2,6 +2,7 @@
 // form's layout table, kept in step with the runtime's state of the form.
 #pragma once
 
+#include <exception>
 #include <vector>
 
 #include "platform/forms.h"
@@ -19,6 +20,10 @@ public:
     virtual forms& runtime() = 0;
     // A user's act changed the forms' state: draw it.
     virtual void changed() = 0;
+    // What a message of the form's window failed with: an exception must not leave the
+    // window procedure (the 32-bit unwinder cannot pass user32's frames), so the owner
+    // raises it again once the message has been dispatched.
+    virtual void failed(std::exception_ptr failure) = 0;
 };
 
 class form_window {
@@ -37,6 +42,7 @@ public:
     // Stops passing messages to the form; the window is destroyed.
     void destroy();
 
+    // The window procedure: catches everything, and hands it to the owner.
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l);
 
 private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/win32/run_lock.h"
+#include "platform/win32/system_libraries.h"
 #include "platform/win32/windows_errors.h"
 #include "platform/win32/windows_process.h"
 
@@ -24,24 +25,16 @@ bool is_input(UINT message) {
            message == WM_INPUT || message == WM_SYSCOMMAND;
 }
 
-// Waits until `object` is signalled, dispatching every message but input, which is
-// dropped; the result of the wait.
-DWORD wait_dispatching(HANDLE object) {
-    for (;;) {
-        const DWORD woke = MsgWaitForMultipleObjects(1, &object, FALSE, INFINITE, QS_ALLINPUT);
-        if (woke != WAIT_OBJECT_0 + 1) return woke;
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-            if (!is_input(msg.message)) DispatchMessageW(&msg);
-    }
-}
 
 }  // namespace
 
+text cannot_go_on_message(const std::exception& reason) {
+    return u"Quendo 安装程序无法继续：" + from_utf8(reason.what());
+}
+
 windows_front_end::windows_front_end(HINSTANCE instance, HICON icon)
     : instance_(instance), dpi_(screen_dpi()) {
-    INITCOMMONCONTROLSEX common{sizeof common, ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&common);
+    start_common_controls();
     WNDCLASSEXW window_class{};
     window_class.cbSize = sizeof window_class;
     window_class.lpfnWndProc = form_window::procedure;
@@ -92,9 +85,30 @@ HWND windows_front_end::topmost_window() const {
     return windows_.empty() ? nullptr : windows_.back()->handle();
 }
 
+DWORD windows_front_end::wait_dispatching(HANDLE object) {
+    for (;;) {
+        const DWORD woke = MsgWaitForMultipleObjects(1, &object, FALSE, INFINITE, QS_ALLINPUT);
+        if (woke != WAIT_OBJECT_0 + 1) return woke;
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (!is_input(msg.message)) DispatchMessageW(&msg);  // input is dropped
+            raise_failure();
+        }
+    }
+}
+
+void windows_front_end::failed(std::exception_ptr failure) {
+    if (!failure_) failure_ = std::move(failure);
+}
+
+void windows_front_end::raise_failure() {
+    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+}
+
 void windows_front_end::show_message(const text& message) {
     const text title(message_title);
     MessageBoxW(topmost_window(), wide(message), wide(title), MB_OK | MB_SETFOREGROUND);
+    raise_failure();  // of a message the box's own loop dispatched
 }
 
 int windows_front_end::wait_painting(process& program) {
@@ -112,7 +126,7 @@ bool windows_front_end::take_painting(machine_lock& lock) {
 void windows_front_end::run(forms& ui) {
     ui_ = &ui;
     MSG msg;
-    while (!ui.ended() && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    for (raise_failure(); !ui.ended() && GetMessageW(&msg, nullptr, 0, 0) > 0; raise_failure()) {
         HWND form = GetAncestor(msg.hwnd, GA_ROOT);
         if (!form || !IsDialogMessageW(form, &msg)) {
             TranslateMessage(&msg);

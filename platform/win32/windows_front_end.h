@@ -2,6 +2,7 @@
 // waits (for a program, for the run lock) that keep windows painted, and the message loop.
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,10 @@
 namespace quendo::win32 {
 
 inline constexpr text_view message_title = u"Quendo 安装程序";
+
+// The text of the box shown when the utility itself cannot go on (a window the system
+// refuses): the reason, a UTF-8 text, after the utility's own words.
+text cannot_go_on_message(const std::exception& reason);
 
 class windows_front_end : public front_end, private form_window_owner {
 public:
@@ -23,12 +28,19 @@ public:
     int wait_painting(process& program) override;
     bool take_painting(machine_lock& lock) override;
 
-    // Runs the message loop until the forms runtime ends the program.
+    // Runs the message loop until the forms runtime ends the program; raises again what
+    // a window's message failed with.
     void run(forms& ui);
 
 private:
     forms& runtime() override { return *ui_; }
     void changed() override { refresh(*ui_); }
+    void failed(std::exception_ptr failure) override;
+    // After each dispatched message: what its window failed with, raised here.
+    void raise_failure();
+    // Waits until `object` is signalled, dispatching every message but input, which is
+    // dropped; the result of the wait.
+    DWORD wait_dispatching(HANDLE object);
     HWND topmost_window() const;
 
     HINSTANCE instance_;
@@ -38,6 +50,8 @@ private:
     // Windows of closed forms, destroyed on screen; the objects go once no message
     // of theirs is being handled.
     std::vector<std::unique_ptr<form_window>> retired_;
+    // The first failure of a window's message, not yet raised again.
+    std::exception_ptr failure_;
 };
 
 }  // namespace quendo::win32
