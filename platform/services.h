@@ -43,6 +43,9 @@ public:
     virtual ~shell_object() = default;
     // SpecialFolders("Desktop"): the user's desktop, without a trailing backslash.
     virtual text desktop_folder() = 0;
+    // SpecialFolders("AllUsersPrograms"): the Programs folder of the all-users Start
+    // menu, without a trailing backslash; empty when the shell knows none.
+    virtual text common_programs_folder() = 0;
     // CreateShortcut(link); IconLocation = icon; TargetPath = target; WindowStyle where
     // given; Save (replaces a shortcut of the same name).
     virtual void save_shortcut(const text& link, const text& target, const text& icon,
@@ -80,7 +83,8 @@ public:
     // Makes one folder whose parent exists (trailing backslash allowed).
     virtual void make_folder(const text& path) = 0;
     // Deletes every file of one folder matching the last component (`*` = any run of
-    // characters); fails when none matches.
+    // characters, `?` one); fails when none matches (53), and with 75 after deleting the
+    // others when a matching file cannot be deleted (read-only, in use).
     virtual void delete_matching(const text& pattern) = 0;
 
     // Processes

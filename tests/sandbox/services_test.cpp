@@ -7,10 +7,12 @@
 
 #include <csignal>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 
 #include "platform/sandbox/registry.h"
+#include "tests/platform_cases/delete_matching_cases.h"
 #include "tests/sandbox/temporary_machine.h"
 
 namespace quendo::sandbox {
@@ -85,27 +87,29 @@ TEST_F(Services, MakeFolderMakesOneLevelAndKeepsTheCaseGiven) {
     EXPECT_EQ(error_of([&] { os.make_folder(u"D:\\x"); }), 76);
 }
 
-TEST_F(Services, DeleteMatchingDeletesTheMatchingFilesOfOneFolder) {
-    const fs::path desktop = t.drive_c() / "Documents and Settings/setup/桌面";
-    for (const char* name : {"QuendoCSS程序.lnk", "quendoENB程序.LNK", "Other.lnk", "QuendoCSS程序.lnk.txt"})
-        write(desktop / name);
-    fs::create_directories(desktop / "Quendo folder.lnk");
-    os.delete_matching(u"C:\\Documents and Settings\\setup\\桌面\\Quendo*.lnk");
-    EXPECT_FALSE(fs::exists(desktop / "QuendoCSS程序.lnk"));
-    EXPECT_FALSE(fs::exists(desktop / "quendoENB程序.LNK"));
-    EXPECT_TRUE(fs::exists(desktop / "Other.lnk"));
-    EXPECT_TRUE(fs::exists(desktop / "QuendoCSS程序.lnk.txt"));
-    EXPECT_TRUE(fs::is_directory(desktop / "Quendo folder.lnk"));
-    EXPECT_EQ(error_of([&] { os.delete_matching(u"C:\\Documents and Settings\\setup\\桌面\\Quendo*.lnk"); }), 53);
-    EXPECT_EQ(error_of([&] { os.delete_matching(u"C:\\Nowhere\\Quendo*.lnk"); }), 76);
+TEST_F(Services, DeleteMatchingAsEveryBindingDoes) {
+    int run = 0;
+    for (const auto& c : testing::delete_matching_cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "work" + std::to_string(++run);
+        const fs::path folder = t.drive_c() / name;
+        const auto linux_path = [&](const text& file) {
+            std::string path = to_utf8(file);
+            std::replace(path.begin(), path.end(), '\\', '/');
+            return folder / path;
+        };
+        fs::create_directories(folder);
+        for (const text& made : c.folders) fs::create_directories(linux_path(made));
+        for (const text& file : c.files) write(linux_path(file));
+        for (const text& file : c.read_only)
+            fs::permissions(linux_path(file), fs::perms::owner_read | fs::perms::group_read);
 
-    // A read-only file stays and is reported; the others go.
-    write(desktop / "Quendo1.lnk");
-    write(desktop / "Quendo2.lnk");
-    fs::permissions(desktop / "Quendo1.lnk", fs::perms::owner_read | fs::perms::group_read);
-    EXPECT_EQ(error_of([&] { os.delete_matching(u"C:\\Documents and Settings\\setup\\桌面\\Quendo?.lnk"); }), 75);
-    EXPECT_TRUE(fs::exists(desktop / "Quendo1.lnk"));
-    EXPECT_FALSE(fs::exists(desktop / "Quendo2.lnk"));
+        EXPECT_EQ(error_of([&] { os.delete_matching(u"C:\\" + from_utf8(name) + u"\\" + c.pattern); }), c.error);
+        for (const text& file : c.files) {
+            const bool stays = std::find(c.remaining.begin(), c.remaining.end(), file) != c.remaining.end();
+            EXPECT_EQ(fs::exists(linux_path(file)), stays) << to_utf8(file);
+        }
+    }
 }
 
 TEST_F(Services, FileSystemObjectSeesFilesOnlyAndKeepsReadOnlyFilesWithoutForce) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/win32/windows_api.h"
 #include "platform/win32/windows_services.h"
+#include "tests/platform_cases/delete_matching_cases.h"
 #include "tests/win32/scratch_folder.h"
 
 namespace quendo::win32 {
@@ -68,41 +71,32 @@ TEST_F(files, make_folder_failures) {
     }
 }
 
-TEST_F(files, delete_matching_deletes_the_matching_files_of_one_folder) {
-    for (const auto* name : {u"QuendoCSS程序.lnk", u"QuendoCSS试卷.lnk", u"QuendoCSM程序.lnk",
-                             u"QuendoCSS.txt"})
-        write_file(scratch / name);
-    CreateDirectoryW(wide(scratch / u"QuendoCSS folder.lnk"), nullptr);
-    CreateDirectoryW(wide(scratch / u"sub"), nullptr);
-    write_file(scratch / u"sub\\QuendoCSS程序.lnk");
-
-    os.delete_matching(scratch / u"QuendoCSS*.lnk");
-
-    EXPECT_FALSE(is_file(scratch / u"QuendoCSS程序.lnk"));
-    EXPECT_FALSE(is_file(scratch / u"QuendoCSS试卷.lnk"));
-    EXPECT_TRUE(is_file(scratch / u"QuendoCSM程序.lnk"));
-    EXPECT_TRUE(is_file(scratch / u"QuendoCSS.txt"));
-    EXPECT_TRUE(is_folder(scratch / u"QuendoCSS folder.lnk"));
-    EXPECT_TRUE(is_file(scratch / u"sub\\QuendoCSS程序.lnk"));
-}
-
-TEST_F(files, delete_matching_fails_with_53_when_no_file_matches) {
-    CreateDirectoryW(wide(scratch / u"QuendoEnB.lnk"), nullptr);  // a folder does not count
-    for (const text& pattern : {scratch / u"*.lnk", scratch / u"QuendoEnB*.lnk"}) {
-        try {
-            os.delete_matching(pattern);
-            ADD_FAILURE() << "no failure";
-        } catch (const run_time_error& e) {
-            EXPECT_EQ(e.number(), 53);
+TEST_F(files, delete_matching_as_every_binding_does) {
+    for (const auto& c : testing::delete_matching_cases) {
+        SCOPED_TRACE(c.what);
+        const testing::scratch_folder folder;
+        for (const text& made : c.folders) CreateDirectoryW(wide(folder / made), nullptr);
+        for (const text& file : c.files) {
+            if (const auto level = file.find(u'\\'); level != text::npos)
+                CreateDirectoryW(wide(folder / file.substr(0, level)), nullptr);
+            write_file(folder / file);
         }
-    }
-}
+        for (const text& file : c.read_only)
+            SetFileAttributesW(wide(folder / file), FILE_ATTRIBUTE_READONLY);
 
-TEST_F(files, delete_matching_reports_a_file_it_cannot_delete) {
-    write_file(scratch / u"a.lnk");
-    SetFileAttributesW(wide(scratch / u"a.lnk"), FILE_ATTRIBUTE_READONLY);
-    EXPECT_THROW(os.delete_matching(scratch / u"*.lnk"), run_time_error);
-    EXPECT_TRUE(is_file(scratch / u"a.lnk"));
+        int error = 0;
+        try {
+            os.delete_matching(folder / c.pattern);
+        } catch (const run_time_error& e) {
+            error = e.number();
+        }
+        EXPECT_EQ(error, c.error);
+        for (const text& file : c.files) {
+            const bool stays = std::find(c.remaining.begin(), c.remaining.end(), file) != c.remaining.end();
+            EXPECT_EQ(is_file(folder / file), stays) << to_utf8(file);
+        }
+        for (const text& file : c.read_only) SetFileAttributesW(wide(folder / file), FILE_ATTRIBUTE_NORMAL);
+    }
 }
 
 }  // namespace
