@@ -64,12 +64,16 @@ text remove_everything(forms& ui, services& os, common& shared, long listed_edit
 
     const text program_files = os.env_value(u"ProgramFiles");
     removals.start(program_files + u"\\ZELK_Numbrel\\Quendo\\");
-    const text desktop = os.create_shell_object()->desktop_folder();
+    const auto shell = os.create_shell_object();
+    const text desktop = shell->desktop_folder();
 
     // From here on a failing step is skipped and the next one runs. No shortcut matching
     // is the usual case, and no error for the run.
     continue_on_error([&] { os.delete_matching(desktop + u"\\Quendo*.lnk"); });
     continue_on_error([&] { removals.start(start_menu_group(os)); });
+    continue_on_error([&] {
+        if (const auto group = shell_start_menu_group(os, *shell)) removals.start(*group);
+    });
     continue_on_error([&] { os.settings_delete(text(settings_application)); });
     const text base = program_files.empty() ? text(u"C:\\") : program_files + u"\\";
     continue_on_error([&] { removals.start(base + u"Common Files\\exreg\\"); });

@@ -24,13 +24,15 @@ text remove_one_edition(forms& ui, services& os, const text& code, const text& f
         folder_remains = os.path_exists(folder);
     }
 
-    const text desktop = os.create_shell_object()->desktop_folder();
+    const auto shell = os.create_shell_object();
+    const text desktop = shell->desktop_folder();
     const auto files = os.create_file_system_object();
     const auto delete_when_present = [&](const text& path) {
         if (files->FileExists(path)) files->DeleteFile(path, false);
     };
     for (const text_view shortcut : desktop_shortcuts) delete_when_present(desktop + u"\\" + code + text(shortcut));
     delete_when_present(start_menu_group(os) + u"\\" + code + u".lnk");
+    if (const auto group = shell_start_menu_group(os, *shell)) delete_when_present(*group + u"\\" + code + u".lnk");
 
     if (folder_remains) return text(message_indent) + code + u"卸载未完成：无法删除 " + folder;
     // Another utility may have removed the edition while this run waited for the lock.

@@ -14,4 +14,10 @@ text start_menu_group(services& os) {
     return all_users + u"\\「开始」菜单\\程序\\Pirlash";
 }
 
+std::optional<text> shell_start_menu_group(services& os, shell_object& shell) {
+    const text programs = shell.common_programs_folder();
+    if (programs.empty() || programs + u"\\Pirlash" == start_menu_group(os)) return std::nullopt;
+    return programs + u"\\Pirlash";
+}
+
 }  // namespace quendo

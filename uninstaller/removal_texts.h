@@ -2,6 +2,8 @@
 // group of the suite.
 #pragma once
 
+#include <optional>
+
 #include "platform/services.h"
 #include "platform/text.h"
 
@@ -15,5 +17,10 @@ text removal_command(services& os, const text& folder);
 // The all-users folder (ALLUSERSPROFILE, cut after its first "=" when it holds one) +
 // "\「开始」菜单\程序\Pirlash", without a trailing backslash.
 text start_menu_group(services& os);
+
+// The group in the all-users Programs folder that the shell reports, when that is
+// another folder than the one above: after XP that one does not exist, and the Start
+// menu lives under ProgramData.
+std::optional<text> shell_start_menu_group(services& os, shell_object& shell);
 
 }  // namespace quendo

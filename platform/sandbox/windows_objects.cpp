@@ -42,6 +42,10 @@ machine_shell::machine_shell(const machine& m, text user_profile)
 
 text machine_shell::desktop_folder() { return user_profile_ + u"\\桌面"; }
 
+text machine_shell::common_programs_folder() {
+    return u"C:\\Documents and Settings\\All Users\\「开始」菜单\\程序";
+}
+
 void machine_shell::save_shortcut(const text& link, const text& target, const text& icon,
                                   std::optional<int> window_style) {
     if (link.size() < 4 || !equal_ignoring_case(text_view(link).substr(link.size() - 4), u".lnk"))

@@ -12,6 +12,8 @@ public:
     // The desktop is the profile folder's "桌面", as on a Chinese-locale XP.
     machine_shell(const machine& m, text user_profile);
     text desktop_folder() override;
+    // The machine is an XP: the all-users Start menu's Programs folder is its own.
+    text common_programs_folder() override;
     // Writes a Shell Link file; the link's folder must exist (else 76) and its name end
     // in ".lnk" (else 5). The target is not looked at beyond what the link records.
     void save_shortcut(const text& link, const text& target, const text& icon,

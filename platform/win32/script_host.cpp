@@ -9,6 +9,10 @@ text script_shell::desktop_folder() {
     return shell_.get_object(L"SpecialFolders").get_text(L"Item", {text(u"Desktop")});
 }
 
+text script_shell::common_programs_folder() {
+    return shell_.get_object(L"SpecialFolders").get_text(L"Item", {text(u"AllUsersPrograms")});
+}
+
 void script_shell::save_shortcut(const text& link, const text& target, const text& icon,
                                  std::optional<int> window_style) {
     dispatch_object shortcut = shell_.get_object(L"CreateShortcut", {link});

@@ -11,6 +11,7 @@ class script_shell : public shell_object {
 public:
     script_shell();  // ProgID "Wscript.shell"; 429 when it cannot be created
     text desktop_folder() override;
+    text common_programs_folder() override;
     void save_shortcut(const text& link, const text& target, const text& icon,
                        std::optional<int> window_style) override;
 

@@ -93,6 +93,10 @@ public:
         os_.record(u"desktop_folder", {});
         return os_.desktop;
     }
+    text common_programs_folder() override {
+        os_.record(u"common_programs_folder", {});
+        return os_.common_programs;
+    }
     void save_shortcut(const text& link, const text& target, const text& icon,
                        std::optional<int> window_style) override {
         os_.record(u"save_shortcut", link);

@@ -47,6 +47,8 @@ public:
     text date = u"2026-12-13";
     text time = u"08:45:30";
     text desktop = u"C:\\Documents and Settings\\setup\\桌面";
+    // The shell's all-users Programs folder; an XP's by default.
+    text common_programs = u"C:\\Documents and Settings\\All Users\\「开始」菜单\\程序";
     // The `nth` call (from 1) of `operation` and every later one fails with `number`.
     void fail(const text& operation, int number, int nth = 1);
 

@@ -135,6 +135,50 @@ TEST(OneEditionRemoval, RemovesABTierEditionPassingOverItsMissingShortcuts) {
     expect_fresh_list(f, {u"QuendoEnS", everything});
 }
 
+// After XP the specified Start-menu folder does not exist; the shell's all-users
+// Programs folder holds the group.
+const text vista_programs = u"C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs";
+
+TEST(OneEditionRemoval, TheStartMenuLinkGoesFromBothStartMenus) {
+    uninstall_fixture f;
+    f.u.os.common_programs = vista_programs;
+    f.install(u"QuendoCSB");
+    f.u.os.files.insert(start_menu + u"\\QuendoCSB.lnk");
+    f.u.os.files.insert(vista_programs + u"\\Pirlash\\QuendoCSB.lnk");
+    f.u.os.files.insert(vista_programs + u"\\Pirlash\\QuendoEnS.lnk");
+    f.removals_succeed();
+    f.open();
+    f.choose(0);
+    f.go();
+    EXPECT_FALSE(f.u.os.has(f.u.os.files, start_menu + u"\\QuendoCSB.lnk"));
+    EXPECT_FALSE(f.u.os.has(f.u.os.files, vista_programs + u"\\Pirlash\\QuendoCSB.lnk"));
+    EXPECT_TRUE(f.u.os.has(f.u.os.files, vista_programs + u"\\Pirlash\\QuendoEnS.lnk"));
+    EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"         QuendoCSB已经卸载"});
+}
+
+TEST(EverythingRemoval, RemovesTheGroupFromBothStartMenus) {
+    uninstall_fixture f;
+    f.u.os.common_programs = vista_programs;
+    f.removals_succeed();
+    f.open();
+    f.remove_everything();
+    const auto& commands = f.u.os.commands;
+    ASSERT_EQ(commands.size(), 5u);
+    EXPECT_EQ(commands[1], rd(start_menu));
+    EXPECT_EQ(commands[2], rd(vista_programs + u"\\Pirlash"));
+    EXPECT_EQ(f.u.screen.messages, std::vector<text>{cleared});
+}
+
+TEST(EverythingRemoval, AShellWithoutAProgramsFolderRemovesTheSpecifiedGroupOnly) {
+    uninstall_fixture f;
+    f.u.os.common_programs.clear();
+    f.removals_succeed();
+    f.open();
+    f.remove_everything();
+    EXPECT_EQ(f.u.os.commands.size(), 4u);
+    EXPECT_EQ(f.u.os.commands[1], rd(start_menu));
+}
+
 TEST(OneEditionRemoval, AFolderThatStaysKeepsTheRecordSoTheEditionCanBeRemovedAgain) {
     uninstall_fixture f;
     const text folder = f.install(u"QuendoCSM");
@@ -215,11 +259,12 @@ TEST(EverythingRemoval, RemovalCommandsFollowTheEnvironment) {
         {"ProgramFiles elsewhere", {all_users, comspec, u"ProgramFiles=D:\\Apps"},
          {u"D:\\Apps\\ZELK_Numbrel\\Quendo\\", start_menu, u"D:\\Apps\\Common Files\\exreg\\",
           u"D:\\Apps\\Common Files\\tempex\\"}},
+        // The group in the Programs folder that the shell reports goes too.
         {"an all-users value with =", {u"ALLUSERSPROFILE=X=E:\\AU", comspec, u"ProgramFiles=D:\\P"},
-         {u"D:\\P\\ZELK_Numbrel\\Quendo\\", u"E:\\AU" + group, u"D:\\P\\Common Files\\exreg\\",
-          u"D:\\P\\Common Files\\tempex\\"}},
+         {u"D:\\P\\ZELK_Numbrel\\Quendo\\", u"E:\\AU" + group, start_menu,
+          u"D:\\P\\Common Files\\exreg\\", u"D:\\P\\Common Files\\tempex\\"}},
         {"ALLUSERSPROFILE unset", {comspec, u"ProgramFiles=D:\\P"},
-         {u"D:\\P\\ZELK_Numbrel\\Quendo\\", group, u"D:\\P\\Common Files\\exreg\\",
+         {u"D:\\P\\ZELK_Numbrel\\Quendo\\", group, start_menu, u"D:\\P\\Common Files\\exreg\\",
           u"D:\\P\\Common Files\\tempex\\"}},
     };
     for (const auto& c : cases) {
