@@ -4,7 +4,8 @@
 # its settings record (wine reg export) and its desktop shortcuts (lnkinfo), removes it
 # and checks that all three are gone.
 #   end_to_end.sh DIST [SCREENSHOT_FOLDER]
-# Runs in the wine prefix named by WINEPREFIX (HOME and TMPDIR set by the caller).
+# Runs in the wine prefix named by WINEPREFIX (HOME and TMPDIR set by the caller); the
+# program's wine output goes to WINE_LOG when set, with the caller's WINEDEBUG.
 set -euo pipefail
 dist=$(cd "$1" && pwd)
 shots=${2:-}
@@ -19,11 +20,12 @@ stop_all() {
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
 }
 trap stop_all EXIT
+wine_log=${WINE_LOG:-$work/wine.log}
 
 fail() {
   echo "end-to-end: $*" >&2
   import -window root "$work/failure.png" 2>/dev/null && echo "screen at failure: $work/failure.png" >&2
-  cat "$work/wine.log" >&2 2>/dev/null || true
+  tail -n 200 "$wine_log" >&2 2>/dev/null || true
   exit 1
 }
 # wait_for SECONDS WHAT COMMAND...: until COMMAND succeeds.
@@ -83,9 +85,9 @@ wait_for 10 "window manager" xprop -root _NET_SUPPORTING_WM_CHECK
 # --- start: from the distribution folder, the way a user starts it. The environment is
 # a small one whose Program Files variables come early, as in Windows' sorted block.
 (cd "$dist" && exec env -i WINEPREFIX="$WINEPREFIX" HOME="$HOME" TMPDIR="$TMPDIR" \
-  DISPLAY="$DISPLAY" LANG=C.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES="$WINEDLLOVERRIDES" \
+  DISPLAY="$DISPLAY" LANG=C.UTF-8 WINEDEBUG="${WINEDEBUG:--all}" WINEDLLOVERRIDES="$WINEDLLOVERRIDES" \
   'CommonProgramFiles=C:\Program Files\Common Files' 'ProgramFiles=C:\Program Files' \
-  "$wine64" quendo-setup.exe) 2>"$work/wine.log" &
+  "$wine64" quendo-setup.exe) 2>"$wine_log" &
 app=$!
 pids+=($app)
 
