@@ -26,15 +26,17 @@ HMODULE load_system_library(const wchar_t* name, const later_windows_functions& 
     if (functions.set_default_dll_directories)
         return LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     if (redirected_by_manifest(name)) return LoadLibraryW(name);
+    // By its full path, and what it imports searched from its own folder on, never
+    // from the program's.
     const text path = system_folder() + u"\\" + from_wide(name);
-    return LoadLibraryW(wide(path));
+    return LoadLibraryExW(wide(path), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
 void start_common_controls() {
-    // comctl32 loads the theme DLL by its name when it first draws a themed control, a
+    // comctl32 loads the theme DLLs by name when it first draws a themed control, a
     // load XP cannot keep from the program's folder. Loaded first from the system
-    // folder, it is found among the loaded modules, and no folder is searched.
-    load_system_library(L"uxtheme.dll");
+    // folder, they are found among the loaded modules, and no folder is searched.
+    for (const wchar_t* theme_dll : {L"uxtheme.dll", L"msimg32.dll"}) load_system_library(theme_dll);
     const HMODULE controls = load_system_library(L"comctl32.dll");
     const auto start = function_in<decltype(&InitCommonControlsEx)>(controls, "InitCommonControlsEx");
     INITCOMMONCONTROLSEX wanted{sizeof wanted, ICC_STANDARD_CLASSES};

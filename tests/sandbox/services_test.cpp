@@ -89,7 +89,7 @@ TEST_F(Services, MakeFolderMakesOneLevelAndKeepsTheCaseGiven) {
 
 TEST_F(Services, DeleteMatchingAsEveryBindingDoes) {
     int run = 0;
-    for (const auto& c : testing::delete_matching_cases) {
+    for (const auto& c : quendo::testing::delete_matching_cases) {
         SCOPED_TRACE(c.what);
         const std::string name = "work" + std::to_string(++run);
         const fs::path folder = t.drive_c() / name;
