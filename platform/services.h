@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -23,6 +24,10 @@ public:
     virtual std::optional<int> wait_for(std::chrono::milliseconds timeout) = 0;
     // Blocks until the program ends; its exit code.
     virtual int wait() = 0;
+    // The operating system's handle that is signalled when the program ends, for a front
+    // end to watch in its event loop (a pidfd on Linux). Nothing where the binding has
+    // none, or once the end has been seen; then wait_for and wait tell.
+    virtual std::optional<std::intptr_t> native_wait_handle() const { return std::nullopt; }
 };
 
 // The machine-wide lock of installation and removal runs: one run at a time on the

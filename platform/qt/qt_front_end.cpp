@@ -4,11 +4,14 @@
 #include <chrono>
 
 #include <QApplication>
-#include <QMessageBox>
+#include <QEventLoop>
 #include <QScreen>
+#include <QSocketNotifier>
 
+#include "platform/qt/busy_feedback.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/form_window.h"
+#include "platform/qt/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/window_icon.h"
 
@@ -16,19 +19,13 @@ namespace quendo::qt {
 
 namespace {
 
-// How long one wait for a command or the lock lasts before the windows are painted again: short
-// enough that the end of the command is seen at once.
-constexpr std::chrono::milliseconds paint_interval{5};
+// How long one try for the run lock lasts before the windows are painted again: short
+// enough that the lock is seen free at once.
+constexpr std::chrono::milliseconds lock_try{5};
 
 double screen_dpi() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->logicalDotsPerInch() : 96.0;
-}
-
-QString plain_lines(const text& message) {
-    QString lines = to_qstring(message);
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return lines;
 }
 
 }  // namespace
@@ -94,23 +91,26 @@ void qt_front_end::remove(form_window* window) {
 
 void qt_front_end::show_message(const text& message) {
     QWidget* owner = windows_.empty() ? nullptr : windows_.back();
-    QMessageBox box(QMessageBox::NoIcon, to_qstring(message_title), plain_lines(message),
-                    QMessageBox::Ok, owner);
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(Qt::ApplicationModal);
+    message_box box(message_title, message, owner);
     box.exec();
 }
 
 int qt_front_end::wait_painting(process& program) {
-    for (;;) {
-        if (const auto exit_code = program.wait_for(paint_interval)) return *exit_code;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
+    if (const auto exit_code = program.wait_for(std::chrono::milliseconds::zero())) return *exit_code;
+    const auto handle = program.native_wait_handle();
+    if (!handle) return program.wait();  // nothing to watch: no painting meanwhile
+    const busy_feedback busy;
+    QEventLoop loop;
+    QSocketNotifier ended(static_cast<qintptr>(*handle), QSocketNotifier::Read);
+    QObject::connect(&ended, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
+    loop.exec();
+    return program.wait();
 }
 
 bool qt_front_end::take_painting(machine_lock& lock) {
-    while (!lock.take_within(paint_interval))
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (lock.take_within(std::chrono::milliseconds::zero())) return true;
+    const busy_feedback busy;
+    while (!lock.take_within(lock_try)) QCoreApplication::processEvents();
     return true;
 }
 

@@ -74,6 +74,11 @@ public:
         return *exit_code_;
     }
 
+    std::optional<std::intptr_t> native_wait_handle() const override {
+        if (exit_code_) return std::nullopt;  // seen to end: the pidfd is closed
+        return pidfd_;
+    }
+
 private:
     void finish(std::optional<outcome> ended) {
         if (!ended) return;

@@ -1,5 +1,6 @@
 // Programs started on the sandbox machine: detached Linux processes awaited through a
-// pidfd, so that a wait returns the moment the program ends.
+// pidfd, so that a wait returns the moment the program ends. The pidfd is the process's
+// native wait handle, for the Qt front end's event loop.
 #pragma once
 
 #include <filesystem>
