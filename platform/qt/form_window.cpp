@@ -15,6 +15,7 @@
 #include <QSignalBlocker>
 
 #include "platform/qt/fonts.h"
+#include "platform/qt/list_keys.h"
 #include "platform/qt/qt_text.h"
 
 namespace quendo::qt {
@@ -68,6 +69,10 @@ form_window::form_window(forms& ui, const form& shown, double dpi,
       after_act_(std::move(after_act)) {
     const layout::form& design = *design_;
     setObjectName(to_qstring(design.name));
+    // A form keeps its designed size: no maximise button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setWindowTitle(to_qstring(design.caption));
     setFont(font_for(design.typeface));
     setFixedSize(pixels(design.width), pixels(design.height));
@@ -141,6 +146,7 @@ QWidget* form_window::make_widget(const layout::control& c, QWidget* parent) {
                 box->setEditable(true);
                 box->setInsertPolicy(QComboBox::NoInsert);
             }
+            answer_keys_as_windows(*box);
             widget = box;
             break;
         }

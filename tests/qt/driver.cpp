@@ -8,17 +8,22 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "platform/qt/message_box.h"
+
 namespace quendo::testing {
 
 message_answerer::message_answerer() {
     poll_.setInterval(10);
     QObject::connect(&poll_, &QTimer::timeout, [this] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        auto* box = dynamic_cast<qt::message_box*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible()) return;
-        messages.push_back({box->windowTitle(), box->text(), box->icon(),
-                            box->standardButtons(), box->isModal()});
-        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
-            ok->click();
+        const auto buttons = box->findChildren<QPushButton*>();
+        QStringList captions;
+        for (const QPushButton* b : buttons) captions << b->text();
+        messages.push_back({box->windowTitle(), box->shown_text(), captions, box->isModal(),
+                            box->windowFlags(), box->size(), box->title_width()});
+        if (buttons.size() == 1)
+            buttons.front()->click();
         else
             box->reject();
     });

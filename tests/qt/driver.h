@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include <QMessageBox>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -14,14 +14,16 @@ class QWidget;
 
 namespace quendo::testing {
 
-// Presses OK on every modal message box soon after it opens, and keeps what it showed.
+// Presses OK on every message box soon after it opens, and keeps what it showed.
 class message_answerer {
 public:
     struct shown {
         QString title, text;
-        QMessageBox::Icon icon;
-        QMessageBox::StandardButtons buttons;
+        QStringList buttons;
         bool modal;
+        Qt::WindowFlags flags;
+        QSize size;
+        int title_width;  // what the title bar needs for the whole title
     };
 
     message_answerer();

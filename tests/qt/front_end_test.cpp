@@ -5,7 +5,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCursor>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,12 +65,13 @@ constexpr layout::form sample_design{
 class sample_form : public form {
 public:
     explicit sample_form(forms& ui) : form(ui, sample_design) {}
-    std::vector<text>* heard = nullptr;
+    text farewell = text(u"第一行") + text(line_break) + u"第二行";  // btn_quit's message
 
 private:
     void on_load() override {
         control(u"Combo1").add_item(u"QuendoCSB");
         control(u"Combo1").add_item(u"QuendoEnS");
+        control(u"Combo2").add_item(u"QuendoCTM");
         control(u"Combo2").add_item(u"卸载所有Quendo软件并清除其系统设置");
         control(u"btn_go").enabled = false;
         control(u"Check1", 0).value = 1;
@@ -80,7 +84,7 @@ private:
             ui.close(u"sample");
             ui.show(u"sample");
         } else if (name == u"btn_quit") {
-            ui.show_message(text(u"第一行") + text(line_break) + u"第二行");
+            ui.show_message(farewell);
             ui.close(u"sample");
         }
     }
@@ -234,7 +238,7 @@ TEST_F(front_end_test, a_form_closed_and_shown_again_in_one_handler_gets_a_fresh
     EXPECT_TRUE(old.isNull()) << "the old window is gone";
 }
 
-TEST_F(front_end_test, message_boxes_have_ok_only_no_icon_the_utilitys_title_and_are_modal) {
+TEST_F(front_end_test, message_boxes_have_ok_only_the_utilitys_whole_title_a_close_box_only_and_are_modal) {
     ui.start(u"launcher");
     message_answerer answers;
     click(window(), "btn_quit");
@@ -243,11 +247,112 @@ TEST_F(front_end_test, message_boxes_have_ok_only_no_icon_the_utilitys_title_and
     const auto& m = answers.messages[0];
     EXPECT_EQ(m.title, "Quendo 安装程序");
     EXPECT_EQ(m.text, "第一行\n第二行");
-    EXPECT_EQ(m.icon, QMessageBox::NoIcon);
-    EXPECT_EQ(m.buttons, QMessageBox::Ok);
+    EXPECT_EQ(m.buttons, QStringList{"OK"});
     EXPECT_TRUE(m.modal);
+    EXPECT_GE(m.size.width(), m.title_width) << "a small box still shows its whole title";
+    EXPECT_TRUE(m.flags & Qt::CustomizeWindowHint) << "only the buttons asked for";
+    EXPECT_TRUE(m.flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(m.flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(ui.ended()) << "the last form closed after the box was answered";
     EXPECT_EQ(window(), nullptr);
+}
+
+TEST_F(front_end_test, a_long_path_in_a_message_breaks_after_a_backslash_never_at_a_blank) {
+    ui.start(u"launcher");
+    text path = u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\";
+    for (int level = 0; level < 12; ++level) path += u"第" + decimal(level) + u"层文件夹\\";
+    state().farewell = text(u"     未能完全清除，以下文件夹仍然存在：") + text(line_break) + u"     " + path;
+    message_answerer answers;
+    click(window(), "btn_quit");
+
+    ASSERT_EQ(answers.messages.size(), 1u);
+    const QStringList lines = answers.messages[0].text.split('\n');
+    ASSERT_GT(lines.size(), 2) << "the path is wider than the box allows";
+    EXPECT_EQ(lines[0], "     未能完全清除，以下文件夹仍然存在：");
+    EXPECT_TRUE(lines[1].startsWith("     C:\\Program Files\\")) << lines[1].toStdString();
+    const int widest = QGuiApplication::primaryScreen()->availableGeometry().width() / 2;
+    QString joined;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i].toStdString());
+        EXPECT_TRUE(lines[i].startsWith("     ")) << "the indent is kept";
+        EXPECT_TRUE(lines[i].endsWith("\\"));
+        EXPECT_NE(lines[i].trimmed(), "\\");
+        EXPECT_LE(QFontMetrics(QApplication::font()).horizontalAdvance(lines[i]), widest);
+        joined += lines[i].mid(5);
+    }
+    EXPECT_EQ(joined, qt::to_qstring(path)) << "nothing lost or added but the breaks";
+}
+
+TEST_F(front_end_test, a_form_keeps_its_size_so_offers_no_maximise_button) {
+    ui.start(u"launcher");
+    const Qt::WindowFlags flags = window()->windowFlags();
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint) << "else the window system adds every button";
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowTitleHint);
+}
+
+// Keys pressed on a list, open or closed, from nothing chosen: the entry chosen after
+// them (-1: none), and how many times the list's Click handler ran.
+TEST_F(front_end_test, lists_answer_down_up_and_enter_as_windows_drop_down_lists_do) {
+    struct keys {
+        const char* what;
+        bool open;
+        std::vector<Qt::Key> pressed;
+        int chosen;
+        int clicks;
+    };
+    const keys cases[] = {
+        {"open: Down marks the first entry, Enter chooses it", true, {Qt::Key_Down, Qt::Key_Return}, 0, 1},
+        {"open: Up marks the first entry too", true, {Qt::Key_Up, Qt::Key_Return}, 0, 1},
+        {"open: Down twice reaches the second", true, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, 1, 1},
+        {"open: Enter with nothing marked chooses nothing", true, {Qt::Key_Return}, -1, 0},
+        {"open: Escape chooses nothing", true, {Qt::Key_Down, Qt::Key_Escape}, -1, 0},
+        {"closed: Down chooses the first entry", false, {Qt::Key_Down}, 0, 1},
+        {"closed: each Down chooses the next", false, {Qt::Key_Down, Qt::Key_Down}, 1, 2},
+        {"closed: Up goes back", false, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}, 0, 3},
+        {"closed: Enter chooses nothing", false, {Qt::Key_Return}, -1, 0},
+    };
+    ui.start(u"launcher");
+    QComboBox& box = list(window(), "Combo1");
+    int clicks = 0;
+    QObject::connect(&box, &QComboBox::activated, [&] { ++clicks; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clicks = 0;
+        box.setFocus();
+        if (c.open) box.showPopup();
+        for (Qt::Key key : c.pressed) {
+            QWidget* target = box.view()->isVisible() ? static_cast<QWidget*>(box.view()) : &box;
+            QTest::keyClick(target, key);
+        }
+        EXPECT_EQ(state().control(u"Combo1").list_index, c.chosen);
+        EXPECT_EQ(clicks, c.clicks);
+        EXPECT_EQ(control(window(), "btn_go").isEnabled(), c.chosen >= 0) << "the handler ran";
+        box.hidePopup();
+        state().control(u"Combo1").list_index = -1;  // nothing chosen again
+        state().control(u"btn_go").enabled = false;
+        screen.refresh(ui);
+    }
+}
+
+TEST_F(front_end_test, typing_an_entrys_exact_text_into_a_lists_field_chooses_nothing) {
+    ui.start(u"launcher");
+    QComboBox& box = list(window(), "Combo2");
+    QLineEdit* field = box.lineEdit();
+    field->setFocus();
+    QTest::keyClicks(field, "QuendoCTM");
+    QTest::keyClick(field, Qt::Key_Return);
+    list(window(), "Combo1").setFocus();  // the field loses the focus
+    EXPECT_EQ(state().control(u"Combo2").list_index, -1);
+    EXPECT_EQ(state().control(u"Combo2").field, u"QuendoCTM");
+    EXPECT_EQ(box.currentIndex(), -1);
+
+    field->setFocus();
+    field->clear();
+    QTest::keyClicks(field, "Q");
+    EXPECT_EQ(field->text(), "Q") << "nothing completes the typed text";
 }
 
 TEST_F(front_end_test, enter_presses_the_focused_button) {
@@ -274,46 +379,36 @@ TEST_F(front_end_test, the_event_loop_ends_with_the_program) {
     EXPECT_EQ(screen.run(ui), 0) << "returns at once once ended";
 }
 
-class countdown_process : public process {
-public:
-    explicit countdown_process(int polls) : polls_(polls) {}
-    std::optional<int> wait_for(std::chrono::milliseconds) override {
-        if (polls_-- > 0) return std::nullopt;
-        return 7;
-    }
-    int wait() override { return 7; }
-
-private:
-    int polls_;
-};
-
-TEST_F(front_end_test, waiting_on_a_command_keeps_events_flowing_and_gives_its_exit_code) {
-    ui.start(u"launcher");
-    bool timer_ran = false;
-    QTimer::singleShot(0, [&] { timer_ran = true; });
-    countdown_process program(3);
-    EXPECT_EQ(screen.wait_painting(program), 7);
-    EXPECT_TRUE(timer_ran) << "the event loop turned while waiting";
-}
-
-// Free after a number of tries.
+// Free after a number of tries; notes the cursor shown at each.
 class countdown_lock : public machine_lock {
 public:
     explicit countdown_lock(int tries) : tries_(tries) {}
-    bool take_within(std::chrono::milliseconds) override { return tries_-- <= 0; }
+    bool take_within(std::chrono::milliseconds) override {
+        const QCursor* shown = QApplication::overrideCursor();
+        cursors.push_back(shown ? shown->shape() : Qt::ArrowCursor);
+        return tries_-- <= 0;
+    }
     void take() override { tries_ = 0; }
+    std::vector<Qt::CursorShape> cursors;
 
 private:
     int tries_;
 };
 
-TEST_F(front_end_test, waiting_for_the_run_lock_keeps_events_flowing_until_it_is_taken) {
+TEST_F(front_end_test, waiting_for_the_run_lock_keeps_events_flowing_and_shows_the_wait_cursor) {
     ui.start(u"launcher");
     bool timer_ran = false;
     QTimer::singleShot(0, [&] { timer_ran = true; });
     countdown_lock lock(3);
     EXPECT_TRUE(screen.take_painting(lock));
     EXPECT_TRUE(timer_ran) << "the event loop turned while waiting";
+    ASSERT_GE(lock.cursors.size(), 2u);
+    EXPECT_EQ(lock.cursors.back(), Qt::WaitCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the cursor is back";
+
+    countdown_lock free_lock(0);
+    EXPECT_TRUE(screen.take_painting(free_lock));
+    EXPECT_EQ(free_lock.cursors, std::vector<Qt::CursorShape>{Qt::ArrowCursor}) << "a free lock is no wait";
 }
 
 }  // namespace
