@@ -1,7 +1,10 @@
 #include "platform/win32/windows_front_end.h"
 
 #include <algorithm>
+#include <cstddef>
 
+#include "platform/message_lines.h"
+#include "platform/win32/busy_feedback.h"
 #include "platform/win32/run_lock.h"
 #include "platform/win32/system_libraries.h"
 #include "platform/win32/windows_errors.h"
@@ -25,6 +28,30 @@ bool is_input(UINT message) {
            message == WM_INPUT || message == WM_SYSCOMMAND;
 }
 
+
+// The message with its long lines broken after backslashes, narrow enough that the
+// system's message box never breaks them again at a blank: about 260 pixels at 96 dpi
+// in the message font, less than the text area of any system's message box.
+text message_lines_for_box(const text& message, double dpi) {
+    NONCLIENTMETRICSW metrics{};
+    // Windows XP refuses the larger structure of later systems.
+    metrics.cbSize = offsetof(NONCLIENTMETRICSW, iPaddedBorderWidth);
+    HFONT font = SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0)
+                     ? CreateFontIndirectW(&metrics.lfMessageFont)
+                     : nullptr;
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ previous = SelectObject(screen, font ? font : GetStockObject(DEFAULT_GUI_FONT));
+    const text wrapped = wrap_message(message, static_cast<int>(260 * dpi / 96), [&](text_view line) {
+        SIZE size{};
+        GetTextExtentPoint32W(screen, reinterpret_cast<const wchar_t*>(line.data()),
+                              static_cast<int>(line.size()), &size);
+        return static_cast<int>(size.cx);
+    });
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
+    if (font) DeleteObject(font);
+    return wrapped;
+}
 
 }  // namespace
 
@@ -86,6 +113,7 @@ HWND windows_front_end::topmost_window() const {
 }
 
 DWORD windows_front_end::wait_dispatching(HANDLE object) {
+    const busy_feedback busy(topmost_window());
     for (;;) {
         const DWORD woke = MsgWaitForMultipleObjects(1, &object, FALSE, INFINITE, QS_ALLINPUT);
         if (woke != WAIT_OBJECT_0 + 1) return woke;
@@ -94,6 +122,7 @@ DWORD windows_front_end::wait_dispatching(HANDLE object) {
             if (!is_input(msg.message)) DispatchMessageW(&msg);  // input is dropped
             raise_failure();
         }
+        busy.show_cursor();
     }
 }
 
@@ -107,7 +136,8 @@ void windows_front_end::raise_failure() {
 
 void windows_front_end::show_message(const text& message) {
     const text title(message_title);
-    MessageBoxW(topmost_window(), wide(message), wide(title), MB_OK | MB_SETFOREGROUND);
+    const text lines = message_lines_for_box(message, dpi_);
+    MessageBoxW(topmost_window(), wide(lines), wide(title), MB_OK | MB_SETFOREGROUND);
     raise_failure();  // of a message the box's own loop dispatched
 }
 
