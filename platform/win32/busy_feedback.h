@@ -4,10 +4,11 @@
 // state. Input is dropped by the waiting loop itself.
 #pragma once
 
+#include "platform/win32/windows_api.h"  // first: it makes the API Unicode
+
 #include <shobjidl.h>
 
 #include "platform/win32/owned.h"
-#include "platform/win32/windows_api.h"
 
 namespace quendo::win32 {
 
