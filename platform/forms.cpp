@@ -22,6 +22,18 @@ const control_state* first_in_tab_order(const std::vector<control_state>& contro
     return first;
 }
 
+// Busy while a handler runs, and not a moment longer, however the handler ends.
+class busy_while_running {
+public:
+    explicit busy_while_running(bool& busy) : busy_(busy) { busy_ = true; }
+    ~busy_while_running() { busy_ = false; }
+    busy_while_running(const busy_while_running&) = delete;
+    busy_while_running& operator=(const busy_while_running&) = delete;
+
+private:
+    bool& busy_;
+};
+
 }  // namespace
 
 form::form(forms& runtime, const layout::form& design) : ui(runtime), design_(&design) {
@@ -42,20 +54,28 @@ void forms::define(std::u16string_view name, factory make) {
 
 template <class Handler>
 void forms::run_handler(Handler&& handler) {
-    busy_ = true;
-    try {
-        handler();
-    } catch (const program_end&) {
-        end_now();
-    } catch (const run_time_error& e) {
-        screen_.refresh(*this);
-        screen_.show_message(run_time_error_message(e));
-        end_now();
+    {
+        const busy_while_running guard(busy_);
+        try {
+            handler();
+        } catch (const program_end&) {
+            end_now();
+        } catch (const run_time_error& e) {
+            fail(e);
+        } catch (...) {
+            // A fault of the program itself ends it as a run-time error does.
+            fail(run_time_error(error_number::internal_error));
+        }
     }
-    busy_ = false;
     closed_.clear();
     if (open_.empty()) ended_ = true;
     screen_.refresh(*this);
+}
+
+void forms::fail(const run_time_error& e) {
+    screen_.refresh(*this);
+    screen_.show_message(run_time_error_message(e));
+    end_now();
 }
 
 void forms::end_now() {

@@ -127,6 +127,8 @@ private:
     void run_handler(Handler&& handler);
     bool accepts_input() const { return !busy_ && !ended_; }
     form* visible_form(std::u16string_view name);
+    // Shows the run-time error's message and ends the program.
+    void fail(const run_time_error& e);
     void end_now();
 
     front_end& screen_;

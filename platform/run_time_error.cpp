@@ -6,6 +6,7 @@ text error_description(int number) {
     switch (number) {
         case 5: return u"无效的过程调用或参数";
         case 9: return u"下标越界";
+        case 51: return u"内部错误";
         case 52: return u"文件名或文件号错误";
         case 53: return u"文件未找到";
         case 70: return u"没有权限";

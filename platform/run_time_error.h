@@ -11,6 +11,7 @@ namespace quendo {
 enum class error_number : int {
     invalid_argument = 5,
     subscript_out_of_range = 9,
+    internal_error = 51,
     bad_file_name = 52,
     file_not_found = 53,
     permission_denied = 70,

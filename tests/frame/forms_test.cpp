@@ -11,6 +11,7 @@ constexpr layout::control probe_controls[] = {
     {.name = u"btn_go", .type = layout::kind::button, .caption = u"go", .tab_index = 1},
     {.name = u"btn_quit", .type = layout::kind::button, .caption = u"quit", .tab_index = 0},
     {.name = u"Check1", .index = 0, .type = layout::kind::check_box, .tab_index = 2},
+    {.name = u"Check1", .index = 1, .type = layout::kind::check_box, .tab_index = 3},
 };
 constexpr layout::form probe_design{.name = u"probe", .caption = u"probe", .controls = probe_controls};
 
@@ -24,11 +25,14 @@ struct probe_form : form {
         void take() override {}
     } lock;
     void on_load() override { trace.push_back("load"); }
-    void on_click(std::u16string_view control, int) override {
-        if (control == u"Check1") {  // wait for the run lock
+    void on_click(std::u16string_view control, int index) override {
+        if (control == u"Check1" && index == 0) {  // wait for the run lock
             trace.push_back("waiting");
             ui.take(lock);
             trace.push_back("taken");
+        } else if (control == u"Check1" && index == 1) {  // a fault of the program
+            trace.push_back("faulty");
+            throw std::logic_error("no such control");
         } else if (control == u"btn_go") {  // close itself, then load and show itself again
             ui.close(u"probe");
             control_state& still_valid = this->control(u"Check1", 0);
@@ -74,6 +78,16 @@ TEST_F(Forms, FailureEscapingAHandlerShowsItsMessageAndEndsTheProgram) {
     EXPECT_EQ(screen.messages[0], u"实时错误 '76':\r\n\r\n路径未找到");
     EXPECT_TRUE(ui.ended());
     EXPECT_TRUE(ui.open_forms().empty());
+}
+
+TEST_F(Forms, AnUnexpectedExceptionIsAnInternalRunTimeErrorThatEndsTheProgram) {
+    ui.start(u"probe");
+    ui.show(u"probe");
+    ui.click(u"probe", u"Check1", 1);
+    EXPECT_EQ(probe_form::trace.back(), "faulty");
+    EXPECT_EQ(screen.messages, std::vector<text>{u"实时错误 '51':\r\n\r\n内部错误"});
+    EXPECT_TRUE(ui.ended());
+    EXPECT_FALSE(ui.busy()) << "the runtime is not left busy";
 }
 
 TEST_F(Forms, DisabledButtonsHiddenFormsAndEndedProgramsTakeNoClicks) {
