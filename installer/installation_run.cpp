@@ -2,38 +2,63 @@
 
 #include "installer/desktop_shortcuts.h"
 #include "installer/install_folder.h"
+#include "installer/package_check.h"
 #include "installer/program_files_folder.h"
 #include "model/command_line.h"
 #include "model/install_record.h"
+#include "model/recorded_folder_check.h"
 
 namespace quendo {
 
 namespace {
 
+// The most files a message names of a copy that is not whole.
+constexpr std::size_t files_named_at_most = 10;
+
 // "/y": a reinstall overwrites without asking, since nobody can answer a hidden window.
-text package_copy_command(services& os, const text& code, const text& install_dir) {
-    return command_prefix(os) + u"xcopy /e /y " + quoted(os.app_folder() + u"\\" + code) + u" " +
-           quoted(install_dir);
+text package_copy_command(services& os, const text& package, const text& install_dir) {
+    return command_prefix(os) + u"xcopy /e /y " + quoted(package) + u" " + quoted(install_dir);
+}
+
+// The files named as they lie in the distribution folder.
+text not_copied_message(const text& code, const std::vector<text>& files) {
+    text message = u"软件包复制失败，安装未完成：以下文件未能复制：";
+    for (const auto& file : files) message += text(line_break) + code + u"\\" + file;
+    return message;
 }
 
 // The run's work under the machine-wide run lock; the message that reports it.
 text install_edition(forms& ui, form& install, services& os, common& shared) {
     const text code = shared.edition_rows(shared.row_of_item(shared.selected_item), 0);
     shared.install_dir = program_files_folder(os) + u"ZELK_NumBrel\\Quendo\\" + code + u"\\";
+    // A folder the uninstaller would refuse could never be removed by the utility.
+    if (!is_removable_installation_folder(shared.install_dir, code)) raise(error_number::bad_file_name);
+    const text package = os.app_folder() + u"\\" + code;
     // Composed before anything is made, so that a path it refuses leaves nothing behind.
-    const text copy_command = package_copy_command(os, code, shared.install_dir);
+    const text copy_command = package_copy_command(os, package, shared.install_dir);
+    // A plain file named like an edition is listed too; xcopy would take it as a pattern.
+    if (!os.path_exists(package + u"\\")) return u"软件包不完整，安装未完成：" + package + u" 不是文件夹";
     make_install_folder(os, shared.install_dir);
     shared.edition_folder = code + u"\\";
 
     const auto copy = os.run_hidden(copy_command);
-    install.control(u"Check1", 0).value = 1;
+    control_state& package_box = install.control(u"Check1", 0);
+    package_box.value = 1;
     // Written whatever the copy's outcome, so that the uninstaller lists the edition
     // and can remove whatever was copied.
     write_install_record(os, shared, code, shared.install_dir);
     install.control(u"Check1", 1).value = 1;
 
     const int exit_code = ui.wait_for(*copy);
-    if (exit_code != 0) return u"软件包复制失败，安装未完成（错误代码 " + decimal(exit_code) + u"）";
+    if (exit_code != 0) {
+        package_box.value = 0;
+        return u"软件包复制失败，安装未完成（错误代码 " + decimal(exit_code) + u"）";
+    }
+    if (const auto missing = files_not_copied(os, package, shared.install_dir, files_named_at_most);
+        !missing.empty()) {
+        package_box.value = 0;
+        return not_copied_message(code, missing);
+    }
     make_desktop_shortcuts(os, shared, code, install.control(u"Check1", 2));
     return u"安装完成";
 }

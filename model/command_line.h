@@ -10,7 +10,8 @@ namespace quendo {
 text command_prefix(services& os);
 
 // DQ + path + DQ. A path holding a double quote names no real file and would change
-// what the command line says, so it is refused with run-time error 52.
+// what the command line says; the command interpreter expands %NAME% even between
+// quotes. Either is refused with run-time error 52.
 text quoted(const text& path);
 
 }  // namespace quendo

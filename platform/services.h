@@ -67,6 +67,13 @@ public:
     virtual void DeleteFile(const text& path, bool force) = 0;
 };
 
+// One entry of a folder: a file with its size in bytes, or a folder.
+struct folder_entry {
+    text name;
+    bool is_folder = false;
+    std::uint64_t size = 0;
+};
+
 // The (key, value) pairs of one settings section, numbered from 0.
 using settings_pairs = std::vector<std::pair<text, text>>;
 
@@ -91,6 +98,9 @@ public:
     // characters, `?` one); fails when none matches (53), and with 75 after deleting the
     // others when a matching file cannot be deleted (read-only, in use).
     virtual void delete_matching(const text& pattern) = 0;
+    // The files and folders directly in `folder` (trailing backslash allowed), in no set
+    // order; nothing when there is no such folder. Links are not followed or listed.
+    virtual std::optional<std::vector<folder_entry>> folder_contents(const text& folder) = 0;
 
     // Processes
     // Starts the program at the head of the command line, hidden, with the rest as its

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "model/editions.h"
 #include "model/install_record.h"
-#include "uninstaller/recorded_folder_check.h"
+#include "model/recorded_folder_check.h"
 #include "uninstaller/removal_texts.h"
 
 namespace quendo {
@@ -49,6 +50,54 @@ private:
     std::vector<std::unique_ptr<process>> running_;
 };
 
+char16_t lower_latin(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+
+bool same_letters(text_view a, text_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return lower_latin(x) == lower_latin(y); });
+}
+
+// "Quendo*.lnk", names compared without regard to case as on Windows.
+bool is_suite_shortcut(const folder_entry& entry) {
+    const text_view name = entry.name;
+    return !entry.is_folder && name.size() >= 10 && same_letters(name.substr(0, 6), u"Quendo") &&
+           same_letters(name.substr(name.size() - 4), u".lnk");
+}
+
+// The settings sections of the editions still in the store; one that cannot be read
+// is not proven gone.
+std::vector<text> remaining_sections_continuing(services& os) {
+    std::vector<text> remaining;
+    for (const text& code : uninstall_walk()) {
+        bool gone = false;
+        continue_on_error([&] { gone = !os.settings_read_all(text(settings_application), code); });
+        if (!gone) remaining.push_back(text(settings_application) + u"\\" + code);
+    }
+    return remaining;
+}
+
+// The suite's shortcuts still on the desktop; a desktop that cannot be read is not
+// proven free of them.
+std::vector<text> remaining_shortcuts_continuing(services& os, const text& desktop) {
+    std::vector<text> remaining{desktop + u"\\Quendo*.lnk"};
+    continue_on_error([&] {
+        const auto entries = os.folder_contents(desktop).value_or(std::vector<folder_entry>{});
+        remaining.clear();
+        for (const auto& entry : entries)
+            if (is_suite_shortcut(entry)) remaining.push_back(desktop + u"\\" + entry.name);
+        std::sort(remaining.begin(), remaining.end());
+    });
+    return remaining;
+}
+
+// `heading` followed by the items one a line; nothing when there is no item.
+text listed(text_view heading, const std::vector<text>& items) {
+    if (items.empty()) return {};
+    text lines(heading);
+    for (const auto& item : items) lines += text(line_break) + item;
+    return lines;
+}
+
 }  // namespace
 
 text remove_everything(forms& ui, services& os, common& shared, long listed_editions) {
@@ -79,12 +128,19 @@ text remove_everything(forms& ui, services& os, common& shared, long listed_edit
     continue_on_error([&] { removals.start(base + u"Common Files\\exreg\\"); });
     continue_on_error([&] { removals.start(base + u"Common Files\\tempex\\"); });
     removals.wait_for_running_continuing(ui);
+    // The product's parent goes too, but only when nothing else is left in it.
+    continue_on_error([&] {
+        ui.wait_for(*os.run_hidden(empty_folder_removal_command(os, program_files + u"\\ZELK_Numbrel\\")));
+    });
 
-    const auto remaining = removals.remaining_continuing();
-    if (remaining.empty()) return u"     已清除原有Quendo系统设置";
-    text message = u"     未能完全清除，以下文件夹仍然存在：";
-    for (const auto& folder : remaining) message += text(line_break) + folder;
-    return message;
+    // What the run set out to remove, read back.
+    text message;
+    for (const text& part : {listed(u"     未能完全清除，以下文件夹仍然存在：", removals.remaining_continuing()),
+                             listed(u"     未能完全清除，以下设置仍然存在：", remaining_sections_continuing(os)),
+                             listed(u"     未能完全清除，以下快捷方式仍然存在：",
+                                    remaining_shortcuts_continuing(os, desktop))})
+        if (!part.empty()) message += (message.empty() ? text() : text(line_break)) + part;
+    return message.empty() ? text(u"     已清除原有Quendo系统设置") : message;
 }
 
 }  // namespace quendo

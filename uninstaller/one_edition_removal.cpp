@@ -1,7 +1,7 @@
 #include "uninstaller/one_edition_removal.h"
 
 #include "model/install_record.h"
-#include "uninstaller/recorded_folder_check.h"
+#include "model/recorded_folder_check.h"
 #include "uninstaller/removal_texts.h"
 
 namespace quendo {
@@ -27,19 +27,28 @@ text remove_one_edition(forms& ui, services& os, const text& code, const text& f
     const auto shell = os.create_shell_object();
     const text desktop = shell->desktop_folder();
     const auto files = os.create_file_system_object();
+    // Forced, since a read-only shortcut must not keep the edition from ever being
+    // removed; one that still cannot be deleted is named in the message.
+    text shortcuts_left;
     const auto delete_when_present = [&](const text& path) {
-        if (files->FileExists(path)) files->DeleteFile(path, false);
+        if (!files->FileExists(path)) return;
+        bool deleted = false;
+        continue_on_error([&] {
+            files->DeleteFile(path, true);
+            deleted = true;
+        });
+        if (!deleted) shortcuts_left += text(line_break) + u"未删除快捷方式 " + path;
     };
     for (const text_view shortcut : desktop_shortcuts) delete_when_present(desktop + u"\\" + code + text(shortcut));
     delete_when_present(start_menu_group(os) + u"\\" + code + u".lnk");
     if (const auto group = shell_start_menu_group(os, *shell)) delete_when_present(*group + u"\\" + code + u".lnk");
 
-    if (folder_remains) return text(message_indent) + code + u"卸载未完成：无法删除 " + folder;
+    if (folder_remains) return text(message_indent) + code + u"卸载未完成：无法删除 " + folder + shortcuts_left;
     // Another utility may have removed the edition while this run waited for the lock.
     if (os.settings_read_all(text(settings_application), code)) os.settings_delete(text(settings_application), code);
     text message = text(message_indent) + code + u"已经卸载";
     if (!ours) message += text(line_break) + u"未删除文件夹 " + folder + u"：不是本软件的安装文件夹";
-    return message;
+    return message + shortcuts_left;
 }
 
 }  // namespace quendo

@@ -10,6 +10,7 @@ namespace quendo {
 // Removes the edition `code` recorded in `folder` and gives the message to show. The
 // folder is removed only when it is plainly one of ours, and the record is kept while
 // the folder is still there, so that the edition stays listed and can be removed again.
+// A shortcut that cannot be deleted is named in the message; the removal goes on.
 text remove_one_edition(forms& ui, services& os, const text& code, const text& folder);
 
 }  // namespace quendo

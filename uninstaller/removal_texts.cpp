@@ -8,6 +8,10 @@ text removal_command(services& os, const text& folder) {
     return command_prefix(os) + u" rd " + quoted(folder) + u" /s /q";
 }
 
+text empty_folder_removal_command(services& os, const text& folder) {
+    return command_prefix(os) + u" rd " + quoted(folder);
+}
+
 text start_menu_group(services& os) {
     text all_users = os.env_value(u"ALLUSERSPROFILE");
     if (const long equals = instr(all_users, u"="); equals > 0) all_users = mid(all_users, equals + 1);

@@ -14,6 +14,9 @@ namespace quendo {
 // ignore switches glued to a closing quote, remove nothing and report success.
 text removal_command(services& os, const text& folder);
 
+// ComSpec + " /c rd " + DQ + folder + DQ: removes the folder only when it is empty.
+text empty_folder_removal_command(services& os, const text& folder);
+
 // The all-users folder (ALLUSERSPROFILE, cut after its first "=" when it holds one) +
 // "\「开始」菜单\程序\Pirlash", without a trailing backslash.
 text start_menu_group(services& os);

@@ -193,6 +193,26 @@ void machine_services::delete_matching(const text& pattern) {
     if (refused) raise(error_number::path_file_access);
 }
 
+std::optional<std::vector<folder_entry>> machine_services::folder_contents(const text& folder) {
+    const auto absolute = machine_.paths().absolute(folder);
+    const auto linux_path = absolute ? machine_.paths().to_linux(*absolute) : std::nullopt;
+    struct stat st;
+    if (!linux_path || !stat_of(*linux_path, st) || !S_ISDIR(st.st_mode)) return std::nullopt;
+    std::vector<folder_entry> entries;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(*linux_path, ec)) {
+        const auto status = entry.symlink_status(ec);
+        const text name = from_utf8(entry.path().filename().native());
+        if (fs::is_directory(status))
+            entries.push_back({name, true, 0});
+        else if (fs::is_regular_file(status))
+            entries.push_back({name, false, static_cast<std::uint64_t>(entry.file_size(ec))});
+        if (ec) break;
+    }
+    if (ec) raise(error_number::path_file_access);
+    return entries;
+}
+
 std::unique_ptr<process> machine_services::run_hidden(const text& command) {
     const auto [program, arguments] = split_command_line(command);
     auto not_found = [&]() -> std::unique_ptr<process> {

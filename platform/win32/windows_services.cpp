@@ -154,6 +154,29 @@ std::unique_ptr<process> windows_services::run_hidden(const text& command) {
     return std::make_unique<windows_process>(kernel_handle(started.hProcess));
 }
 
+std::optional<std::vector<folder_entry>> windows_services::folder_contents(const text& folder) {
+    text pattern = folder;
+    if (pattern.empty() || !is_separator(pattern.back())) pattern += u"\\";
+    WIN32_FIND_DATAW found;
+    const find_handle search(FindFirstFileW(wide(pattern + u"*"), &found));
+    if (!search) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_PATH_NOT_FOUND || error == ERROR_FILE_NOT_FOUND || error == ERROR_DIRECTORY)
+            return std::nullopt;
+        raise_windows_error(error);
+    }
+    std::vector<folder_entry> entries;
+    do {
+        const text name = from_wide(found.cFileName);
+        if (name == u"." || name == u".." || (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) continue;
+        const bool is_folder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        const std::uint64_t size = (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+        entries.push_back({name, is_folder, is_folder ? 0 : size});
+    } while (FindNextFileW(search.get(), &found));
+    if (GetLastError() != ERROR_NO_MORE_FILES) raise_last_error();
+    return entries;
+}
+
 std::unique_ptr<machine_lock> windows_services::run_lock() {
     return std::make_unique<windows_run_lock>();
 }

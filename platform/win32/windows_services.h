@@ -23,6 +23,7 @@ public:
     bool path_exists(const text& path) override;
     void make_folder(const text& path) override;
     void delete_matching(const text& pattern) override;
+    std::optional<std::vector<folder_entry>> folder_contents(const text& folder) override;
     std::unique_ptr<process> run_hidden(const text& command) override;
     std::unique_ptr<machine_lock> run_lock() override;
     void settings_save(const text& app, const text& section, const text& key,

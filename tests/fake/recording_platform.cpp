@@ -205,7 +205,8 @@ text recording_platform::env_value(const text& name) {
 
 bool recording_platform::path_exists(const text& path) {
     record(u"path_exists", path);
-    return has(folders, path) || has(files, path);
+    // A trailing backslash names the folder.
+    return has(folders, path) || (!path.ends_with(u'\\') && has(files, path));
 }
 
 void recording_platform::make_folder(const text& path) {
@@ -225,6 +226,21 @@ void recording_platform::delete_matching(const text& pattern) {
     });
     std::erase_if(shortcuts, [&](const auto& s) { return !has(files, s.link); });
     if (erased == 0) raise(error_number::file_not_found);
+}
+
+std::optional<std::vector<folder_entry>> recording_platform::folder_contents(const text& folder) {
+    record(u"folder_contents", folder);
+    const text wanted = without_trailing_backslash(folder);
+    if (!has(folders, wanted)) return std::nullopt;
+    std::vector<folder_entry> entries;
+    for (const auto& f : folders)
+        if (same_name(parent_of(f), wanted)) entries.push_back({f.substr(wanted.size() + 1), true, 0});
+    for (const auto& f : files)
+        if (same_name(parent_of(f), wanted)) {
+            const auto size = file_sizes.find(f);
+            entries.push_back({f.substr(wanted.size() + 1), false, size == file_sizes.end() ? 0 : size->second});
+        }
+    return entries;
 }
 
 std::unique_ptr<process> recording_platform::run_hidden(const text& command) {

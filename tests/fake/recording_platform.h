@@ -33,6 +33,7 @@ public:
     std::set<text> folders;         // Windows paths, no trailing backslash; drive roots always exist
     std::set<text> files;
     std::set<text> read_only_files;
+    std::map<text, std::uint64_t> file_sizes;  // by path as in `files`; 0 when not given
     std::deque<int> exit_codes;  // exit code of each started command in turn, then 0
     // Runs when a command is started (before run_hidden returns), e.g. to play its effect.
     std::function<void(const text& command)> on_run;
@@ -67,6 +68,7 @@ public:
     bool path_exists(const text& path) override;
     void make_folder(const text& path) override;
     void delete_matching(const text& pattern) override;
+    std::optional<std::vector<folder_entry>> folder_contents(const text& folder) override;
     std::unique_ptr<process> run_hidden(const text& command) override;
     std::unique_ptr<machine_lock> run_lock() override;
     void settings_save(const text& app, const text& section, const text& key,

@@ -80,7 +80,7 @@ TEST(BadRecordsOnAMachine, OnlyTheProductIsRemoved) {
         const std::string log = u.commands_log();
         EXPECT_EQ(log.find("Data"), std::string::npos) << log;
         const auto removals = removal_commands(log);
-        EXPECT_EQ(removals.size(), (r.message.ends_with(u"已经卸载") ? 1u : 0u) + 5u) << log;
+        EXPECT_EQ(removals.size(), (r.message.ends_with(u"已经卸载") ? 1u : 0u) + 6u) << log;
         const auto codes = uninstall_walk();
         EXPECT_TRUE(testing::names_only_product_folders(removals, {codes.begin(), codes.end()},
                                                         testing::fixed_folders)) << log;

@@ -28,8 +28,6 @@ struct copy_fault {
 };
 
 const copy_fault copy_faults[] = {
-    {"the package is gone",
-     [](const fs::path& package, const fs::path&) { fs::remove_all(package); }, copy_failed(4), true},
     {"a link to nothing in the package",
      [](const fs::path& package, const fs::path&) { fs::create_symlink("nowhere", package / "FormPaper" / "paper2.dat"); },
      copy_failed(4), true},

@@ -69,11 +69,16 @@ inline const std::set<text> fixed_folders = {
     u"C:\\Program Files\\Common Files\\tempex\\",
 };
 
+// The everything removal's last command: the product's parent, only when it is empty.
+inline const text empty_parent_removal = u"C:\\WINDOWS\\system32\\cmd.exe /c rd \"C:\\Program Files\\ZELK_Numbrel\\\"";
+
 // Yes when every command removes an edition's own folder "\ZELK_NumBrel\Quendo\<code>\"
-// for one of `codes` on some drive, or one of `fixed_folders` exactly as given.
+// for one of `codes` on some drive, or one of `fixed_folders` exactly as given, or is
+// the removal of the empty product parent.
 inline bool names_only_product_folders(const std::vector<text>& commands, const std::vector<text>& codes,
                                        const std::set<text>& fixed_folders = {}) {
     for (const auto& command : commands) {
+        if (command == empty_parent_removal) continue;
         const auto folder = removed_folder(command);
         if (!folder) return false;
         if (fixed_folders.contains(*folder)) continue;

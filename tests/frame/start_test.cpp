@@ -101,13 +101,15 @@ TEST(StartUp, UnsetComSpecStopsWithTheRunTimeErrorBeforeTheMenu) {
     EXPECT_TRUE(u.open_form_names().empty());
 }
 
-TEST(StartUp, DistributionFolderWithAQuoteIsRefused) {
-    utility_under_test u;
-    u.os.distribution_folder = u"Z:\\odd\"name";
-    u.start();
-    EXPECT_TRUE(u.os.commands.empty());
-    EXPECT_EQ(u.screen.messages, std::vector<text>{u"实时错误 '52':\r\n\r\n文件名或文件号错误"});
-    EXPECT_TRUE(u.ui.ended());
+TEST(StartUp, DistributionFolderWithAQuoteOrAPercentIsRefused) {
+    for (const text folder : {u"Z:\\odd\"name", u"Z:\\Quendo %OS% 安装盘"}) {
+        utility_under_test u;
+        u.os.distribution_folder = folder;
+        u.start();
+        EXPECT_TRUE(u.os.commands.empty()) << to_utf8(folder);
+        EXPECT_EQ(u.screen.messages, std::vector<text>{u"实时错误 '52':\r\n\r\n文件名或文件号错误"});
+        EXPECT_TRUE(u.ui.ended());
+    }
 }
 
 }  // namespace

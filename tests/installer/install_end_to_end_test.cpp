@@ -167,7 +167,7 @@ TEST_F(InstallOnAFreshMachine, QuendoCSSIsInstalledWithItsRecordAndShortcutsAndC
     EXPECT_FALSE(ui.ended());
 }
 
-TEST_F(InstallOnAFreshMachine, AMissingPackageIsReportedAsAFailedCopyAndMakesNoShortcut) {
+TEST_F(InstallOnAFreshMachine, AMissingPackageIsRefusedBeforeAnythingIsMade) {
     // The list is built from the working folder, the copy taken from the distribution
     // folder, which lacks the package.
     const fs::path elsewhere = machine.root() / "elsewhere";
@@ -177,13 +177,13 @@ TEST_F(InstallOnAFreshMachine, AMissingPackageIsReportedAsAFailedCopyAndMakesNoS
     ASSERT_EQ(install_form().control(u"Combo1").items.size(), 1u);
     install(0);
 
-    EXPECT_EQ(screen.messages, std::vector<text>{u"软件包复制失败，安装未完成（错误代码 4）"});
-    EXPECT_EQ(ticks(), (std::vector<int>{1, 1, 0}));
+    ASSERT_EQ(screen.messages.size(), 1u);
+    EXPECT_TRUE(screen.messages[0].starts_with(u"软件包不完整，安装未完成：Z:\\"));
+    EXPECT_TRUE(screen.messages[0].ends_with(u"\\dist\\QuendoCSS 不是文件夹"));
+    EXPECT_EQ(ticks(), (std::vector<int>{0, 0, 0}));
     EXPECT_TRUE(desktop_files().empty());
-    EXPECT_TRUE(fs::is_directory(installed()));
-    EXPECT_TRUE(fs::is_empty(installed()));
-    // The record stays, so that the uninstaller lists the edition.
-    EXPECT_NE(reg_query(record_key).find("    path    REG_SZ    " + installed_folder), std::string::npos);
+    EXPECT_FALSE(fs::exists(installed()));
+    EXPECT_EQ(reg_query(record_key).find("path"), std::string::npos);
     EXPECT_TRUE(install_form().control(u"btn_quit").enabled);
     EXPECT_FALSE(install_form().control(u"btn_go").enabled);
 }

@@ -61,10 +61,9 @@ TEST(InstallFolder, AFailingLevelStopsTheMakingThere) {
         make_install_folder(os, install_dir);
         FAIL() << "made a folder inside a file";
     } catch (const run_time_error& e) {
-        EXPECT_EQ(e.number(), 76);
+        EXPECT_EQ(e.number(), 75);  // a folder path with a trailing backslash does not find the file
     }
-    EXPECT_EQ(os.calls_of(u"make_folder"),
-              std::vector<text>{u"make_folder C:\\Program Files\\ZELK_NumBrel\\Quendo\\"});
+    EXPECT_EQ(os.calls_of(u"make_folder"), std::vector<text>{u"make_folder C:\\Program Files\\ZELK_NumBrel\\"});
 }
 
 // A second utility makes the folder between the test and the make.

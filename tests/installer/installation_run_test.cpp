@@ -162,7 +162,7 @@ TEST(InstallationRun, AFailedCopyIsReportedWithItsCodeAndMakesNoShortcut) {
               std::vector<text>{u"软件包复制失败，安装未完成（错误代码 4）"});
     EXPECT_TRUE(f.u.os.shortcuts.empty());
     EXPECT_EQ(f.u.os.shell_objects_created, 0);
-    EXPECT_EQ(f.ticks(), (std::vector<int>{1, 1, 0}));
+    EXPECT_EQ(f.ticks(), (std::vector<int>{0, 1, 0})) << "the package box is cleared again";
     // The record stays, so that the uninstaller can remove what was copied.
     const auto record = f.u.os.settings_read_all(u"ZELK_NumBrel", u"QuendoCSS");
     ASSERT_TRUE(record.has_value());
@@ -187,7 +187,8 @@ TEST(InstallationRun, InstallingAgainFromTheSameFormReusesTheFolderAndReplacesTh
     f.go();
     EXPECT_EQ(f.u.os.commands.size(), 2u);
     EXPECT_EQ(f.u.os.commands[0], f.u.os.commands[1]);
-    EXPECT_EQ(f.u.os.calls_of(u"path_exists"), std::vector<text>{u"path_exists " + css_dir});
+    EXPECT_EQ(f.u.os.calls_of(u"path_exists"),
+              (std::vector<text>{u"path_exists Z:\\dist\\QuendoCSS\\", u"path_exists " + css_dir}));
     EXPECT_TRUE(f.u.os.calls_of(u"make_folder").empty());
     EXPECT_EQ(f.u.os.settings.size(), 4u);
     EXPECT_EQ(f.u.os.shortcuts.size(), 3u);
@@ -291,6 +292,112 @@ TEST(InstallationRun, ALockHeldByAnotherUtilityIsAwaitedAndTheRunGoesOnWithWhatI
     EXPECT_LT(position_of(f.u.os, u"run_lock wait"), position_of(f.u.os, u"run_lock take"));
     EXPECT_TRUE(f.u.os.calls_of(u"make_folder").empty());
     EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"安装完成"});
+}
+
+TEST(InstallationRun, APathThatWouldChangeTheCommandOrCouldNotBeRemovedStopsTheRunBeforeAnythingIsMade) {
+    const struct {
+        const char* what;
+        text distribution;
+        std::vector<text> environment;
+    } cases[] = {
+        {"a variable in the distribution folder", u"Z:\\Quendo %OS% 安装盘", {}},
+        {"a lone percent in the distribution folder", u"Z:\\100% 安装盘", {}},
+        {"a variable in Program Files", u"Z:\\dist", {u"ProgramFiles=C:\\%QQ%\\Program Files\\x"}},
+        {"a percent in Program Files", u"Z:\\dist", {u"X=C:\\a%b\\Program Files\\x"}},
+        {"a dot-dot level in Program Files", u"Z:\\dist", {u"X=C:\\a\\..\\Program Files\\x"}},
+        {"a dot level in Program Files", u"Z:\\dist", {u"X=C:\\.\\Program Files\\x"}},
+    };
+    for (const auto& c : cases) {
+        install_fixture f{u"QuendoCSS"};
+        f.u.os.distribution_folder = c.distribution;
+        f.u.os.folders.insert(c.distribution + u"\\QuendoCSS");
+        if (!c.environment.empty()) f.u.os.environment = c.environment;
+        f.u.os.environment.push_back(u"ComSpec=C:\\WINDOWS\\system32\\cmd.exe");
+        f.choose(0);
+        f.go();
+        EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"实时错误 '52':\r\n\r\n文件名或文件号错误"}) << c.what;
+        EXPECT_TRUE(f.u.os.commands.empty()) << c.what;
+        EXPECT_TRUE(f.u.os.calls_of(u"make_folder").empty()) << c.what;
+        EXPECT_TRUE(f.u.os.settings.empty()) << c.what;
+    }
+}
+
+TEST(InstallationRun, APackageThatIsNotAFolderIsRefusedBeforeAnythingIsMade) {
+    install_fixture f;
+    f.u.os.files.insert(u"QuendoEnB");  // a plain file named like an edition is listed
+    f.u.os.files.insert(u"Z:\\dist\\QuendoEnB");
+    f.u.ui.click(u"install", u"btn_quit");
+    f.u.ui.click(u"Main", u"Command1", 0);
+    ASSERT_EQ(f.control(u"Combo1").items.size(), 1u);
+    f.choose(0);
+    f.go();
+    EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"软件包不完整，安装未完成：Z:\\dist\\QuendoEnB 不是文件夹"});
+    EXPECT_TRUE(f.u.os.commands.empty());
+    EXPECT_TRUE(f.u.os.calls_of(u"make_folder").empty());
+    EXPECT_TRUE(f.u.os.settings.empty());
+    EXPECT_EQ(f.ticks(), (std::vector<int>{0, 0, 0}));
+    EXPECT_FALSE(f.control(u"btn_go").enabled);
+    EXPECT_TRUE(f.control(u"btn_quit").enabled);
+    EXPECT_FALSE(f.u.ui.ended());
+}
+
+// A package of `count` files of 10 bytes in two levels, and a copy that brings over
+// the files that `copied` lets through, with the size that `size_of` gives them.
+struct package_copy {
+    install_fixture f{u"QuendoCSS"};
+    std::vector<text> files;
+    explicit package_copy(int count) {
+        f.u.os.folders.insert(u"Z:\\dist\\QuendoCSS\\FormPaper");
+        for (int i = 1; i <= count; ++i) {
+            const text name = (i % 2 ? u"FormPaper\\paper" : u"file") + decimal(100 + i) + u".dat";
+            files.push_back(name);
+            f.u.os.files.insert(u"Z:\\dist\\QuendoCSS\\" + name);
+            f.u.os.file_sizes[u"Z:\\dist\\QuendoCSS\\" + name] = 10;
+        }
+    }
+    template <class Copied, class Size>
+    void copy(Copied copied, Size size_of) {
+        f.u.os.on_wait = [this, copied, size_of](const text&) {
+            f.u.os.folders.insert(css_dir + u"FormPaper");
+            for (const auto& name : files)
+                if (copied(name)) {
+                    f.u.os.files.insert(css_dir + name);
+                    f.u.os.file_sizes[css_dir + name] = size_of(name);
+                }
+        };
+        f.choose(0);
+        f.go();
+    }
+};
+
+TEST(InstallationRun, ACopyThatIsNotWholeIsReportedWithTheFilesItLacksAndMakesNoShortcut) {
+    package_copy p(4);
+    p.copy([](const text& name) { return name != u"file102.dat"; },
+           [](const text& name) -> std::uint64_t { return name == u"FormPaper\\paper103.dat" ? 3 : 10; });
+    EXPECT_EQ(p.f.u.screen.messages,
+              std::vector<text>{u"软件包复制失败，安装未完成：以下文件未能复制：\r\n"
+                                u"QuendoCSS\\FormPaper\\paper103.dat\r\nQuendoCSS\\file102.dat"});
+    EXPECT_TRUE(p.f.u.os.shortcuts.empty());
+    EXPECT_EQ(p.f.ticks(), (std::vector<int>{0, 1, 0}));
+    EXPECT_TRUE(p.f.u.os.settings_read_all(u"ZELK_NumBrel", u"QuendoCSS").has_value()) << "the record stays";
+    EXPECT_TRUE(p.f.control(u"btn_quit").enabled);
+}
+
+TEST(InstallationRun, AtMostTenFilesAreNamed) {
+    package_copy p(12);
+    p.copy([](const text&) { return false; }, [](const text&) { return 10; });
+    const text& message = p.f.u.screen.messages.at(0);
+    EXPECT_EQ(std::count(message.begin(), message.end(), u'\n'), 10);
+}
+
+TEST(InstallationRun, AWholeCopyOrAnEmptyPackageInstallsWithItsShortcuts) {
+    for (const int count : {5, 0}) {
+        package_copy p(count);
+        p.copy([](const text&) { return true; }, [](const text&) { return 10; });
+        EXPECT_EQ(p.f.u.screen.messages, std::vector<text>{u"安装完成"}) << count;
+        // No program, no FormPaper or Report in the package: the shortcuts all the same.
+        EXPECT_EQ(p.f.u.os.shortcuts.size(), 3u);
+    }
 }
 
 }  // namespace

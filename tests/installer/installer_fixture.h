@@ -13,7 +13,11 @@ struct install_fixture {
     // Packages present in the working folder, then start and open the install form.
     explicit install_fixture(std::initializer_list<text_view> packages = {}) {
         u.os.files.insert(u"C:\\WINDOWS\\system32\\comdlg32._ocx");
-        for (text_view code : packages) u.os.folders.insert(text(code));
+        // Listed from the working folder, copied from the distribution folder: the same.
+        for (text_view code : packages) {
+            u.os.folders.insert(text(code));
+            u.os.folders.insert(u.os.distribution_folder + u"\\" + text(code));
+        }
         u.start();
         u.ui.click(u"Main", u"Command1", 0);
         u.os.calls.clear();

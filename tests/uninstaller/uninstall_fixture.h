@@ -61,9 +61,14 @@ struct uninstall_fixture {
                            [&](const setting& s) { return s.section == code; });
     }
 
-    // Every removal command takes its folder away when it ends.
+    // Every removal command takes its folder away when it ends; an rd without /s only
+    // an empty one.
     void removals_succeed() {
-        u.os.on_wait = [this](const text& command) { erase_tree(u.os, folder_of_removal(command)); };
+        u.os.on_wait = [this](const text& command) {
+            const text folder = folder_of_removal(command);
+            const auto contents = u.os.folder_contents(folder);
+            if (command.ends_with(u" /s /q") || (contents && contents->empty())) erase_tree(u.os, folder);
+        };
     }
 
     // Starts the utility and opens the uninstall form from the main menu.

@@ -14,6 +14,7 @@ const text cleared = u"     已清除原有Quendo系统设置";
 const text not_cleared = u"     未能完全清除，以下文件夹仍然存在：";
 
 text rd(const text& folder) { return u"C:\\WINDOWS\\system32\\cmd.exe /c rd \"" + folder + u"\" /s /q"; }
+const text rd_empty_parent = u"C:\\WINDOWS\\system32\\cmd.exe /c rd \"C:\\Program Files\\ZELK_Numbrel\\\"";
 
 long position_of(const std::vector<text>& calls, const text& call) {
     const auto it = std::find(calls.begin(), calls.end(), call);
@@ -179,6 +180,27 @@ TEST(EverythingRemoval, AShellWithoutAProgramsFolderRemovesTheSpecifiedGroupOnly
     EXPECT_EQ(f.u.os.commands[1], rd(start_menu));
 }
 
+TEST(OneEditionRemoval, ReadOnlyShortcutsGoAndOnesThatCannotBeDeletedAreNamed) {
+    uninstall_fixture f;
+    f.install(u"QuendoCSM");
+    const text desktop = f.u.os.desktop + u"\\";
+    f.u.os.files.insert(start_menu + u"\\QuendoCSM.lnk");
+    f.u.os.read_only_files = {desktop + u"QuendoCSM程序.lnk", start_menu + u"\\QuendoCSM.lnk"};
+    f.removals_succeed();
+    f.open();
+    f.u.os.fail(u"DeleteFile", 70, 2);  // all but the first read-only one stay
+    f.choose(0);
+    f.go();
+    EXPECT_FALSE(f.u.os.path_exists(desktop + u"QuendoCSM程序.lnk"));
+    EXPECT_FALSE(f.has_record(u"QuendoCSM"));
+    EXPECT_EQ(f.u.screen.messages,
+              std::vector<text>{u"         QuendoCSM已经卸载\r\n"
+                                u"未删除快捷方式 " + desktop + u"QuendoCSM试卷.lnk\r\n"
+                                u"未删除快捷方式 " + desktop + u"QuendoCSM报告.lnk\r\n"
+                                u"未删除快捷方式 " + start_menu + u"\\QuendoCSM.lnk"});
+    expect_fresh_list(f, {everything});
+}
+
 TEST(OneEditionRemoval, AFolderThatStaysKeepsTheRecordSoTheEditionCanBeRemovedAgain) {
     uninstall_fixture f;
     const text folder = f.install(u"QuendoCSM");
@@ -275,6 +297,9 @@ TEST(EverythingRemoval, RemovalCommandsFollowTheEnvironment) {
         f.remove_everything();
         std::vector<text> commands;
         for (const auto& folder : c.folders) commands.push_back(rd(folder));
+        // Then the product's parent, only when empty: no /s.
+        const text product = c.folders.front();
+        commands.push_back(u"C:\\WINDOWS\\system32\\cmd.exe /c rd \"" + left(product, len(product) - 7) + u"\"");
         EXPECT_EQ(f.u.os.commands, commands) << c.what;
         EXPECT_EQ(f.u.screen.messages, std::vector<text>{cleared}) << c.what;
         expect_fresh_list(f, {everything});
@@ -302,7 +327,8 @@ TEST(EverythingRemoval, RemovesEveryRecordedFolderShortcutAndRecordAndWaitsForAl
     const text product = u"C:\\Program Files\\ZELK_Numbrel\\Quendo\\";
     const std::vector<text> commands = {
         rd(csb), rd(ctm), rd(elsewhere), rd(product), rd(start_menu),
-        rd(u"C:\\Program Files\\Common Files\\exreg\\"), rd(u"C:\\Program Files\\Common Files\\tempex\\")};
+        rd(u"C:\\Program Files\\Common Files\\exreg\\"), rd(u"C:\\Program Files\\Common Files\\tempex\\"),
+        rd_empty_parent};
     EXPECT_EQ(f.u.os.commands, commands);
     const auto& calls = f.u.os.calls;
     for (const auto& command : commands) EXPECT_NE(position_of(calls, u"wait " + command), -1);
@@ -316,6 +342,7 @@ TEST(EverythingRemoval, RemovesEveryRecordedFolderShortcutAndRecordAndWaitsForAl
     EXPECT_EQ(f.u.os.files, (std::set<text>{u"C:\\WINDOWS\\system32\\comdlg32._ocx",
                                             f.u.os.desktop + u"\\Other.lnk"}));
     EXPECT_FALSE(f.u.os.path_exists(product_folder));
+    EXPECT_FALSE(f.u.os.path_exists(u"C:\\Program Files\\ZELK_NumBrel")) << "the empty parent goes too";
     EXPECT_FALSE(f.u.os.path_exists(elsewhere));
     EXPECT_FALSE(f.u.os.path_exists(start_menu));
     EXPECT_TRUE(f.u.os.path_exists(u"C:\\Program Files\\Common Files"));
@@ -332,7 +359,7 @@ TEST(EverythingRemoval, GoesOnWithoutShortcutsOrRecordsToRemove) {
     f.remove_everything();
     EXPECT_EQ(f.u.os.calls_of(u"delete_matching").size(), 1u);
     EXPECT_EQ(f.u.os.calls_of(u"settings_delete"), std::vector<text>{u"settings_delete ZELK_NumBrel"});
-    EXPECT_EQ(f.u.os.commands.size(), 4u);
+    EXPECT_EQ(f.u.os.commands.size(), 5u);
     EXPECT_EQ(f.u.screen.messages, std::vector<text>{cleared});
     expect_fresh_list(f, {everything});
 }
@@ -346,7 +373,7 @@ TEST(EverythingRemoval, ARecordedFolderOutsideTheProductIsLeftAlone) {
     f.open();
     f.remove_everything();
     for (const auto& command : f.u.os.commands) EXPECT_EQ(command.find(u"Data"), text::npos);
-    EXPECT_EQ(f.u.os.commands.size(), 4u);
+    EXPECT_EQ(f.u.os.commands.size(), 5u);
     EXPECT_TRUE(f.u.os.path_exists(u"C:\\Data\\"));
     EXPECT_TRUE(f.u.os.settings.empty());
     EXPECT_EQ(f.u.screen.messages, std::vector<text>{cleared});
@@ -363,6 +390,26 @@ TEST(EverythingRemoval, FoldersThatStayAreListedOnePerLine) {
     expect_fresh_list(f, {everything});
 }
 
+TEST(EverythingRemoval, SettingsAndShortcutsThatStayAreListedAsFoldersAre) {
+    uninstall_fixture f;
+    f.install(u"QuendoCSB");
+    f.install(u"QuendoEnM");
+    f.u.os.folders.insert(u"C:\\Program Files\\ZELK_NumBrel\\Other");
+    f.removals_succeed();
+    f.open();
+    f.u.os.fail(u"settings_delete", 70);
+    f.u.os.fail(u"delete_matching", 70);
+    f.remove_everything();
+    const text desktop = f.u.os.desktop + u"\\";
+    EXPECT_EQ(f.u.screen.messages,
+              std::vector<text>{u"     未能完全清除，以下设置仍然存在：\r\n"
+                                u"ZELK_NumBrel\\QuendoCSB\r\nZELK_NumBrel\\QuendoEnM\r\n"
+                                u"     未能完全清除，以下快捷方式仍然存在：\r\n" +
+                                desktop + u"QuendoCSB程序.lnk\r\n" + desktop + u"QuendoEnM报告.lnk\r\n" +
+                                desktop + u"QuendoEnM程序.lnk\r\n" + desktop + u"QuendoEnM试卷.lnk"});
+    EXPECT_TRUE(f.u.os.path_exists(u"C:\\Program Files\\ZELK_NumBrel\\Other")) << "a parent with contents stays";
+}
+
 TEST(EverythingRemoval, ARemovalThatCouldNotStartIsNotReportedAsDone) {
     uninstall_fixture f;
     f.u.os.folders.insert(start_menu);
@@ -373,7 +420,7 @@ TEST(EverythingRemoval, ARemovalThatCouldNotStartIsNotReportedAsDone) {
     f.u.os.fail(u"run_hidden", 53, 2);  // the product folder's removal alone starts
     f.remove_everything();
     EXPECT_EQ(f.u.os.commands, std::vector<text>{rd(u"C:\\Program Files\\ZELK_Numbrel\\Quendo\\")});
-    EXPECT_EQ(f.u.os.calls_of(u"run_hidden").size(), 4u);
+    EXPECT_EQ(f.u.os.calls_of(u"run_hidden").size(), 5u);
     EXPECT_EQ(f.u.os.calls_of(u"settings_delete").size(), 1u);
     EXPECT_EQ(f.u.screen.messages,
               std::vector<text>{not_cleared + u"\r\n" + start_menu +
@@ -394,6 +441,18 @@ TEST(EverythingRemoval, AFolderThatCannotBeLookedAtIsNotProvenGone) {
     expect_fresh_list(f, {everything});
 }
 
+TEST(EverythingRemoval, AProgramFilesValueWithAPercentIsNeverPutInACommand) {
+    uninstall_fixture f;
+    f.open();
+    std::erase_if(f.u.os.environment, [](const text& e) { return e.starts_with(u"ProgramFiles="); });
+    f.u.os.environment.push_back(u"QQ=\"");
+    f.u.os.environment.push_back(u"ProgramFiles=C:\\Data%QQ% %QQ%C:\\Data");
+    f.remove_everything();
+    EXPECT_TRUE(f.u.os.commands.empty());
+    EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"实时错误 '52':\r\n\r\n文件名或文件号错误"});
+    EXPECT_TRUE(f.u.ui.ended());
+}
+
 TEST(EverythingRemoval, AnInterpreterThatCannotStartStopsTheUtilityBeforeAnythingGoes) {
     uninstall_fixture f;
     f.install(u"QuendoCSB");
@@ -411,7 +470,7 @@ TEST(ClosingSteps, ContinueOnErrorAfterTheEverythingRemovalOnly) {
         uninstall_fixture f;
         f.removals_succeed();
         f.open();
-        f.u.os.fail(u"settings_read_all", 70);  // the fresh load's discovery
+        f.u.os.fail(u"settings_read_all", 70, 10);  // the fresh load's discovery, after the read-back
         f.remove_everything();
         EXPECT_EQ(f.u.screen.messages, std::vector<text>{cleared});
         ASSERT_NE(f.u.ui.find(u"uninstall"), nullptr);

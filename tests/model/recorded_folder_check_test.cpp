@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "uninstaller/recorded_folder_check.h"
+#include "model/recorded_folder_check.h"
 
 namespace quendo {
 namespace {

@@ -1,6 +1,8 @@
-// A recorded installation folder comes from the per-user settings store, which anyone
-// running as the user can write, while the utility may delete under Program Files. So a
-// recorded folder is named in a removal command only when it is plainly one of ours.
+// The one rule for an edition's installation folder. A recorded folder comes from the
+// per-user settings store, which anyone running as the user can write, while the utility
+// may delete under Program Files: it is named in a removal command only when it is
+// plainly one of ours. The installation run makes and records only a folder that passes,
+// so that every installation it makes can be removed again.
 #pragma once
 
 #include "platform/text.h"

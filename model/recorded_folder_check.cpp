@@ -1,4 +1,4 @@
-#include "uninstaller/recorded_folder_check.h"
+#include "model/recorded_folder_check.h"
 
 namespace quendo {
 
