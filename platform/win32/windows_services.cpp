@@ -160,9 +160,10 @@ std::optional<std::vector<folder_entry>> windows_services::folder_contents(const
     WIN32_FIND_DATAW found;
     const find_handle search(FindFirstFileW(wide(pattern + u"*"), &found));
     if (!search) {
+        // The error a missing folder or a file gives differs between systems.
         const DWORD error = GetLastError();
-        if (error == ERROR_PATH_NOT_FOUND || error == ERROR_FILE_NOT_FOUND || error == ERROR_DIRECTORY)
-            return std::nullopt;
+        const DWORD attributes = GetFileAttributesW(wide(pattern));
+        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return std::nullopt;
         raise_windows_error(error);
     }
     std::vector<folder_entry> entries;

@@ -33,6 +33,27 @@ TEST_F(files, path_exists_for_files_and_folders) {
     EXPECT_FALSE(os.path_exists(u""));
 }
 
+TEST_F(files, folder_contents_lists_files_with_their_sizes_and_folders) {
+    write_file(scratch / u"安装.txt", "12345");
+    CreateDirectoryW(wide(scratch / u"FormPaper"), nullptr);
+    write_file(scratch / u"FormPaper\\inner.dat");
+    const auto entries = os.folder_contents(scratch.path() + u"\\");
+    ASSERT_TRUE(entries.has_value());
+    ASSERT_EQ(entries->size(), 2u);
+    for (const auto& e : *entries) {
+        if (e.name == u"安装.txt") {
+            EXPECT_FALSE(e.is_folder);
+            EXPECT_EQ(e.size, 5u);
+        } else {
+            EXPECT_EQ(e.name, u"FormPaper");
+            EXPECT_TRUE(e.is_folder);
+        }
+    }
+    EXPECT_EQ(os.folder_contents(scratch / u"FormPaper")->size(), 1u);
+    EXPECT_FALSE(os.folder_contents(scratch / u"missing").has_value());
+    EXPECT_FALSE(os.folder_contents(scratch / u"安装.txt").has_value()) << "a file is no folder";
+}
+
 TEST_F(files, a_bare_name_is_looked_up_in_the_working_folder) {
     CreateDirectoryW(wide(scratch / u"QuendoEnB"), nullptr);
     wchar_t before[MAX_PATH];
