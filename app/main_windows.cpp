@@ -1,7 +1,9 @@
-// The Windows program: the forms over the Win32 binding and front end.
+// The Windows program: the forms over the Win32 binding and front end, or, with a
+// command line, the unattended mode.
 #include <exception>
 
 #include "app/application.h"
+#include "app/unattended_on_windows.h"
 #include "app/windows/resource_ids.h"
 #include "platform/win32/owned.h"
 #include "platform/win32/system_libraries.h"
@@ -12,6 +14,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     // Before anything can load a DLL: only from the system folder, never from the
     // distribution folder or the working folder, where anyone could have put one.
     quendo::win32::limit_dll_search();
+
+    // With a command line: the unattended mode, no window at all.
+    if (__argc > 1) return quendo::run_unattended_on_windows(__argc, __wargv);
 
     try {
         quendo::win32::com_apartment com;

@@ -60,7 +60,7 @@ text install_edition(forms& ui, form& install, services& os, common& shared) {
         return not_copied_message(code, missing);
     }
     make_desktop_shortcuts(os, shared, code, install.control(u"Check1", 2));
-    return u"安装完成";
+    return text(installation_done_message);
 }
 
 }  // namespace

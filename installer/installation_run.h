@@ -7,6 +7,9 @@
 
 namespace quendo {
 
+// The message of a run that installed the edition completely.
+inline constexpr text_view installation_done_message = u"安装完成";
+
 // Installs the edition chosen on `install` into its own folder under Program Files:
 // makes the folder, copies the package from the distribution folder, writes the
 // installation record, waits for the copy and, when it succeeded, saves the desktop

@@ -140,7 +140,7 @@ text remove_everything(forms& ui, services& os, common& shared, long listed_edit
                              listed(u"     未能完全清除，以下快捷方式仍然存在：",
                                     remaining_shortcuts_continuing(os, desktop))})
         if (!part.empty()) message += (message.empty() ? text() : text(line_break)) + part;
-    return message.empty() ? text(u"     已清除原有Quendo系统设置") : message;
+    return message.empty() ? text(everything_removed_message) : message;
 }
 
 }  // namespace quendo

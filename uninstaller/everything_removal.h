@@ -9,6 +9,9 @@
 
 namespace quendo {
 
+// The message of an everything removal that left nothing behind.
+inline constexpr text_view everything_removed_message = u"     已清除原有Quendo系统设置";
+
 // Removes everything and gives the message to show: success only when every folder,
 // edition record and desktop shortcut of the suite the run set out to remove is gone;
 // else what is left, one a line. An empty product parent folder goes too. `listed_editions` is the number of edition rows the

@@ -14,6 +14,8 @@ constexpr text_view message_indent = u"         ";
 
 }  // namespace
 
+text edition_removed_message(const text& code) { return text(message_indent) + code + u"已经卸载"; }
+
 text remove_one_edition(forms& ui, services& os, const text& code, const text& folder) {
     const bool ours = is_removable_installation_folder(folder, code);
     bool folder_remains = false;
@@ -46,7 +48,7 @@ text remove_one_edition(forms& ui, services& os, const text& code, const text& f
     if (folder_remains) return text(message_indent) + code + u"卸载未完成：无法删除 " + folder + shortcuts_left;
     // Another utility may have removed the edition while this run waited for the lock.
     if (os.settings_read_all(text(settings_application), code)) os.settings_delete(text(settings_application), code);
-    text message = text(message_indent) + code + u"已经卸载";
+    text message = edition_removed_message(code);
     if (!ours) message += text(line_break) + u"未删除文件夹 " + folder + u"：不是本软件的安装文件夹";
     return message + shortcuts_left;
 }

@@ -7,6 +7,9 @@
 
 namespace quendo {
 
+// The message of a removal that took away everything of the edition.
+text edition_removed_message(const text& code);
+
 // Removes the edition `code` recorded in `folder` and gives the message to show. The
 // folder is removed only when it is plainly one of ours, and the record is kept while
 // the folder is still there, so that the edition stays listed and can be removed again.

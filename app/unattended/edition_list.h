@@ -1,0 +1,15 @@
+// The /list of the unattended mode: what a script needs to know about one PC.
+#pragma once
+
+#include "platform/headless/line_output.h"
+#include "platform/services.h"
+
+namespace quendo {
+
+// One line per edition, in catalogue order, fields separated by tabs: code, caption,
+// "yes" or "no" for its package folder in the distribution folder, then for each folder
+// its installation record names: the folder, the record's install stamp, and "yes" or
+// "no" for the folder being there (a record whose folder was deleted by hand shows).
+void write_edition_list(services& os, line_output& out);
+
+}  // namespace quendo

@@ -1,0 +1,20 @@
+// The exit codes of the unattended mode. Stable: deployment scripts test them.
+#pragma once
+
+namespace quendo {
+
+enum class exit_status : int {
+    done = 0,
+    bad_command_line = 1,
+    // The edition's package is not in the distribution folder (install), or the edition
+    // is not installed (uninstall).
+    not_there = 2,
+    // The copy or a removal failed: what the windows report as not completed.
+    failed = 3,
+    // A run-time error; its number and text are in the log.
+    run_time_error = 4,
+    // Another installation or removal kept the machine for longer than the wait allows.
+    busy = 5,
+};
+
+}  // namespace quendo

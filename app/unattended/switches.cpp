@@ -1,0 +1,107 @@
+#include "app/unattended/switches.h"
+
+#include <algorithm>
+
+#include "model/editions.h"
+
+namespace quendo {
+
+namespace {
+
+char16_t lower_latin(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
+
+bool same_without_case(text_view a, text_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](char16_t x, char16_t y) { return lower_latin(x) == lower_latin(y); });
+}
+
+// The switch word without its "/" or "-", lowered; empty when `argument` is no switch.
+text switch_word(text_view argument) {
+    if (argument.size() < 2 || (argument[0] != u'/' && argument[0] != u'-')) return {};
+    text word(argument.substr(1));
+    std::transform(word.begin(), word.end(), word.begin(), lower_latin);
+    return word;
+}
+
+std::optional<text> catalogue_spelling(text_view code) {
+    for (const text& known : uninstall_walk())
+        if (same_without_case(code, known)) return known;
+    return std::nullopt;
+}
+
+struct reading {
+    unattended_request request;
+    std::optional<text> action_word;  // as written, for the two-actions reason
+};
+
+// The argument after switch `i`, moving `i` on to it; nothing when there is none.
+std::optional<text> value_after(const std::vector<text>& arguments, std::size_t& i) {
+    if (i + 1 >= arguments.size()) return std::nullopt;
+    return arguments[++i];
+}
+
+}  // namespace
+
+std::variant<unattended_request, command_line_fault> read_switches(
+    const std::vector<text>& arguments) {
+    reading r;
+    const auto fault = [](text reason) { return command_line_fault{std::move(reason)}; };
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const text& argument = arguments[i];
+        const text word = switch_word(argument);
+        if (word == u"?" || word == u"help") return unattended_request{};
+        if (word == u"log") {
+            if (r.request.log_file) return fault(u"/log is given twice");
+            r.request.log_file = value_after(arguments, i);
+            if (!r.request.log_file) return fault(u"/log needs a file name");
+            continue;
+        }
+        const bool install = word == u"install", uninstall = word == u"uninstall",
+                   list = word == u"list";
+        if (!install && !uninstall && !list) return fault(u"unknown word: " + argument);
+        if (r.action_word)
+            return fault(u"two actions at once: " + *r.action_word + u" and " + argument);
+        r.action_word = argument;
+        if (list) {
+            r.request.action = unattended_action::list;
+            continue;
+        }
+        const auto code = value_after(arguments, i);
+        if (!code) return fault(argument + u" needs an edition code");
+        if (uninstall && same_without_case(*code, u"all")) {
+            r.request.action = unattended_action::uninstall_all;
+            continue;
+        }
+        const auto known = catalogue_spelling(*code);
+        if (!known) return fault(u"unknown edition code: " + *code);
+        r.request.action = install ? unattended_action::install : unattended_action::uninstall;
+        r.request.edition = *known;
+    }
+    if (!r.action_word) return fault(u"no action: /install, /uninstall or /list");
+    return r.request;
+}
+
+text usage_text() {
+    return u"Usage: quendo-setup /install <code> | /uninstall <code> | /uninstall all | /list"
+           u" [/log <file>]\n"
+           u"  /install <code>    install the edition from the distribution folder\n"
+           u"  /uninstall <code>  remove the edition: its folder, shortcuts and record\n"
+           u"  /uninstall all     remove every edition and the suite's settings\n"
+           u"  /list              one line per edition, tab-separated: code, caption,\n"
+           u"                     package in the distribution folder (yes/no), then for\n"
+           u"                     each recorded folder: folder, install stamp, folder there\n"
+           u"                     (yes/no)\n"
+           u"  /log <file>        append one line per step to the file (else standard error)\n"
+           u"  /?, /help          this text\n"
+           u"Switches may begin with / or - and are read in any letter case.\n"
+           u"Edition codes: QuendoCSS QuendoCSM QuendoCSB QuendoCTS QuendoCTM QuendoCTB\n"
+           u"               QuendoEnS QuendoEnM QuendoEnB\n"
+           u"Exit codes: 0 done; 1 bad command line; 2 package not in the distribution folder\n"
+           u"or edition not installed; 3 copy or removal failed; 4 run-time error;\n"
+           u"5 another installation or removal is running on this machine.";
+}
+
+}  // namespace quendo

@@ -1,0 +1,34 @@
+// The command line of the unattended mode, the same words on both programs:
+//   /install <code>   /uninstall <code>   /uninstall all   /list   /?  /help
+// each with /log <file>. Switches are matched without regard to case and may begin with
+// "-" as well as "/"; edition codes and "all" too.
+#pragma once
+
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "platform/text.h"
+
+namespace quendo {
+
+enum class unattended_action { install, uninstall, uninstall_all, list, help };
+
+struct unattended_request {
+    unattended_action action = unattended_action::help;
+    text edition;  // the code as the catalogue spells it (install, uninstall)
+    std::optional<text> log_file;
+};
+
+// Why a command line was refused, in one line.
+struct command_line_fault {
+    text reason;
+};
+
+std::variant<unattended_request, command_line_fault> read_switches(
+    const std::vector<text>& arguments);
+
+// The usage, several lines, "\n" between them.
+text usage_text();
+
+}  // namespace quendo

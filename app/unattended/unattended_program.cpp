@@ -1,0 +1,99 @@
+#include "app/unattended/unattended_program.h"
+
+#include "app/unattended/edition_list.h"
+#include "app/unattended/exit_status.h"
+#include "app/unattended/switches.h"
+#include "app/unattended/unattended_run.h"
+#include "platform/headless/logged_services.h"
+#include "platform/headless/step_log.h"
+
+namespace quendo {
+
+namespace {
+
+void write_lines(line_output& out, text_view lines) {
+    std::size_t start = 0;
+    while (start <= lines.size()) {
+        std::size_t stop = lines.find(u'\n', start);
+        if (stop == text_view::npos) stop = lines.size();
+        out.write_line(lines.substr(start, stop - start));
+        start = stop + 1;
+    }
+}
+
+text joined(const std::vector<text>& arguments) {
+    text line;
+    for (const text& argument : arguments) line += (line.empty() ? u"" : u" ") + argument;
+    return line;
+}
+
+text meaning(exit_status status) {
+    switch (status) {
+        case exit_status::done: return u"done";
+        case exit_status::bad_command_line: return u"bad command line";
+        case exit_status::not_there: return u"not there";
+        case exit_status::failed: return u"failed";
+        case exit_status::run_time_error: return u"run-time error";
+        case exit_status::busy: return u"another run is busy";
+    }
+    return {};
+}
+
+exit_status act(const unattended_request& request, unattended_host& host, step_log& log) {
+    host.enter_distribution_folder();
+    services& machine = host.machine();
+    switch (request.action) {
+        case unattended_action::install:
+            return install_unattended(machine, log, request.edition);
+        case unattended_action::uninstall:
+            return uninstall_unattended(machine, log, request.edition);
+        case unattended_action::uninstall_all:
+            return uninstall_everything_unattended(machine, log);
+        case unattended_action::list:
+            write_edition_list(machine, host.standard_output());
+            return exit_status::done;
+        case unattended_action::help:
+            break;
+    }
+    return exit_status::done;
+}
+
+}  // namespace
+
+int run_unattended(const std::vector<text>& arguments, unattended_host& host) {
+    const auto read = read_switches(arguments);
+    if (const auto* fault = std::get_if<command_line_fault>(&read)) {
+        write_lines(host.standard_error(), u"quendo-setup: " + fault->reason);
+        write_lines(host.standard_error(), usage_text());
+        return static_cast<int>(exit_status::bad_command_line);
+    }
+    const auto& request = std::get<unattended_request>(read);
+    if (request.action == unattended_action::help) {
+        write_lines(host.standard_output(), usage_text());
+        return static_cast<int>(exit_status::done);
+    }
+
+    std::unique_ptr<line_output> log_file;
+    if (request.log_file) {
+        try {
+            log_file = host.open_log(*request.log_file);
+        } catch (const run_time_error& e) {
+            host.standard_error().write_line(u"quendo-setup: cannot write the log " +
+                                             *request.log_file + u": " + failure_outcome(e));
+            return static_cast<int>(exit_status::run_time_error);
+        }
+    }
+    step_log log(log_file ? *log_file : host.standard_error());
+    log.write(u"start", joined(arguments));
+    exit_status status = exit_status::run_time_error;
+    try {
+        status = act(request, host, log);
+    } catch (const run_time_error& e) {
+        log.write(u"run-time error", failure_outcome(e));
+    }
+    const int code = static_cast<int>(status);
+    log.write(u"end", u"exit code " + decimal(code) + u" (" + meaning(status) + u")");
+    return code;
+}
+
+}  // namespace quendo

@@ -1,0 +1,32 @@
+// The unattended mode of both programs: reads the command line, opens the log, runs the
+// action with the forms driven headless, and gives the exit code.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/headless/line_output.h"
+#include "platform/services.h"
+
+namespace quendo {
+
+// What each program gives the unattended mode.
+class unattended_host {
+public:
+    virtual ~unattended_host() = default;
+    virtual line_output& standard_output() = 0;
+    // A no_output where the program has no standard error.
+    virtual line_output& standard_error() = 0;
+    // The file, opened to append to; a run-time error when it cannot be.
+    virtual std::unique_ptr<line_output> open_log(const text& file) = 0;
+    // Makes the distribution folder the working folder: the install list then shows the
+    // packages of the folder the copy takes them from, wherever the program was started.
+    virtual void enter_distribution_folder() = 0;
+    // The machine's platform operations, made on first use; may raise a run-time error.
+    virtual services& machine() = 0;
+};
+
+// `arguments` without the program name, at least one. The process's exit code.
+int run_unattended(const std::vector<text>& arguments, unattended_host& host);
+
+}  // namespace quendo

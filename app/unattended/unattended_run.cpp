@@ -1,0 +1,120 @@
+#include "app/unattended/unattended_run.h"
+
+#include <algorithm>
+
+#include "app/application.h"
+#include "installer/installation_run.h"
+#include "platform/headless/headless_front_end.h"
+#include "platform/headless/logged_services.h"
+#include "uninstaller/everything_removal.h"
+#include "uninstaller/one_edition_removal.h"
+
+namespace quendo {
+
+namespace {
+
+// The utility with its windows replaced by the step log.
+class headless_utility {
+public:
+    headless_utility(services& machine, step_log& log)
+        : os_(machine, log), screen_(log), ui_(screen_) {
+        define_forms(ui_, os_, shared_);
+    }
+
+    // The start-up step up to the main menu; false when the program ended on the way.
+    bool start() {
+        ui_.start(startup_form_name);
+        return !ui_.ended();
+    }
+
+    // Opens a form from the main menu (Command1(0) install, Command1(1) uninstall); its
+    // list, or nothing when the program ended while the form loaded.
+    std::optional<std::vector<text>> open(int menu_button, text_view form_name) {
+        ui_.click(u"Main", u"Command1", menu_button);
+        if (ui_.ended()) return std::nullopt;
+        return list(form_name);
+    }
+
+    // Chooses list entry `item` of `form_name` and clicks btn_go. The message the run
+    // ended with; nothing when the program ended instead (a run-time error).
+    std::optional<text> run(text_view form_name, int item) {
+        const std::size_t shown_before = screen_.messages().size();
+        ui_.choose(form_name, u"Combo1", item);
+        ui_.click(form_name, u"btn_go");
+        if (ui_.ended() || screen_.messages().size() == shown_before) return std::nullopt;
+        return screen_.messages().back();
+    }
+
+    const std::vector<text>& list(text_view form_name) {
+        return ui_.find(form_name)->control(u"Combo1").items;
+    }
+
+    services& os() { return os_; }
+
+private:
+    logged_services os_;
+    headless_front_end screen_;
+    forms ui_;
+    common shared_;
+};
+
+constexpr int install_button = 0;
+constexpr int uninstall_button = 1;
+
+int index_of(const std::vector<text>& items, const auto& matches) {
+    const auto found = std::find_if(items.begin(), items.end(), matches);
+    return found == items.end() ? -1 : static_cast<int>(found - items.begin());
+}
+
+}  // namespace
+
+exit_status install_unattended(services& machine, step_log& log, const text& code) {
+    headless_utility utility(machine, log);
+    if (!utility.start()) return exit_status::run_time_error;
+    const auto items = utility.open(install_button, u"install");
+    if (!items) return exit_status::run_time_error;
+    // An entry reads code + " " + caption.
+    const int item = index_of(*items, [&](const text& i) { return i.starts_with(code + u" "); });
+    if (item < 0) {
+        log.write(u"package " + utility.os().app_folder() + u"\\" + code,
+                  u"not in the distribution folder");
+        return exit_status::not_there;
+    }
+    const auto message = utility.run(u"install", item);
+    if (!message) return exit_status::run_time_error;
+    return *message == installation_done_message ? exit_status::done : exit_status::failed;
+}
+
+exit_status uninstall_unattended(services& machine, step_log& log, const text& code) {
+    headless_utility utility(machine, log);
+    if (!utility.start()) return exit_status::run_time_error;
+    const auto listed = utility.open(uninstall_button, u"uninstall");
+    if (!listed) return exit_status::run_time_error;
+    const auto entries = std::count(listed->begin(), listed->end(), code);
+    if (entries == 0) {
+        log.write(u"edition " + code, u"not installed");
+        return exit_status::not_there;
+    }
+    // Each removal loads the form afresh; one that succeeds deletes the whole record.
+    for (long removal = 0; removal < entries; ++removal) {
+        const int item = index_of(utility.list(u"uninstall"), [&](const text& i) { return i == code; });
+        if (item < 0) break;
+        const auto message = utility.run(u"uninstall", item);
+        if (!message) return exit_status::run_time_error;
+        if (*message != edition_removed_message(code)) return exit_status::failed;
+    }
+    return exit_status::done;
+}
+
+exit_status uninstall_everything_unattended(services& machine, step_log& log) {
+    headless_utility utility(machine, log);
+    if (!utility.start()) return exit_status::run_time_error;
+    const auto listed = utility.open(uninstall_button, u"uninstall");
+    if (!listed) return exit_status::run_time_error;
+    // The remove-everything entry is the last one.
+    const auto message = utility.run(u"uninstall", static_cast<int>(listed->size()) - 1);
+    if (!message) return exit_status::run_time_error;
+    return *message == everything_removed_message ? exit_status::done : exit_status::failed;
+}
+
+}  // namespace quendo

@@ -1,0 +1,23 @@
+// Installation and removal runs driven headless: the forms of the utility, from the
+// start-up step on, clicked as a user would click them, with every message and every
+// step that changes the machine written to the step log instead of shown.
+#pragma once
+
+#include "app/unattended/exit_status.h"
+#include "platform/headless/step_log.h"
+#include "platform/services.h"
+
+namespace quendo {
+
+// The start-up step, then the installation run of `code` with its package from the
+// distribution folder. not_there when the install list does not show the edition.
+exit_status install_unattended(services& machine, step_log& log, const text& code);
+
+// The start-up step, then the one-edition removal of every listed entry of `code`.
+// not_there when the edition is not listed.
+exit_status uninstall_unattended(services& machine, step_log& log, const text& code);
+
+// The start-up step, then the everything removal.
+exit_status uninstall_everything_unattended(services& machine, step_log& log);
+
+}  // namespace quendo

@@ -1,0 +1,112 @@
+// The Linux program's unattended mode, run as a process from the demo distribution
+// folder on a fresh sandbox machine, with no display: exit codes, standard output and
+// error, the log file, and what lands on the machine.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace quendo::testing {
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path dist = QUENDO_DIST_FOLDER;
+
+struct outcome {
+    int exit_code;
+    std::string out, error;
+};
+
+std::string contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class program : public ::testing::Test {
+protected:
+    fs::path root;
+    program() {
+        std::string pattern = (fs::temp_directory_path() / "quendo-unattended-XXXXXX").string();
+        root = ::mkdtemp(pattern.data());
+    }
+    ~program() override { fs::remove_all(root); }
+
+    fs::path machine() const { return root / "machine"; }
+    fs::path product() const { return machine() / "drive_c/Program Files/ZELK_NumBrel/Quendo"; }
+    fs::path desktop() const { return machine() / "drive_c/Documents and Settings/setup/桌面"; }
+
+    // quendo-setup with `arguments` (shell words), started in the temporary folder.
+    outcome run(const std::string& arguments) const {
+        const std::string command = "cd '" + root.string() +
+                                    "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "
+                                    "QUENDO_MACHINE='" + machine().string() + "' '" +
+                                    (dist / "quendo-setup").string() + "' " + arguments +
+                                    " 2>'" + (root / "stderr").string() + "'";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        std::string out;
+        char buffer[4096];
+        while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+        const int status = ::pclose(pipe);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, contents(root / "stderr")};
+    }
+};
+
+TEST_F(program, installs_lists_and_removes_with_documented_exit_codes) {
+    const outcome installed = run("/install QuendoCSS");
+    ASSERT_EQ(installed.exit_code, 0) << installed.error;
+    EXPECT_EQ(installed.out, "");
+    EXPECT_NE(installed.error.find("\tmessage\t安装完成\n"), std::string::npos) << installed.error;
+    EXPECT_TRUE(fs::is_regular_file(product() / "QuendoCSS/QuendoCSS.exe"));
+    for (const char* link : {"QuendoCSS程序.lnk", "QuendoCSS试卷.lnk", "QuendoCSS报告.lnk"})
+        EXPECT_TRUE(fs::is_regular_file(desktop() / link)) << link;
+
+    const outcome listed = run("-LIST");
+    ASSERT_EQ(listed.exit_code, 0) << listed.error;
+    EXPECT_NE(listed.out.find("QuendoCSS\t(简体汉字-高级管理)\tyes\tC:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\\t"),
+              std::string::npos) << listed.out;
+    EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 9);
+
+    const outcome removed = run("/uninstall QuendoCSS /log removal.log");
+    ASSERT_EQ(removed.exit_code, 0) << removed.error;
+    EXPECT_EQ(removed.error, "") << "the lines go to the log file";
+    const std::string log = contents(root / "removal.log");
+    EXPECT_NE(log.find("\tmessage\t         QuendoCSS已经卸载\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\tend\texit code 0 (done)\n"), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(product() / "QuendoCSS"));
+
+    EXPECT_EQ(run("/uninstall QuendoCSS").exit_code, 2);
+    EXPECT_EQ(run("/uninstall all").exit_code, 0);
+}
+
+TEST_F(program, a_copy_that_fails_exits_3) {
+    // A file where the package has a folder: xcopy cannot make the folder.
+    fs::create_directories(product() / "QuendoCSM");
+    std::ofstream(product() / "QuendoCSM/FormPaper") << "in the way";
+    const outcome failed = run("/install QuendoCSM /log install.log");
+    EXPECT_EQ(failed.exit_code, 3);
+    const std::string log = contents(root / "install.log");
+    EXPECT_NE(log.find("xcopy /e /y"), std::string::npos);
+    EXPECT_NE(log.find("\texit code 5\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\tend\texit code 3 (failed)\n"), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(desktop() / "QuendoCSM程序.lnk"));
+}
+
+TEST_F(program, a_bad_command_line_exits_1_with_the_usage_and_touches_no_machine) {
+    const outcome refused = run("/install QuendoCSS /silent");
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_EQ(refused.error.rfind("quendo-setup: unknown word: /silent\nUsage: quendo-setup", 0), 0u)
+        << refused.error;
+    EXPECT_FALSE(fs::exists(machine()));
+
+    const outcome help = run("/?");
+    EXPECT_EQ(help.exit_code, 0);
+    EXPECT_EQ(help.out.rfind("Usage: quendo-setup", 0), 0u);
+}
+
+}  // namespace
+}  // namespace quendo::testing

@@ -1,0 +1,68 @@
+// The unattended command line: the words, their spellings, and what is refused.
+#include <gtest/gtest.h>
+
+#include "app/unattended/switches.h"
+
+namespace quendo::testing {
+namespace {
+
+std::vector<text> words(std::initializer_list<const char16_t*> list) {
+    return {list.begin(), list.end()};
+}
+
+struct accepted_case {
+    std::vector<text> arguments;
+    unattended_action action;
+    text edition;
+    std::optional<text> log_file;
+};
+
+TEST(switches, accepts_each_action_in_any_spelling) {
+    const accepted_case cases[] = {
+        {words({u"/install", u"QuendoCSS"}), unattended_action::install, u"QuendoCSS", {}},
+        {words({u"-INSTALL", u"quendoens"}), unattended_action::install, u"QuendoEnS", {}},
+        {words({u"/Uninstall", u"QuendoCTM"}), unattended_action::uninstall, u"QuendoCTM", {}},
+        {words({u"/uninstall", u"ALL"}), unattended_action::uninstall_all, u"", {}},
+        {words({u"-list"}), unattended_action::list, u"", {}},
+        {words({u"/log", u"C:\\logs\\pc 7.log", u"/install", u"QuendoCSB"}),
+         unattended_action::install, u"QuendoCSB", u"C:\\logs\\pc 7.log"},
+        // The file after /log may itself begin like a switch: a Linux path.
+        {words({u"/list", u"-LOG", u"/tmp/list.log"}), unattended_action::list, u"", u"/tmp/list.log"},
+        {words({u"/?"}), unattended_action::help, u"", {}},
+        {words({u"-Help", u"/install", u"nonsense"}), unattended_action::help, u"", {}},
+    };
+    for (const auto& c : cases) {
+        const auto read = read_switches(c.arguments);
+        ASSERT_TRUE(std::holds_alternative<unattended_request>(read)) << to_utf8(c.arguments[0]);
+        const auto& request = std::get<unattended_request>(read);
+        EXPECT_EQ(request.action, c.action) << to_utf8(c.arguments[0]);
+        EXPECT_EQ(request.edition, c.edition);
+        EXPECT_EQ(request.log_file, c.log_file);
+    }
+}
+
+TEST(switches, refuses_with_a_reason) {
+    const std::pair<std::vector<text>, text> cases[] = {
+        {words({u"/install"}), u"/install needs an edition code"},
+        {words({u"/install", u"QuendoXXS"}), u"unknown edition code: QuendoXXS"},
+        {words({u"/install", u"all"}), u"unknown edition code: all"},
+        {words({u"/uninstall"}), u"/uninstall needs an edition code"},
+        {words({u"/install", u"QuendoCSS", u"/uninstall", u"QuendoCSS"}),
+         u"two actions at once: /install and /uninstall"},
+        {words({u"/list", u"-list"}), u"two actions at once: /list and -list"},
+        {words({u"/list", u"/log"}), u"/log needs a file name"},
+        {words({u"/list", u"/log", u"a", u"/log", u"b"}), u"/log is given twice"},
+        {words({u"/log", u"a.log"}), u"no action: /install, /uninstall or /list"},
+        {words({u"install", u"QuendoCSS"}), u"unknown word: install"},
+        {words({u"/list", u"/silent"}), u"unknown word: /silent"},
+        {words({u"/"}), u"unknown word: /"},
+    };
+    for (const auto& [arguments, reason] : cases) {
+        const auto read = read_switches(arguments);
+        ASSERT_TRUE(std::holds_alternative<command_line_fault>(read)) << to_utf8(reason);
+        EXPECT_EQ(std::get<command_line_fault>(read).reason, reason);
+    }
+}
+
+}  // namespace
+}  // namespace quendo::testing

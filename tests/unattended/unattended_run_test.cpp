@@ -1,0 +1,198 @@
+// The unattended mode on the recording fake: each action's exit code, the log's lines,
+// and failures injected where the machine would fail.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+
+#include "tests/fake/recording_platform.h"
+#include "tests/unattended/unattended_host_for_tests.h"
+
+namespace quendo::testing {
+namespace {
+
+using step = std::pair<text, text>;
+
+struct unattended_fixture : ::testing::Test {
+    recording_platform os;
+    host_for_tests host{os};
+
+    unattended_fixture() {
+        os.files.insert(u"C:\\WINDOWS\\system32\\comdlg32._ocx");  // the control is in place
+    }
+    // A package in the distribution folder, the working folder of the unattended mode.
+    void package(text_view code) {
+        os.folders.insert(text(code));
+        os.folders.insert(u"Z:\\dist\\" + text(code));
+    }
+    void record(text_view code, text_view folder) {
+        os.settings_save(u"ZELK_NumBrel", text(code), u"path", text(folder));
+        os.settings_save(u"ZELK_NumBrel", text(code), u"installed", u"2612130845");
+    }
+    int run(std::vector<text> arguments) { return run_unattended(arguments, host); }
+    std::vector<step> log() { return host.steps(u"run.log"); }
+    bool logged(const step& wanted) {
+        const auto steps = log();
+        return std::find(steps.begin(), steps.end(), wanted) != steps.end();
+    }
+};
+
+const text product = u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\";
+const text copy_of_CSS = u"command C:\\WINDOWS\\system32\\cmd.exe /cxcopy /e /y \"Z:\\dist\\QuendoCSS\" \"" +
+                         product + u"QuendoCSS\\\"";
+
+TEST_F(unattended_fixture, install_logs_every_step_and_exits_0) {
+    package(u"QuendoCSS");
+    EXPECT_EQ(run({u"/install", u"QuendoCSS", u"/log", u"run.log"}), 0);
+
+    const std::vector<step> expected = {
+        {u"start", u"/install QuendoCSS /log run.log"},
+        {u"command regsvr32 c:\\windows\\system32\\comdlg32._ocx /s", u"started"},
+        {u"folder C:\\Program Files\\ZELK_NumBrel\\", u"made"},
+        {u"folder " + product, u"made"},
+        {u"folder " + product + u"QuendoCSS\\", u"made"},
+        {copy_of_CSS, u"started"},
+        {u"record ZELK_NumBrel\\QuendoCSS path = " + product + u"QuendoCSS\\", u"written"},
+        {u"record ZELK_NumBrel\\QuendoCSS installed = 2612130845", u"written"},
+        {u"record ZELK_NumBrel\\QuendoCSS organization = ", u"written"},
+        {u"record ZELK_NumBrel\\QuendoCSS username = ", u"written"},
+        {copy_of_CSS, u"exit code 0"},
+        {u"shortcut " + os.desktop + u"\\QuendoCSS程序.lnk -> " + product + u"QuendoCSS\\QuendoCSS.exe", u"saved"},
+        {u"shortcut " + os.desktop + u"\\QuendoCSS试卷.lnk -> " + product + u"QuendoCSS\\FormPaper\\", u"saved"},
+        {u"shortcut " + os.desktop + u"\\QuendoCSS报告.lnk -> " + product + u"QuendoCSS\\Report\\", u"saved"},
+        {u"message", u"安装完成"},
+        {u"end", u"exit code 0 (done)"},
+    };
+    EXPECT_EQ(log(), expected);
+    EXPECT_EQ(host.entered_distribution_folder, 1);
+    EXPECT_TRUE(host.out.lines.empty());
+    EXPECT_TRUE(host.error.lines.empty()) << "the log file has the lines";
+    const std::wregex line_form(LR"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\t[^\t]+\t[^\t]*)");
+    for (const text& line : host.logs[u"run.log"].lines)
+        EXPECT_TRUE(std::regex_match(std::wstring(line.begin(), line.end()), line_form)) << to_utf8(line);
+}
+
+TEST_F(unattended_fixture, without_a_log_file_the_lines_go_to_standard_error) {
+    package(u"QuendoEnB");
+    EXPECT_EQ(run({u"-install", u"quendoenb"}), 0);
+    ASSERT_FALSE(host.error.lines.empty());
+    EXPECT_EQ(fields_of(host.error.lines.front()).at(1), u"start");
+    EXPECT_EQ(fields_of(host.error.lines.back()).at(2), u"exit code 0 (done)");
+    EXPECT_TRUE(host.out.lines.empty());
+}
+
+TEST_F(unattended_fixture, install_of_a_package_not_in_the_distribution_folder_exits_2) {
+    package(u"QuendoCSS");
+    EXPECT_EQ(run({u"/install", u"QuendoCSM", u"/log", u"run.log"}), 2);
+    EXPECT_TRUE(logged({u"package Z:\\dist\\QuendoCSM", u"not in the distribution folder"}));
+    EXPECT_TRUE(os.calls_of(u"settings_save").empty());
+    EXPECT_EQ(os.commands.size(), 1u) << "only the start-up step's registration";
+}
+
+TEST_F(unattended_fixture, a_failed_copy_exits_3_with_the_message_in_the_log) {
+    package(u"QuendoCSS");
+    os.exit_codes = {0, 4};  // regsvr32, then the package copy
+    EXPECT_EQ(run({u"/install", u"QuendoCSS", u"/log", u"run.log"}), 3);
+    EXPECT_TRUE(logged({copy_of_CSS, u"exit code 4"}));
+    EXPECT_TRUE(os.shortcuts.empty());
+    const auto steps = log();
+    EXPECT_EQ(steps[steps.size() - 2].first, u"message");
+    EXPECT_NE(steps[steps.size() - 2].second, u"安装完成");
+    EXPECT_EQ(steps.back(), step(u"end", u"exit code 3 (failed)"));
+}
+
+TEST_F(unattended_fixture, a_run_time_error_exits_4_with_its_number_and_text_logged) {
+    package(u"QuendoCSS");
+    os.fail(u"settings_save", 70);
+    EXPECT_EQ(run({u"/install", u"QuendoCSS", u"/log", u"run.log"}), 4);
+    EXPECT_TRUE(logged({u"record ZELK_NumBrel\\QuendoCSS path = " + product + u"QuendoCSS\\",
+                        u"run-time error 70: " + error_description(70)}));
+    EXPECT_TRUE(logged({u"message", u"实时错误 '70': |  | " + error_description(70)}));
+    EXPECT_EQ(log().back(), step(u"end", u"exit code 4 (run-time error)"));
+}
+
+TEST_F(unattended_fixture, a_run_time_error_in_the_start_up_step_exits_4) {
+    os.environment = {u"ProgramFiles=C:\\Program Files"};  // no ComSpec: the copy cannot start
+    os.files.clear();
+    package(u"QuendoCSS");
+    EXPECT_EQ(run({u"/install", u"QuendoCSS", u"/log", u"run.log"}), 4);
+    EXPECT_TRUE(os.calls_of(u"settings_save").empty());
+}
+
+TEST_F(unattended_fixture, uninstall_removes_the_edition_and_exits_0) {
+    record(u"QuendoCTM", product + u"QuendoCTM\\");
+    os.folders.insert(product + u"QuendoCTM");
+    os.on_wait = [&](const text& command) {
+        if (command.find(u" rd ") != text::npos) os.folders.erase(product + u"QuendoCTM");
+    };
+    EXPECT_EQ(run({u"/uninstall", u"QuendoCTM", u"/log", u"run.log"}), 0);
+    EXPECT_FALSE(os.settings_read_all(u"ZELK_NumBrel", u"QuendoCTM"));
+    EXPECT_TRUE(logged({u"record ZELK_NumBrel\\QuendoCTM", u"deleted"}));
+    EXPECT_TRUE(logged({u"message", u"         QuendoCTM已经卸载"}));
+}
+
+TEST_F(unattended_fixture, uninstall_of_an_edition_not_installed_exits_2) {
+    record(u"QuendoCTM", product + u"QuendoCTM\\");
+    EXPECT_EQ(run({u"/uninstall", u"QuendoCTS", u"/log", u"run.log"}), 2);
+    EXPECT_TRUE(logged({u"edition QuendoCTS", u"not installed"}));
+    EXPECT_TRUE(os.calls_of(u"settings_delete").empty());
+}
+
+TEST_F(unattended_fixture, a_folder_that_stays_exits_3_and_keeps_the_record) {
+    record(u"QuendoCTM", product + u"QuendoCTM\\");
+    os.folders.insert(product + u"QuendoCTM");  // the removal command leaves it
+    EXPECT_EQ(run({u"/uninstall", u"QuendoCTM", u"/log", u"run.log"}), 3);
+    EXPECT_TRUE(os.settings_read_all(u"ZELK_NumBrel", u"QuendoCTM"));
+}
+
+TEST_F(unattended_fixture, uninstall_all_removes_everything_and_exits_0) {
+    record(u"QuendoCSS", product + u"QuendoCSS\\");
+    record(u"QuendoEnB", product + u"QuendoEnB\\");
+    EXPECT_EQ(run({u"/UNINSTALL", u"all", u"/log", u"run.log"}), 0);
+    EXPECT_TRUE(logged({u"settings ZELK_NumBrel", u"deleted"}));
+    EXPECT_TRUE(logged({u"message", u"     已清除原有Quendo系统设置"}));
+}
+
+TEST_F(unattended_fixture, list_gives_one_tab_separated_line_per_edition) {
+    os.folders.insert(u"Z:\\dist\\QuendoCSS");
+    os.folders.insert(u"Z:\\dist\\QuendoEnB");
+    record(u"QuendoCSS", product + u"QuendoCSS\\");
+    os.folders.insert(product + u"QuendoCSS");
+    record(u"QuendoCSM", u"D:\\gone\\");
+    EXPECT_EQ(run({u"/list"}), 0);
+    ASSERT_EQ(host.out.lines.size(), 9u);
+    EXPECT_EQ(host.out.lines[0],
+              u"QuendoCSS\t(简体汉字-高级管理)\tyes\t" + product + u"QuendoCSS\\\t2612130845\tyes");
+    EXPECT_EQ(host.out.lines[1], u"QuendoCSM\t(简体汉字-考场管理)\tno\tD:\\gone\\\t2612130845\tno");
+    EXPECT_EQ(host.out.lines[2], u"QuendoCSB\t(简体汉字-模拟练习)\tno");
+    EXPECT_EQ(host.out.lines[8], u"QuendoEnB\t(English-Simulation)\tyes");
+    EXPECT_TRUE(os.commands.empty()) << "the list changes nothing";
+}
+
+TEST_F(unattended_fixture, a_bad_command_line_exits_1_with_the_reason_and_does_nothing) {
+    EXPECT_EQ(run({u"/install", u"QuendoCSS", u"/list"}), 1);
+    ASSERT_GE(host.error.lines.size(), 2u);
+    EXPECT_EQ(host.error.lines[0], u"quendo-setup: two actions at once: /install and /list");
+    EXPECT_TRUE(host.error.lines[1].starts_with(u"Usage: quendo-setup"));
+    EXPECT_EQ(host.machine_asked, 0);
+    EXPECT_TRUE(os.calls.empty());
+}
+
+TEST_F(unattended_fixture, help_shows_the_usage_on_standard_output_and_exits_0) {
+    EXPECT_EQ(run({u"/?"}), 0);
+    ASSERT_FALSE(host.out.lines.empty());
+    EXPECT_TRUE(host.out.lines[0].starts_with(u"Usage: quendo-setup"));
+    EXPECT_EQ(host.machine_asked, 0);
+}
+
+TEST_F(unattended_fixture, a_log_that_cannot_be_written_exits_4_before_anything_is_done) {
+    host.log_opens = false;
+    package(u"QuendoCSS");
+    EXPECT_EQ(run({u"/install", u"QuendoCSS", u"/log", u"Q:\\no\\run.log"}), 4);
+    ASSERT_EQ(host.error.lines.size(), 1u);
+    EXPECT_TRUE(host.error.lines[0].starts_with(u"quendo-setup: cannot write the log Q:\\no\\run.log"));
+    EXPECT_TRUE(os.calls.empty());
+}
+
+}  // namespace
+}  // namespace quendo::testing
