@@ -43,16 +43,40 @@ std::optional<text> value_after(const std::vector<text>& arguments, std::size_t&
     return arguments[++i];
 }
 
+// A day: longer is a typing mistake, not a wait anyone means.
+constexpr std::chrono::seconds longest_wait{86400};
+
+bool read_seconds(const text& digits, std::chrono::seconds& seconds) {
+    if (digits.empty() || digits.size() > 5) return false;
+    long value = 0;
+    for (const char16_t c : digits) {
+        if (c < u'0' || c > u'9') return false;
+        value = value * 10 + (c - u'0');
+    }
+    if (value > longest_wait.count()) return false;
+    seconds = std::chrono::seconds(value);
+    return true;
+}
+
 }  // namespace
 
 std::variant<unattended_request, command_line_fault> read_switches(
     const std::vector<text>& arguments) {
     reading r;
+    bool wait_given = false;
     const auto fault = [](text reason) { return command_line_fault{std::move(reason)}; };
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const text& argument = arguments[i];
         const text word = switch_word(argument);
         if (word == u"?" || word == u"help") return unattended_request{};
+        if (word == u"wait") {
+            if (wait_given) return fault(u"/wait is given twice");
+            wait_given = true;
+            const auto seconds = value_after(arguments, i);
+            if (!seconds || !read_seconds(*seconds, r.request.lock_wait))
+                return fault(u"/wait needs a number of seconds, at most " + decimal(longest_wait.count()));
+            continue;
+        }
         if (word == u"log") {
             if (r.request.log_file) return fault(u"/log is given twice");
             r.request.log_file = value_after(arguments, i);
@@ -86,7 +110,7 @@ std::variant<unattended_request, command_line_fault> read_switches(
 
 text usage_text() {
     return u"Usage: quendo-setup /install <code> | /uninstall <code> | /uninstall all | /list"
-           u" [/log <file>]\n"
+           u" [/log <file>] [/wait <seconds>]\n"
            u"  /install <code>    install the edition from the distribution folder\n"
            u"  /uninstall <code>  remove the edition: its folder, shortcuts and record\n"
            u"  /uninstall all     remove every edition and the suite's settings\n"
@@ -95,6 +119,8 @@ text usage_text() {
            u"                     each recorded folder: folder, install stamp, folder there\n"
            u"                     (yes/no)\n"
            u"  /log <file>        append one line per step to the file (else standard error)\n"
+           u"  /wait <seconds>    how long to wait for another installation or removal on\n"
+           u"                     this machine to end (default 600), then exit code 5\n"
            u"  /?, /help          this text\n"
            u"Switches may begin with / or - and are read in any letter case.\n"
            u"Edition codes: QuendoCSS QuendoCSM QuendoCSB QuendoCTS QuendoCTM QuendoCTB\n"

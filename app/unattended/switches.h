@@ -1,9 +1,10 @@
 // The command line of the unattended mode, the same words on both programs:
 //   /install <code>   /uninstall <code>   /uninstall all   /list   /?  /help
-// each with /log <file>. Switches are matched without regard to case and may begin with
+// each with /log <file> and /wait <seconds>. Switches are matched without regard to case and may begin with
 // "-" as well as "/"; edition codes and "all" too.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -18,6 +19,9 @@ struct unattended_request {
     unattended_action action = unattended_action::help;
     text edition;  // the code as the catalogue spells it (install, uninstall)
     std::optional<text> log_file;
+    // How long an installation or removal waits for another one on the machine to end.
+    std::chrono::seconds lock_wait{default_lock_wait};
+    static constexpr std::chrono::seconds default_lock_wait{600};
 };
 
 // Why a command line was refused, in one line.

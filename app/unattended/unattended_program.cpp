@@ -44,11 +44,11 @@ exit_status act(const unattended_request& request, unattended_host& host, step_l
     services& machine = host.machine();
     switch (request.action) {
         case unattended_action::install:
-            return install_unattended(machine, log, request.edition);
+            return install_unattended(machine, log, request.lock_wait, request.edition);
         case unattended_action::uninstall:
-            return uninstall_unattended(machine, log, request.edition);
+            return uninstall_unattended(machine, log, request.lock_wait, request.edition);
         case unattended_action::uninstall_all:
-            return uninstall_everything_unattended(machine, log);
+            return uninstall_everything_unattended(machine, log, request.lock_wait);
         case unattended_action::list:
             write_edition_list(machine, host.standard_output());
             return exit_status::done;

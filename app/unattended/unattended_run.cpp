@@ -16,8 +16,8 @@ namespace {
 // The utility with its windows replaced by the step log.
 class headless_utility {
 public:
-    headless_utility(services& machine, step_log& log)
-        : os_(machine, log), screen_(log), ui_(screen_) {
+    headless_utility(services& machine, step_log& log, std::chrono::seconds lock_wait)
+        : os_(machine, log), screen_(log, lock_wait), ui_(screen_) {
         define_forms(ui_, os_, shared_);
     }
 
@@ -36,13 +36,19 @@ public:
     }
 
     // Chooses list entry `item` of `form_name` and clicks btn_go. The message the run
-    // ended with; nothing when the program ended instead (a run-time error).
+    // ended with; nothing when the program ended instead (see why_ended).
     std::optional<text> run(text_view form_name, int item) {
         const std::size_t shown_before = screen_.messages().size();
         ui_.choose(form_name, u"Combo1", item);
         ui_.click(form_name, u"btn_go");
         if (ui_.ended() || screen_.messages().size() == shown_before) return std::nullopt;
         return screen_.messages().back();
+    }
+
+    // Why the program ended before its run had a message: it gave up waiting for
+    // another run, or a run-time error reached a handler.
+    exit_status why_ended() const {
+        return screen_.gave_up_waiting() ? exit_status::busy : exit_status::run_time_error;
     }
 
     const std::vector<text>& list(text_view form_name) {
@@ -68,8 +74,9 @@ int index_of(const std::vector<text>& items, const auto& matches) {
 
 }  // namespace
 
-exit_status install_unattended(services& machine, step_log& log, const text& code) {
-    headless_utility utility(machine, log);
+exit_status install_unattended(services& machine, step_log& log, std::chrono::seconds lock_wait,
+                               const text& code) {
+    headless_utility utility(machine, log, lock_wait);
     if (!utility.start()) return exit_status::run_time_error;
     const auto items = utility.open(install_button, u"install");
     if (!items) return exit_status::run_time_error;
@@ -81,12 +88,13 @@ exit_status install_unattended(services& machine, step_log& log, const text& cod
         return exit_status::not_there;
     }
     const auto message = utility.run(u"install", item);
-    if (!message) return exit_status::run_time_error;
+    if (!message) return utility.why_ended();
     return *message == installation_done_message ? exit_status::done : exit_status::failed;
 }
 
-exit_status uninstall_unattended(services& machine, step_log& log, const text& code) {
-    headless_utility utility(machine, log);
+exit_status uninstall_unattended(services& machine, step_log& log, std::chrono::seconds lock_wait,
+                                 const text& code) {
+    headless_utility utility(machine, log, lock_wait);
     if (!utility.start()) return exit_status::run_time_error;
     const auto listed = utility.open(uninstall_button, u"uninstall");
     if (!listed) return exit_status::run_time_error;
@@ -100,20 +108,21 @@ exit_status uninstall_unattended(services& machine, step_log& log, const text& c
         const int item = index_of(utility.list(u"uninstall"), [&](const text& i) { return i == code; });
         if (item < 0) break;
         const auto message = utility.run(u"uninstall", item);
-        if (!message) return exit_status::run_time_error;
+        if (!message) return utility.why_ended();
         if (*message != edition_removed_message(code)) return exit_status::failed;
     }
     return exit_status::done;
 }
 
-exit_status uninstall_everything_unattended(services& machine, step_log& log) {
-    headless_utility utility(machine, log);
+exit_status uninstall_everything_unattended(services& machine, step_log& log,
+                                            std::chrono::seconds lock_wait) {
+    headless_utility utility(machine, log, lock_wait);
     if (!utility.start()) return exit_status::run_time_error;
     const auto listed = utility.open(uninstall_button, u"uninstall");
     if (!listed) return exit_status::run_time_error;
     // The remove-everything entry is the last one.
     const auto message = utility.run(u"uninstall", static_cast<int>(listed->size()) - 1);
-    if (!message) return exit_status::run_time_error;
+    if (!message) return utility.why_ended();
     return *message == everything_removed_message ? exit_status::done : exit_status::failed;
 }
 

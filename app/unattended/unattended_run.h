@@ -3,21 +3,29 @@
 // step that changes the machine written to the step log instead of shown.
 #pragma once
 
+#include <chrono>
+
 #include "app/unattended/exit_status.h"
 #include "platform/headless/step_log.h"
 #include "platform/services.h"
 
 namespace quendo {
 
+// Each run waits up to `lock_wait` for another one on the machine to end, then gives up
+// with busy. A run-time error ends it with run_time_error.
+
 // The start-up step, then the installation run of `code` with its package from the
 // distribution folder. not_there when the install list does not show the edition.
-exit_status install_unattended(services& machine, step_log& log, const text& code);
+exit_status install_unattended(services& machine, step_log& log, std::chrono::seconds lock_wait,
+                               const text& code);
 
 // The start-up step, then the one-edition removal of every listed entry of `code`.
 // not_there when the edition is not listed.
-exit_status uninstall_unattended(services& machine, step_log& log, const text& code);
+exit_status uninstall_unattended(services& machine, step_log& log, std::chrono::seconds lock_wait,
+                                 const text& code);
 
 // The start-up step, then the everything removal.
-exit_status uninstall_everything_unattended(services& machine, step_log& log);
+exit_status uninstall_everything_unattended(services& machine, step_log& log,
+                                            std::chrono::seconds lock_wait);
 
 }  // namespace quendo

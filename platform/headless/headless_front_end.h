@@ -1,8 +1,10 @@
 // The front end of the unattended mode: no window and no message box, ever (a box that
 // nobody sees would hold a deployment for ever). What the windows would show goes to the
-// step log; a started command is simply awaited.
+// step log; a started command is simply awaited; the machine's run lock is awaited for
+// a bounded time, and then the run gives up.
 #pragma once
 
+#include <chrono>
 #include <vector>
 
 #include "platform/forms.h"
@@ -12,18 +14,25 @@ namespace quendo {
 
 class headless_front_end : public front_end {
 public:
-    explicit headless_front_end(step_log& log) : log_(log) {}
+    // `lock_wait`: how long a run waits for another one on the machine to end.
+    headless_front_end(step_log& log, std::chrono::seconds lock_wait)
+        : log_(log), lock_wait_(lock_wait) {}
 
     void refresh(forms&) override {}
     void show_message(const text& message) override;
     int wait_painting(process& program) override { return program.wait(); }
+    bool take_painting(machine_lock& lock) override;
 
     // Every message the windows would have shown, in order.
     const std::vector<text>& messages() const { return messages_; }
+    // Whether a run gave up waiting for the run lock (and so the program ended).
+    bool gave_up_waiting() const { return gave_up_waiting_; }
 
 private:
     step_log& log_;
+    std::chrono::seconds lock_wait_;
     std::vector<text> messages_;
+    bool gave_up_waiting_ = false;
 };
 
 }  // namespace quendo

@@ -20,6 +20,8 @@ public:
     void make_folder(const text& path) override;
     void delete_matching(const text& pattern) override;
     std::unique_ptr<process> run_hidden(const text& command) override;
+    // Its wait is the front end's, which logs it.
+    std::unique_ptr<machine_lock> run_lock() override { return machine_.run_lock(); }
     void settings_save(const text& app, const text& section, const text& key,
                        const text& value) override;
     std::optional<settings_pairs> settings_read_all(const text& app,

@@ -2,10 +2,13 @@
 // folder on a fresh sandbox machine, with no display: exit codes, standard output and
 // error, the log file, and what lands on the machine.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -34,20 +37,27 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "quendo-unattended-XXXXXX").string();
         root = ::mkdtemp(pattern.data());
     }
-    ~program() override { fs::remove_all(root); }
+    ~program() override {
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
 
     fs::path machine() const { return root / "machine"; }
     fs::path product() const { return machine() / "drive_c/Program Files/ZELK_NumBrel/Quendo"; }
     fs::path desktop() const { return machine() / "drive_c/Documents and Settings/setup/桌面"; }
 
     // quendo-setup with `arguments` (shell words), started in the temporary folder.
-    outcome run(const std::string& arguments) const {
+    outcome run(const std::string& arguments) const { return finish(start(arguments)); }
+
+    FILE* start(const std::string& arguments) const {
         const std::string command = "cd '" + root.string() +
                                     "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "
                                     "QUENDO_MACHINE='" + machine().string() + "' '" +
                                     (dist / "quendo-setup").string() + "' " + arguments +
                                     " 2>'" + (root / "stderr").string() + "'";
-        FILE* pipe = ::popen(command.c_str(), "r");
+        return ::popen(command.c_str(), "r");
+    }
+    outcome finish(FILE* pipe) const {
         std::string out;
         char buffer[4096];
         while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
@@ -94,6 +104,45 @@ TEST_F(program, a_copy_that_fails_exits_3) {
     EXPECT_NE(log.find("\texit code 5\n"), std::string::npos) << log;
     EXPECT_NE(log.find("\tend\texit code 3 (failed)\n"), std::string::npos) << log;
     EXPECT_FALSE(fs::exists(desktop() / "QuendoCSM程序.lnk"));
+}
+
+// Another utility's run on the same machine, played by the test holding the run lock.
+class run_lock_holder {
+public:
+    explicit run_lock_holder(const fs::path& file)
+        : descriptor_(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+        EXPECT_EQ(::flock(descriptor_, LOCK_EX), 0);
+    }
+    ~run_lock_holder() { release(); }
+    void release() {
+        if (descriptor_ >= 0) ::close(descriptor_);
+        descriptor_ = -1;
+    }
+
+private:
+    int descriptor_;
+};
+
+TEST_F(program, a_run_waits_for_another_one_and_gives_up_after_the_wait_with_5) {
+    ASSERT_EQ(run("/list").exit_code, 0);  // makes the machine
+    run_lock_holder other_run(machine() / "run.lock");
+
+    const outcome busy = run("/install QuendoCSS /wait 1");
+    EXPECT_EQ(busy.exit_code, 5) << busy.error;
+    EXPECT_NE(busy.error.find("\tstill held: gave up\n"), std::string::npos) << busy.error;
+    EXPECT_FALSE(fs::exists(product() / "QuendoCSS"));
+
+    // Freed while the second run waits: that run goes on and installs.
+    FILE* waiting = start("/install QuendoCSS /wait 600 /log wait.log");
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (contents(root / "wait.log").find("\twaiting up to 600 s\n") == std::string::npos) {
+        ASSERT_LT(std::chrono::steady_clock::now(), give_up) << "the second run never waited";
+        ::usleep(10000);
+    }
+    other_run.release();
+    const outcome installed = finish(waiting);
+    EXPECT_EQ(installed.exit_code, 0) << contents(root / "wait.log");
+    EXPECT_TRUE(fs::is_regular_file(product() / "QuendoCSS/QuendoCSS.exe"));
 }
 
 TEST_F(program, a_bad_command_line_exits_1_with_the_usage_and_touches_no_machine) {

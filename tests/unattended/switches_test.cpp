@@ -41,6 +41,15 @@ TEST(switches, accepts_each_action_in_any_spelling) {
     }
 }
 
+TEST(switches, the_wait_for_another_run_is_ten_minutes_unless_given) {
+    const auto wait_of = [](std::vector<text> arguments) {
+        return std::get<unattended_request>(read_switches(arguments)).lock_wait;
+    };
+    EXPECT_EQ(wait_of(words({u"/install", u"QuendoCSS"})), std::chrono::minutes(10));
+    EXPECT_EQ(wait_of(words({u"/install", u"QuendoCSS", u"/Wait", u"0"})), std::chrono::seconds(0));
+    EXPECT_EQ(wait_of(words({u"-wait", u"86400", u"/uninstall", u"all"})), std::chrono::hours(24));
+}
+
 TEST(switches, refuses_with_a_reason) {
     const std::pair<std::vector<text>, text> cases[] = {
         {words({u"/install"}), u"/install needs an edition code"},
@@ -56,6 +65,10 @@ TEST(switches, refuses_with_a_reason) {
         {words({u"install", u"QuendoCSS"}), u"unknown word: install"},
         {words({u"/list", u"/silent"}), u"unknown word: /silent"},
         {words({u"/"}), u"unknown word: /"},
+        {words({u"/list", u"/wait"}), u"/wait needs a number of seconds, at most 86400"},
+        {words({u"/list", u"/wait", u"-5"}), u"/wait needs a number of seconds, at most 86400"},
+        {words({u"/list", u"/wait", u"86401"}), u"/wait needs a number of seconds, at most 86400"},
+        {words({u"/list", u"/wait", u"1", u"-WAIT", u"2"}), u"/wait is given twice"},
     };
     for (const auto& [arguments, reason] : cases) {
         const auto read = read_switches(arguments);

@@ -119,6 +119,26 @@ TEST_F(unattended_fixture, a_run_time_error_in_the_start_up_step_exits_4) {
     EXPECT_TRUE(os.calls_of(u"settings_save").empty());
 }
 
+TEST_F(unattended_fixture, a_run_that_finds_the_machine_busy_gives_up_with_5) {
+    package(u"QuendoCSS");
+    record(u"QuendoEnB", product + u"QuendoEnB\\");
+    os.run_lock_holder = [] {};  // another utility's run that does not end in time
+    for (const auto& arguments : {std::vector<text>{u"/install", u"QuendoCSS"},
+                                  std::vector<text>{u"/uninstall", u"QuendoEnB"},
+                                  std::vector<text>{u"/uninstall", u"all"}}) {
+        host.logs.clear();
+        auto with_log = arguments;
+        with_log.insert(with_log.end(), {u"/log", u"run.log", u"/wait", u"7"});
+        EXPECT_EQ(run(with_log), 5) << to_utf8(arguments[0]);
+        const text what = u"run lock (another installation or removal on this machine)";
+        EXPECT_TRUE(logged({what, u"waiting up to 7 s"}));
+        EXPECT_TRUE(logged({what, u"still held: gave up"}));
+        EXPECT_EQ(log().back(), step(u"end", u"exit code 5 (another run is busy)"));
+    }
+    EXPECT_TRUE(os.calls_of(u"settings_save").size() == 2) << "only the two of the test's record";
+    EXPECT_TRUE(os.calls_of(u"settings_delete").empty());
+}
+
 TEST_F(unattended_fixture, uninstall_removes_the_edition_and_exits_0) {
     record(u"QuendoCTM", product + u"QuendoCTM\\");
     os.folders.insert(product + u"QuendoCTM");
