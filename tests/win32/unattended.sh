@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# quendo-setup.exe's unattended mode under wine, with no display at all: installs,
+# lists and removes QuendoCSS from DIST, checks each exit code (that of the wine process,
+# and through "start /wait" in the command interpreter), that the output reaches the
+# caller, and what lands in the prefix. A message box would hold the program: every run
+# is bounded by a timeout, which fails the test.
+#   unattended.sh DIST
+# Runs in the wine prefix named by WINEPREFIX (HOME and TMPDIR set by the caller).
+set -euo pipefail
+dist=$(cd "$1" && pwd)
+: "${WINEPREFIX:?}" "${TMPDIR:?}"
+wine64=/usr/lib/wine/wine64
+drive_c=$WINEPREFIX/drive_c
+work=$(mktemp -d "$TMPDIR/unattended.XXXXXX")
+windows_work=$(printf 'Z:%s' "$work" | tr / '\\')
+
+# No display; a small environment whose Program Files variables come early, as in the
+# sorted environment block of Windows (the utility scans only the first 28 entries).
+small_environment=(env -i WINEPREFIX="$WINEPREFIX" HOME="$HOME" TMPDIR="$TMPDIR" LANG=C.UTF-8
+  WINEDEBUG=-all WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-}"
+  'CommonProgramFiles=C:\Program Files\Common Files' 'ProgramFiles=C:\Program Files')
+
+fail() { echo "unattended: $*" >&2; exit 1; }
+# quendo WANTED-EXIT ARGUMENTS...: quendo-setup.exe started from another folder than its
+# own, standard output in $work/out, standard error in $work/error.
+quendo() {
+  local wanted=$1 status=0
+  shift
+  (cd "$work" && exec timeout 120 "${small_environment[@]}" "$wine64" "$dist/quendo-setup.exe" "$@") \
+    >"$work/out" 2>"$work/error" || status=$?
+  [ "$status" != 124 ] || fail "quendo-setup.exe $* did not end: a message box?"
+  [ "$status" = "$wanted" ] || { cat "$work/error"; fail "quendo-setup.exe $*: exit code $status, not $wanted"; }
+}
+expect_in() {  # FILE TEXT
+  grep -qF -- "$2" "$1" || { cat "$1"; fail "'$2' not in $(basename "$1")"; }
+}
+
+quendo 0 /install QuendoCSS /log "$windows_work\\install.log"
+expect_in "$work/install.log" $'\tmessage\t安装完成'
+expect_in "$work/install.log" $'\tend\texit code 0 (done)'
+[ "$(grep -c $'\tshortcut .*\tsaved' "$work/install.log")" = 3 ] || fail "not three shortcuts saved"
+test -f "$drive_c/Program Files/ZELK_NumBrel/Quendo/QuendoCSS/QuendoCSS.exe" || fail "not installed"
+
+# Standard output: the list, UTF-8, one line per edition.
+quendo 0 -LIST
+[ "$(wc -l <"$work/out")" = 9 ] || { cat "$work/out"; fail "/list: not nine lines"; }
+expect_in "$work/out" $'QuendoCSS\t(简体汉字-高级管理)\tyes\tC:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\\t'
+
+# Without /log the steps go to standard error.
+quendo 1 /install QuendoCSS /silent
+expect_in "$work/error" "quendo-setup: unknown word: /silent"
+expect_in "$work/error" "Usage: quendo-setup"
+
+# Through the command interpreter: start /wait gives the exit code.
+windows_program=$(printf 'Z:%s' "$dist" | tr / '\\')\\quendo-setup.exe
+through_start() {  # WANTED ARGUMENTS...
+  local wanted=$1 status=0
+  shift
+  (cd "$work" && exec timeout 120 "${small_environment[@]}" "$wine64" cmd /c start /wait "$windows_program" "$@") \
+    >/dev/null 2>&1 || status=$?
+  [ "$status" = "$wanted" ] || fail "start /wait quendo-setup.exe $*: exit code $status, not $wanted"
+}
+through_start 0 /uninstall QuendoCSS /log "$windows_work\\removal.log"
+expect_in "$work/removal.log" $'\tmessage\t         QuendoCSS已经卸载'
+test ! -e "$drive_c/Program Files/ZELK_NumBrel/Quendo/QuendoCSS" || fail "the folder is still there"
+through_start 2 /uninstall QuendoCSS /log "$windows_work\\again.log"
+expect_in "$work/again.log" $'\tedition QuendoCSS\tnot installed'
+quendo 0 /uninstall all
+rm -rf "$work"
+echo "unattended: install, list, removal and exit codes checked"
