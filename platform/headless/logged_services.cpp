@@ -34,6 +34,9 @@ public:
         if (exit_code) ended(*exit_code);
         return exit_code;
     }
+    std::optional<std::intptr_t> native_wait_handle() const override {
+        return program_->native_wait_handle();
+    }
     int wait() override {
         const int exit_code = program_->wait();
         ended(exit_code);
@@ -57,6 +60,7 @@ public:
     logged_shell(std::unique_ptr<shell_object> shell, step_log& log)
         : shell_(std::move(shell)), log_(log) {}
     text desktop_folder() override { return shell_->desktop_folder(); }
+    text common_programs_folder() override { return shell_->common_programs_folder(); }
     void save_shortcut(const text& link, const text& target, const text& icon,
                        std::optional<int> window_style) override {
         logged(log_, u"shortcut " + link + u" -> " + target, u"saved",

@@ -17,6 +17,9 @@ public:
     text env_entry(long n) override { return machine_.env_entry(n); }
     text env_value(const text& name) override { return machine_.env_value(name); }
     bool path_exists(const text& path) override { return machine_.path_exists(path); }
+    std::optional<std::vector<folder_entry>> folder_contents(const text& folder) override {
+        return machine_.folder_contents(folder);
+    }
     void make_folder(const text& path) override;
     void delete_matching(const text& pattern) override;
     std::unique_ptr<process> run_hidden(const text& command) override;
