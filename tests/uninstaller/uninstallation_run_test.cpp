@@ -164,9 +164,10 @@ TEST(EverythingRemoval, RemovesTheGroupFromBothStartMenus) {
     f.open();
     f.remove_everything();
     const auto& commands = f.u.os.commands;
-    ASSERT_EQ(commands.size(), 5u);
+    ASSERT_EQ(commands.size(), 6u);
     EXPECT_EQ(commands[1], rd(start_menu));
     EXPECT_EQ(commands[2], rd(vista_programs + u"\\Pirlash"));
+    EXPECT_EQ(commands[5], rd_empty_parent);
     EXPECT_EQ(f.u.screen.messages, std::vector<text>{cleared});
 }
 
@@ -176,8 +177,9 @@ TEST(EverythingRemoval, AShellWithoutAProgramsFolderRemovesTheSpecifiedGroupOnly
     f.removals_succeed();
     f.open();
     f.remove_everything();
-    EXPECT_EQ(f.u.os.commands.size(), 4u);
+    ASSERT_EQ(f.u.os.commands.size(), 5u);
     EXPECT_EQ(f.u.os.commands[1], rd(start_menu));
+    EXPECT_EQ(f.u.os.commands[4], rd_empty_parent);
 }
 
 TEST(OneEditionRemoval, ReadOnlyShortcutsGoAndOnesThatCannotBeDeletedAreNamed) {
