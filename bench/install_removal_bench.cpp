@@ -1,21 +1,26 @@
 // Install copy and one-edition removal on a sandbox machine, driven headless through
 // the forms, side by side with `cp -r` and `rm -rf` of the same tree on the same disk.
-// Prints one line per figure: name, median seconds of ours, median of the reference, and
-// the median of the rounds' ratios of ours to the reference.
+// The package has FILES files of BYTES bytes in all, over deep and wide folders with
+// Chinese names. Prints one line per figure: name, median seconds of ours, median of the
+// reference, and the median of the rounds' ratios of ours to the reference. Every round
+// checks that the installed folder holds the whole package and that the removal left
+// nothing of it, so that a copy or removal that did less is never timed as a fast one.
 //
-//   install_removal_bench WORK_FOLDER EMULATOR [ROUNDS]
+//   install_removal_bench WORK_FOLDER EMULATOR ROUNDS FILES BYTES
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/application.h"
@@ -28,25 +33,37 @@ using namespace quendo;
 
 namespace {
 
-constexpr int package_files = 2000;
-constexpr std::size_t file_bytes = 100 * 1000;  // 2,000 files of 100 kB: 200 MB
 constexpr const char* edition = "QuendoCSS";
 
-// 2,000 files spread over nested folders, 200 MB in all.
-void make_package(const fs::path& package) {
-    std::vector<char> data(file_bytes);
+// The files spread over 16 folders wide, each with 8 below it, each of those with a
+// chain up to 5 levels deep; names in Chinese. Besides them the program and two empty
+// folders, as every package has.
+void make_package(const fs::path& package, int files, std::size_t bytes) {
+    std::vector<char> data(bytes / static_cast<std::size_t>(files));
     for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 131 + 7);
-    for (int i = 0; i < package_files; ++i) {
-        const fs::path folder = package / ("part" + std::to_string(i % 10)) /
-                                ("set" + std::to_string(i % 7)) / ("lot" + std::to_string(i % 3));
+    for (int i = 0; i < files; ++i) {
+        fs::path folder = package / ("部分" + std::to_string(i % 16)) / ("试卷集" + std::to_string(i / 16 % 8));
+        for (int level = 0; level < i / 128 % 6; ++level) folder /= "第" + std::to_string(level) + "层";
         fs::create_directories(folder);
-        data[0] = static_cast<char>(i);
-        std::ofstream(folder / ("file" + std::to_string(i) + ".dat"), std::ios::binary)
+        if (!data.empty()) data[0] = static_cast<char>(i);
+        std::ofstream(folder / ("题目" + std::to_string(i) + ".数据"), std::ios::binary)
             .write(data.data(), static_cast<std::streamsize>(data.size()));
     }
     std::ofstream(package / (std::string(edition) + ".exe")) << "program";
     fs::create_directories(package / "FormPaper");
     fs::create_directories(package / "Report");
+}
+
+// The files of a tree and their bytes, for the check that a copy holds everything.
+std::pair<long, std::uintmax_t> files_and_bytes(const fs::path& tree) {
+    long files = 0;
+    std::uintmax_t bytes = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(tree))
+        if (entry.is_regular_file()) {
+            ++files;
+            bytes += entry.file_size();
+        }
+    return {files, bytes};
 }
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
@@ -105,7 +122,8 @@ struct timings {
 
 // One install from btn_go to the completion message, then the removal of that edition
 // from btn_go to its message, on the utility as a user drives it.
-timings install_then_remove(const fs::path& machine, const fs::path& dist, const fs::path& emulator) {
+timings install_then_remove(const fs::path& machine, const fs::path& dist, const fs::path& emulator,
+                            std::pair<long, std::uintmax_t> package) {
     sandbox::machine_services os(machine, dist, emulator);
     bench_screen screen;
     forms ui(screen);
@@ -120,6 +138,9 @@ timings install_then_remove(const fs::path& machine, const fs::path& dist, const
     const double install = seconds_since(start);
     if (screen.messages.empty() || screen.messages.back() != u"安装完成")
         throw std::runtime_error("the installation did not complete");
+    const auto installed = sandbox::machine_paths(machine).to_linux(shared.install_dir);
+    if (!installed || files_and_bytes(*installed) != package)
+        throw std::runtime_error("the installed folder does not hold the whole package");
 
     ui.click(u"install", u"btn_quit");
     ui.click(u"Main", u"Command1", 1);
@@ -130,6 +151,7 @@ timings install_then_remove(const fs::path& machine, const fs::path& dist, const
     const double removal = seconds_since(start);
     if (screen.messages.back() != u"         " + from_utf8(edition) + u"已经卸载")
         throw std::runtime_error("the removal did not complete");
+    if (fs::exists(*installed)) throw std::runtime_error("the removal left the installed folder");
     return {install, removal};
 }
 
@@ -149,17 +171,20 @@ std::vector<double> ratios(const std::vector<double>& ours, const std::vector<do
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s WORK_FOLDER EMULATOR [ROUNDS]\n", argv[0]);
+    if (argc < 6) {
+        std::fprintf(stderr, "usage: %s WORK_FOLDER EMULATOR ROUNDS FILES BYTES\n", argv[0]);
         return 2;
     }
     const fs::path work = fs::absolute(argv[1]);
     const fs::path emulator = fs::absolute(argv[2]);
-    const int rounds = argc > 3 ? std::stoi(argv[3]) : 5;
+    const int rounds = std::stoi(argv[3]);
+    const int files = std::stoi(argv[4]);
+    const std::size_t bytes = std::stoull(argv[5]);
     try {
         fs::remove_all(work);
         const fs::path dist = work / "dist";
-        make_package(dist / edition);
+        make_package(dist / edition, files, bytes);
+        const auto package = files_and_bytes(dist / edition);
         fs::create_directories(dist / "comdlg32");
         std::ofstream(dist / "comdlg32" / "comdlg32.ocx") << "control";
         std::ofstream(dist / "NumBrel48.ico") << "icon";
@@ -169,7 +194,9 @@ int main(int argc, char** argv) {
         const fs::path copy = work / "copy";
         const auto reference = [&] {
             cp.push_back(run_and_time({"cp", "-r", (dist / edition).string(), copy.string()}));
+            if (files_and_bytes(copy) != package) throw std::runtime_error("cp -r did not copy the whole package");
             rm.push_back(run_and_time({"rm", "-rf", copy.string()}));
+            if (fs::exists(copy)) throw std::runtime_error("rm -rf left the copy");
         };
         reference();  // warms the page cache with the package; not counted
         cp.clear();
@@ -177,7 +204,7 @@ int main(int argc, char** argv) {
         for (int round = 0; round < rounds; ++round) {
             // Alternate who goes first, so that neither always meets the other's writeback.
             if (round % 2) reference();
-            const auto t = install_then_remove(work / "machine", dist, emulator);
+            const auto t = install_then_remove(work / "machine", dist, emulator, package);
             ours_install.push_back(t.install);
             ours_removal.push_back(t.removal);
             if (round % 2 == 0) reference();
