@@ -1,10 +1,12 @@
 // Starts commands in turn, round after round, so that a shared machine's changing load
 // falls on all of them alike; prints for each its median wall time, its median peak
 // resident memory, and the median of the rounds' ratios of the first command's time to
-// its own.
+// its own; then the same for the CPU time of the process itself (user and system), which
+// a loaded machine stretches far less than the wall time.
 //
 //   side_by_side ROUNDS COMMAND...     (each COMMAND one argument, words split on blanks)
-//   prints per command: "<median seconds> <median peak KiB> <median ratio>"
+//   prints per command:
+//   "<median seconds> <median peak KiB> <median ratio> <median CPU seconds> <median CPU ratio>"
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -25,7 +27,10 @@ namespace {
 struct sample {
     double seconds;
     long peak_kib;
+    double cpu_seconds;
 };
+
+double seconds_of(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
 
 std::vector<std::string> words(const std::string& command) {
     std::istringstream in(command);
@@ -53,7 +58,7 @@ bool run(const std::string& command, sample& measured) {
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid) return false;
     measured = {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-                usage.ru_maxrss};
+                usage.ru_maxrss, seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime)};
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -86,14 +91,17 @@ int main(int argc, char** argv) {
         }
     }
     for (const auto& taken : samples) {
-        std::vector<double> seconds, ratios;
+        std::vector<double> seconds, ratios, cpu, cpu_ratios;
         std::vector<long> peaks;
         for (std::size_t round = 0; round < taken.size(); ++round) {
             seconds.push_back(taken[round].seconds);
             peaks.push_back(taken[round].peak_kib);
             ratios.push_back(samples[0][round].seconds / taken[round].seconds);
+            cpu.push_back(taken[round].cpu_seconds);
+            cpu_ratios.push_back(samples[0][round].cpu_seconds / taken[round].cpu_seconds);
         }
-        std::printf("%.4f %ld %.4f\n", median(seconds), median(peaks), median(ratios));
+        std::printf("%.4f %ld %.4f %.4f %.4f\n", median(seconds), median(peaks), median(ratios),
+                    median(cpu), median(cpu_ratios));
     }
     return 0;
 }
