@@ -5,6 +5,9 @@
 // reference, and the median of the rounds' ratios of ours to the reference. Every round
 // checks that the installed folder holds the whole package and that the removal left
 // nothing of it, so that a copy or removal that did less is never timed as a fast one.
+// Each timed step starts with everything written to disk: a tree removed before the
+// kernel has written it out costs next to nothing, and which side met that depended on
+// how long after its copy the removal came.
 //
 //   install_removal_bench WORK_FOLDER EMULATOR ROUNDS FILES BYTES
 #include <spawn.h>
@@ -70,14 +73,21 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Runs the reference in a session of its own, as the utility starts its commands: the
+// kernel schedules each session as a group of its own, and on a loaded machine a new
+// session's program got a share of the cores different from one in this session's.
 double run_and_time(std::vector<std::string> argv) {
     std::vector<char*> args;
     for (auto& a : argv) args.push_back(a.data());
     args.push_back(nullptr);
+    posix_spawnattr_t own_session;
+    posix_spawnattr_init(&own_session);
+    posix_spawnattr_setflags(&own_session, POSIX_SPAWN_SETSID);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0)
-        throw std::runtime_error("cannot start " + argv[0]);
+    const int error = posix_spawnp(&pid, args[0], nullptr, &own_session, args.data(), environ);
+    posix_spawnattr_destroy(&own_session);
+    if (error != 0) throw std::runtime_error("cannot start " + argv[0]);
     int status = 0;
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(argv[0] + " failed");
@@ -133,6 +143,7 @@ timings install_then_remove(const fs::path& machine, const fs::path& dist, const
     ui.click(u"Main", u"Command1", 0);
     ui.choose(u"install", u"Combo1", 0);
     wait_for_started_programs(machine);
+    ::sync();
     auto start = std::chrono::steady_clock::now();
     ui.click(u"install", u"btn_go");
     const double install = seconds_since(start);
@@ -146,6 +157,7 @@ timings install_then_remove(const fs::path& machine, const fs::path& dist, const
     ui.click(u"Main", u"Command1", 1);
     ui.choose(u"uninstall", u"Combo1", 0);
     wait_for_started_programs(machine);
+    ::sync();
     start = std::chrono::steady_clock::now();
     ui.click(u"uninstall", u"btn_go");
     const double removal = seconds_since(start);
@@ -193,8 +205,10 @@ int main(int argc, char** argv) {
         std::vector<double> ours_install, ours_removal, cp, rm;
         const fs::path copy = work / "copy";
         const auto reference = [&] {
+            ::sync();
             cp.push_back(run_and_time({"cp", "-r", (dist / edition).string(), copy.string()}));
             if (files_and_bytes(copy) != package) throw std::runtime_error("cp -r did not copy the whole package");
+            ::sync();
             rm.push_back(run_and_time({"rm", "-rf", copy.string()}));
             if (fs::exists(copy)) throw std::runtime_error("rm -rf left the copy");
         };
