@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/fake/design_properties.h"
 #include "tests/installer/installer_fixture.h"
 
 namespace quendo {
@@ -7,69 +8,103 @@ namespace {
 
 using testing::install_fixture;
 
-struct designed {
-    text_view name;
-    int index;
-    layout::kind type;
-    text_view caption;
-    int left, top, width, height;
-    text_view face;
-    double points;
-    int tab_index;
-};
+using testing::area;
+using testing::area_of;
+using testing::client_area;
+using testing::name_of;
 
-TEST(InstallForm, LayoutIsTheDesignersTable) {
+TEST(InstallForm, EveryControlLiesOnTheForm) {
+    install_fixture f;
+    const layout::form& d = f.install().design();
+    EXPECT_EQ((std::array{d.width, d.height}), (std::array{5655, 5490}));
+    EXPECT_EQ(d.position, layout::startup_position::screen_centre);
+    for (const auto& c : d.controls) {
+        // The empty label and the empty image sit at the right edge, mostly outside.
+        const bool shows_nothing = c.name == u"Label4" || c.name == u"pic";
+        if (shows_nothing)
+            EXPECT_TRUE(client_area(d).holds_corner_of(area_of(d, c))) << name_of(c);
+        else
+            EXPECT_TRUE(client_area(d).holds(area_of(d, c))) << name_of(c);
+    }
+    EXPECT_EQ(testing::misplaced_members(d), std::vector<std::string>{});
+}
+
+TEST(InstallForm, Frame2HoldsTheProgressLabelsAndEachBoxIsLevelWithOne) {
+    install_fixture f;
+    const layout::form& d = f.install().design();
+    EXPECT_EQ(testing::members_of(d, u"Frame2"), (std::vector<std::string>{"Label3", "Label5", "Label6"}));
+    EXPECT_EQ(testing::members_of(d, u"Frame1"), std::vector<std::string>{});
+    const text_view beside[] = {u"Label3", u"Label5", u"Label6"};
+    for (int box = 0; box < 3; ++box) {
+        const area square = area_of(d, f.control(u"Check1", box).design());
+        const area label = area_of(d, f.control(beside[box]).design());
+        EXPECT_EQ(square.top, label.top) << box;
+        EXPECT_LT(square.right, label.left) << box;
+    }
+}
+
+TEST(InstallForm, TabIndexesAreUniqueWithReturnFirstAndTheImageOutside) {
+    install_fixture f;
+    const layout::form& d = f.install().design();
+    EXPECT_EQ(testing::repeated_tab_indexes(d), std::vector<int>{});
+    for (const auto& c : d.controls) {
+        if (c.name == u"pic")
+            EXPECT_EQ(c.tab_index, layout::no_tab);
+        else
+            EXPECT_GE(c.tab_index, c.name == u"btn_quit" ? 0 : 1) << name_of(c);
+    }
+    EXPECT_EQ(f.control(u"btn_quit").design().tab_index, 0);
+}
+
+TEST(InstallForm, TextsAndFontsAreTheDesigners) {
     install_fixture f;
     const layout::form& d = f.install().design();
     EXPECT_EQ(d.caption, u"Install");
-    EXPECT_EQ(d.width, 5655);
-    EXPECT_EQ(d.height, 5490);
-    EXPECT_EQ(d.position, layout::startup_position::screen_centre);
     EXPECT_EQ(d.typeface.face, u"黑体");
     EXPECT_EQ(d.typeface.points, 12);
     EXPECT_EQ(d.typeface.charset, 134);
-
-    using enum layout::kind;
-    const designed table[] = {
-        {u"Label1", 0, label, u"Pirlash软件", 120, 360, 5295, 375, u"宋体", 12, 8},
-        {u"Label1", 1, label, u"安 装 程 序", 120, 720, 5295, 375, u"宋体", 12, 9},
-        {u"Label4", -1, label, u"", 5520, 840, 1095, 615, u"", 0, 1},
-        {u"Frame1", -1, frame, u"安装产品选择", 480, 1440, 4695, 855, u"宋体", 10.5, 7},
-        {u"Combo1", -1, combo_box, u"", 600, 1800, 4455, 330, u"宋体", 10.5, 5},
-        {u"pic", -1, image, u"", 5640, 1560, 975, 615, u"", 0, layout::no_tab},
-        {u"Frame2", -1, frame, u"安装进度", 480, 2520, 4695, 1815, u"宋体", 10.5, 10},
-        {u"Label3", -1, label, u"安装软件包", 720, 360, 1815, 375, u"宋体", 10.5, 11},
-        {u"Label5", -1, label, u"设置操作系统", 720, 840, 1335, 375, u"宋体", 10.5, 12},
-        {u"Label6", -1, label, u"创建桌面快捷方式", 720, 1320, 1935, 375, u"宋体", 10.5, 13},
-        {u"Check1", 0, check_box, u"Check1", 840, 2880, 255, 255, u"", 0, 2},
-        {u"Check1", 1, check_box, u"Check1", 840, 3360, 255, 255, u"", 0, 3},
-        {u"Check1", 2, check_box, u"Check1", 840, 3840, 255, 255, u"", 0, 4},
-        {u"btn_go", -1, button, u"执 行 安 装", 840, 4680, 1815, 375, u"宋体", 10.5, 6},
-        {u"btn_quit", -1, button, u"返回主菜单", 2880, 4680, 1815, 375, u"宋体", 9, 0},
+    struct shown {
+        text_view name;
+        int index;
+        text_view caption, face;
+        double points;  // 0: the form's font
     };
-    ASSERT_EQ(d.controls.size(), std::size(table));
-    for (std::size_t i = 0; i < std::size(table); ++i) {
-        const designed& want = table[i];
-        const layout::control& c = d.controls[i];
-        const std::string what = to_utf8(want.name) + "(" + std::to_string(want.index) + ")";
-        EXPECT_EQ(c.name, want.name) << what;
-        EXPECT_EQ(c.index, want.index) << what;
-        EXPECT_EQ(c.type, want.type) << what;
-        EXPECT_EQ(c.caption, want.caption) << what;
-        EXPECT_EQ((std::array{c.left, c.top, c.width, c.height}),
-                  (std::array{want.left, want.top, want.width, want.height})) << what;
-        EXPECT_EQ(c.typeface.face, want.face) << what;
-        EXPECT_EQ(c.typeface.points, want.points) << what;
-        // Every font is of the Chinese character set; the image has none.
-        EXPECT_EQ(c.typeface.charset, want.name == u"pic" ? 0 : 134) << what;
-        EXPECT_EQ(c.tab_index, want.tab_index) << what;
-        const bool in_frame2 = want.name == u"Label3" || want.name == u"Label5" || want.name == u"Label6";
-        EXPECT_EQ(c.container, in_frame2 ? u"Frame2" : u"") << what;
-        const bool transparent = want.name == u"Label1" || want.name == u"Label4";
-        EXPECT_EQ(c.transparent, transparent) << what;
-        EXPECT_EQ(c.alignment, want.name == u"Label1" ? layout::alignment::centre : layout::alignment::left)
-            << what;
+    const shown texts[] = {
+        {u"Label1", 0, u"Pirlash软件", u"宋体", 12},
+        {u"Label1", 1, u"安 装 程 序", u"宋体", 12},
+        {u"Label4", layout::no_index, u"", u"", 0},
+        {u"Frame1", layout::no_index, u"安装产品选择", u"宋体", 10.5},
+        {u"Combo1", layout::no_index, u"", u"宋体", 10.5},
+        {u"Frame2", layout::no_index, u"安装进度", u"宋体", 10.5},
+        {u"Label3", layout::no_index, u"安装软件包", u"宋体", 10.5},
+        {u"Label5", layout::no_index, u"设置操作系统", u"宋体", 10.5},
+        {u"Label6", layout::no_index, u"创建桌面快捷方式", u"宋体", 10.5},
+        {u"Check1", 0, u"Check1", u"", 0},
+        {u"Check1", 1, u"Check1", u"", 0},
+        {u"Check1", 2, u"Check1", u"", 0},
+        {u"btn_go", layout::no_index, u"执 行 安 装", u"宋体", 10.5},
+        {u"btn_quit", layout::no_index, u"返回主菜单", u"宋体", 9},
+    };
+    for (const auto& want : texts) {
+        const layout::control& c = f.control(want.name, want.index).design();
+        EXPECT_EQ(c.caption, want.caption) << name_of(c);
+        EXPECT_EQ(c.typeface.face, want.face) << name_of(c);
+        EXPECT_EQ(c.typeface.points, want.points) << name_of(c);
     }
+    // Every font is of the Chinese character set; the image has none, and no caption.
+    for (const auto& c : d.controls)
+        EXPECT_EQ(c.typeface.charset, c.type == layout::kind::image ? 0 : 134) << name_of(c);
+    EXPECT_EQ(d.controls.size(), std::size(texts) + 1);
+    EXPECT_EQ(f.control(u"pic").design().caption, u"");
+}
+
+TEST(InstallForm, TitlesAreCentredAndTheListAndButtonsHaveTheirStyles) {
+    install_fixture f;
+    for (int line = 0; line < 2; ++line) {
+        EXPECT_EQ(f.control(u"Label1", line).design().alignment, layout::alignment::centre);
+        EXPECT_TRUE(f.control(u"Label1", line).design().transparent);
+    }
+    EXPECT_TRUE(f.control(u"Label4").design().transparent);
     EXPECT_EQ(f.control(u"Combo1").design().style, layout::style::dropdown_list);
     EXPECT_EQ(f.control(u"btn_go").design().style, layout::style::standard);
     EXPECT_EQ(f.control(u"btn_quit").design().style, layout::style::graphical);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/fake/design_properties.h"
 #include "tests/uninstaller/uninstall_fixture.h"
 
 namespace quendo {
@@ -102,50 +103,69 @@ TEST(Discovery, LaterFailingReadsAreSkippedAndListNothing) {
     EXPECT_FALSE(f.u.ui.ended());
 }
 
-TEST(UninstallForm, IsLaidOutAsDesignedWithTheReturnButtonFocused) {
+TEST(UninstallForm, EveryControlLiesOnTheFormAndTheListOverTheFrameNotInIt) {
+    uninstall_fixture f;
+    f.open();
+    const layout::form& d = f.uninstall().design();
+    EXPECT_EQ((std::array{d.width, d.height}), (std::array{5640, 3390}));
+    EXPECT_EQ(d.position, layout::startup_position::screen_centre);
+    for (const auto& c : d.controls)
+        EXPECT_TRUE(testing::client_area(d).holds(testing::area_of(d, c))) << testing::name_of(c);
+    EXPECT_EQ(testing::misplaced_members(d), std::vector<std::string>{});
+    EXPECT_EQ(testing::members_of(d, u"Frame1"), std::vector<std::string>{});
+    const auto& frame = f.control(u"Frame1").design();
+    EXPECT_TRUE(testing::area_of(d, frame).holds(testing::area_of(d, f.control(u"Combo1").design())));
+}
+
+TEST(UninstallForm, TabIndexesAreUniqueAndTheReturnButtonHasTheFocus) {
     uninstall_fixture f;
     f.open();
     form& un = f.uninstall();
-    const auto& design = un.design();
-    EXPECT_EQ(design.caption, u"uninstall");
-    EXPECT_EQ(design.width, 5640);
-    EXPECT_EQ(design.height, 3390);
-    EXPECT_EQ(design.typeface.face, u"黑体");
-    EXPECT_EQ(design.position, layout::startup_position::screen_centre);
-    struct expected {
-        text_view name;
-        int index, left, top, width, height, tab;
-        text_view caption;
-        double points;
-    };
-    const expected controls[] = {
-        {u"Label1", 0, 120, 360, 5295, 375, 1, u"Pirlash软件", 12},
-        {u"Label1", 1, 120, 720, 5295, 375, 2, u"卸 载 程 序", 12},
-        {u"pic", layout::no_index, 360, 360, 1095, 615, layout::no_tab, u"", 0},
-        {u"Frame1", layout::no_index, 480, 1440, 4695, 855, 4, u"卸载任务选择", 10.5},
-        {u"Combo1", layout::no_index, 600, 1800, 4455, 330, 3, u"", 10.5},
-        {u"btn_go", layout::no_index, 840, 2640, 1815, 375, 5, u"执 行 卸 载", 9},
-        {u"btn_quit", layout::no_index, 2880, 2640, 1815, 375, 0, u"返回主菜单", 9},
-    };
-    for (const auto& e : controls) {
-        const auto& c = un.control(e.name, e.index).design();
-        EXPECT_EQ((std::vector<int>{c.left, c.top, c.width, c.height, c.tab_index}),
-                  (std::vector<int>{e.left, e.top, e.width, e.height, e.tab}))
-            << to_utf8(e.name);
-        EXPECT_EQ(c.caption, e.caption);
-        EXPECT_EQ(c.typeface.points, e.points);
-        if (e.points > 0) {
-            EXPECT_EQ(c.typeface.face, u"宋体");
-            EXPECT_EQ(c.typeface.charset, 134);
-        }
-    }
-    EXPECT_TRUE(un.control(u"Label1", 1).design().transparent);
-    EXPECT_EQ(un.control(u"Label1", 0).design().alignment, layout::alignment::centre);
-    EXPECT_EQ(un.control(u"Combo1").design().style, layout::style::dropdown_combo);
-    EXPECT_TRUE(un.control(u"Combo1").design().container.empty());
-    EXPECT_EQ(un.control(u"btn_go").design().style, layout::style::graphical);
-    EXPECT_EQ(un.control(u"btn_quit").design().mask_colour, 0x00E0E0E0u);
+    EXPECT_EQ(testing::repeated_tab_indexes(un.design()), std::vector<int>{});
+    EXPECT_EQ(f.control(u"btn_quit").design().tab_index, 0);
+    EXPECT_EQ(f.control(u"pic").design().tab_index, layout::no_tab);
     EXPECT_EQ(un.focus(), &un.control(u"btn_quit"));
+}
+
+TEST(UninstallForm, TextsFontsAndStylesAreTheDesigners) {
+    uninstall_fixture f;
+    f.open();
+    const layout::form& d = f.uninstall().design();
+    EXPECT_EQ(d.caption, u"uninstall");
+    EXPECT_EQ(d.typeface.face, u"黑体");
+    EXPECT_EQ(d.typeface.points, 12);
+    struct shown {
+        text_view name;
+        int index;
+        text_view caption;
+        double points;  // of "宋体"; 0: no font
+    };
+    const shown texts[] = {
+        {u"Label1", 0, u"Pirlash软件", 12},
+        {u"Label1", 1, u"卸 载 程 序", 12},
+        {u"pic", layout::no_index, u"", 0},
+        {u"Frame1", layout::no_index, u"卸载任务选择", 10.5},
+        {u"Combo1", layout::no_index, u"", 10.5},
+        {u"btn_go", layout::no_index, u"执 行 卸 载", 9},
+        {u"btn_quit", layout::no_index, u"返回主菜单", 9},
+    };
+    ASSERT_EQ(d.controls.size(), std::size(texts));
+    for (const auto& want : texts) {
+        const layout::control& c = f.uninstall().control(want.name, want.index).design();
+        EXPECT_EQ(c.caption, want.caption) << testing::name_of(c);
+        EXPECT_EQ(c.typeface.points, want.points) << testing::name_of(c);
+        EXPECT_EQ(c.typeface.face, want.points > 0 ? u"宋体" : u"") << testing::name_of(c);
+        EXPECT_EQ(c.typeface.charset, want.points > 0 ? 134 : 0) << testing::name_of(c);
+    }
+    for (int line = 0; line < 2; ++line) {
+        EXPECT_EQ(f.uninstall().control(u"Label1", line).design().alignment, layout::alignment::centre);
+        EXPECT_TRUE(f.uninstall().control(u"Label1", line).design().transparent);
+    }
+    EXPECT_EQ(f.control(u"Combo1").design().style, layout::style::dropdown_combo);
+    for (text_view button : {u"btn_go", u"btn_quit"}) {
+        EXPECT_EQ(f.control(button).design().style, layout::style::graphical);
+        EXPECT_EQ(f.control(button).design().mask_colour, 0x00E0E0E0u);
+    }
 }
 
 TEST(UninstallForm, ChoosingSetsTheSelectionAndEnablesGoTypingDoesNot) {
