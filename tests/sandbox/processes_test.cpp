@@ -71,13 +71,16 @@ protected:
 };
 
 TEST_F(Processes, RunHiddenReturnsAtOnceAndTheHandleGivesTheExitCode) {
-    const fs::path marker = t.root() / "done";
-    program(t.drive_c() / "slow.exe", "sleep 1; touch '" + marker.string() + "'; exit 7");
-    const auto started = std::chrono::steady_clock::now();
+    // The program goes on only once the test writes to its pipe: were run_hidden to wait
+    // for it, the test would hang.
+    const fs::path marker = t.root() / "done", go_on = t.root() / "go_on";
+    ASSERT_EQ(::mkfifo(go_on.c_str(), 0600), 0);
+    program(t.drive_c() / "slow.exe",
+            "read line < '" + go_on.string() + "'; touch '" + marker.string() + "'; exit 7");
     auto p = os.run_hidden(u"C:\\slow.exe");
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 500ms);
     EXPECT_FALSE(fs::exists(marker));
     EXPECT_EQ(p->wait_for(0ms), std::nullopt);
+    std::ofstream(go_on) << "go\n";
     EXPECT_EQ(p->wait(), 7);
     EXPECT_TRUE(fs::exists(marker));
     EXPECT_EQ(p->wait_for(0ms), 7);  // asked again, the same answer
@@ -104,11 +107,13 @@ TEST_F(Processes, AProgramRunsDetachedWithTheMachineAndTheWorkingFolder) {
 }
 
 TEST_F(Processes, ADroppedHandleLeavesNoZombieAndTheOutcomeIsLogged) {
-    const fs::path pid_file = t.root() / "pid";
-    program(t.drive_c() / "quick.exe", "echo $$ > '" + pid_file.string() + "'; sleep 0.2");
+    // The program tells its process number on a pipe; it cannot end before the test opens
+    // the pipe, by which time its handle is gone.
+    const fs::path pid_pipe = t.root() / "pid";
+    ASSERT_EQ(::mkfifo(pid_pipe.c_str(), 0600), 0);
+    program(t.drive_c() / "quick.exe", "echo $$ > '" + pid_pipe.string() + "'");
     os.run_hidden(u"C:\\quick.exe");  // the handle is dropped at once
-    for (int i = 0; i < 100 && read(pid_file).empty(); ++i) std::this_thread::sleep_for(20ms);
-    const std::string proc = "/proc/" + read(pid_file);
+    const std::string proc = "/proc/" + read(pid_pipe);
     for (int i = 0; i < 200 && fs::exists(proc); ++i) std::this_thread::sleep_for(20ms);
     EXPECT_FALSE(fs::exists(proc)) << "still there (a zombie?)";
     for (int i = 0; i < 100 && log().find("exit 0") == std::string::npos; ++i) std::this_thread::sleep_for(20ms);

@@ -6,8 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
+#include <functional>
 
 #include "platform/run_time_error.h"
 #include "platform/sandbox/registry.h"
@@ -149,11 +148,21 @@ TEST(Registry, AWriterKilledMidWayLosesNothingWrittenBefore) {
     const fs::path file = t.folder() / "registry.sqlite3";
     const key_path kept{u"HKEY_CURRENT_USER", u"Kept"}, busy{u"HKEY_CURRENT_USER", u"Busy"};
     registry(file).set_value(kept, u"path", u"C:\\x\\");
+    // The writer says on a pipe when it is well under way; it is killed then.
+    int under_way[2];
+    ASSERT_EQ(::pipe(under_way), 0);
     const pid_t writer = in_child([&] {
+        ::close(under_way[0]);
         registry r(file);
-        for (int i = 0;; ++i) r.set_value(busy, u"v" + decimal(i), decimal(i));
+        for (int i = 0;; ++i) {
+            r.set_value(busy, u"v" + decimal(i), decimal(i));
+            if (i == 50 && ::write(under_way[1], "w", 1) != 1) return;
+        }
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ::close(under_way[1]);
+    char signal_byte = 0;
+    EXPECT_EQ(::read(under_way[0], &signal_byte, 1), 1);
+    ::close(under_way[0]);
     ::kill(writer, SIGKILL);
     status_of(writer);
 
