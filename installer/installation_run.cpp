@@ -30,7 +30,7 @@ text not_copied_message(const text& code, const std::vector<text>& files) {
 // The run's work under the machine-wide run lock; the message that reports it.
 text install_edition(forms& ui, form& install, services& os, common& shared) {
     const text code = shared.edition_rows(shared.row_of_item(shared.selected_item), 0);
-    shared.install_dir = program_files_folder(os) + u"ZELK_NumBrel\\Quendo\\" + code + u"\\";
+    shared.install_dir = program_files_folder(os) + text(product_folder) + code + u"\\";
     // A folder the uninstaller would refuse could never be removed by the utility.
     if (!is_removable_installation_folder(shared.install_dir, code)) raise(error_number::bad_file_name);
     const text package = os.app_folder() + u"\\" + code;

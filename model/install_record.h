@@ -8,6 +8,8 @@
 namespace quendo {
 
 inline constexpr text_view settings_application = u"ZELK_NumBrel";
+// The product folder under Program Files; it holds one folder per edition, named by its code.
+inline constexpr text_view product_folder = u"ZELK_NumBrel\\Quendo\\";
 
 // yymmddhhmm from fixed positions of date_text (3, 6, 9) and time_text (1, 4).
 text install_stamp(services& os);

@@ -1,5 +1,7 @@
 #include "model/recorded_folder_check.h"
 
+#include "model/install_record.h"
+
 namespace quendo {
 
 namespace {
@@ -41,7 +43,7 @@ bool has_dot_level(text_view s) {
 }  // namespace
 
 bool is_removable_installation_folder(text_view folder, text_view code) {
-    const text tail = u"\\ZELK_NumBrel\\Quendo\\" + text(code) + u"\\";
+    const text tail = u"\\" + text(product_folder) + text(code) + u"\\";
     if (!starts_with_drive(folder) || folder.size() < 2 + tail.size() ||
         !ends_with_ignoring_case(folder, tail))
         return false;

@@ -112,6 +112,7 @@ text remove_everything(forms& ui, services& os, common& shared, long listed_edit
     removals.wait_for_running(ui);
 
     const text program_files = os.env_value(u"ProgramFiles");
+    // The product folder, spelt as this removal has always written it (names compare without case).
     removals.start(program_files + u"\\ZELK_Numbrel\\Quendo\\");
     const auto shell = os.create_shell_object();
     const text desktop = shell->desktop_folder();
