@@ -33,7 +33,7 @@ struct common {
     checked_table<text, 21, 2> edition_rows;
     // Entry i: the edition_rows row shown as entry i of the install list.
     checked_table<std::int16_t, 21> row_of_item;
-    // The chosen list entry of the open form, -1 for none.
+    // The chosen list entry of the open form, -1 for none; each form sets -1 as it loads.
     long selected_item = 0;
     text install_dir;     // ends in "\"
     text edition_folder;  // edition code + "\"

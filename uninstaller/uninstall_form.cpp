@@ -13,7 +13,8 @@ constexpr layout::font choice_font{u"宋体", 10.5, 134};
 constexpr layout::font button_font{u"宋体", 9, 134};
 constexpr std::uint32_t button_mask = 0x00E0E0E0;
 
-// Later controls are drawn in front of earlier ones: Combo1 lies over Frame1's area.
+// Combo1 lies over Frame1's area without being inside it; the front ends draw frames
+// behind the controls placed over them.
 constexpr layout::control uninstall_controls[] = {
     {.name = u"Label1", .index = 0, .type = kind::label, .caption = u"Pirlash软件",
      .left = 120, .top = 360, .width = 5295, .height = 375, .typeface = title_font,

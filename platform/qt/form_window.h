@@ -42,7 +42,7 @@ private:
     int pixels(int twips) const;
 
     forms& ui_;
-    const form* form_;  // compared only: the form may be gone before its window
+    const form* form_;  // the form may be gone before its window: read only while it is open
     const layout::form* design_;
     text form_name_;
     double dpi_;

@@ -1,6 +1,7 @@
 // commands.log: the machine's record of the programs started on it, one line each:
-// the time, the outcome ("started" until it is known, then "exit N", "signal N"; or
-// "not found" for a program that could not be started) and the command line.
+// the time, the outcome ("started" until it is known, then "exit N", "signal N", or
+// "exit ?" when it cannot be learnt; "not found" for a program that is not there, "not
+// started" for one that could not be started) and the command line.
 #pragma once
 
 #include <filesystem>
