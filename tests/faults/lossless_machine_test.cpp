@@ -11,6 +11,7 @@
 
 #include "tests/faults/own_mount_namespace.h"
 #include "tests/sandbox/headless_utility.h"
+#include "tests/sandbox/held_write_lock.h"
 
 namespace quendo {
 namespace {
@@ -130,21 +131,6 @@ TEST(LosslessMachine, ARemovalLeavesAMountInsideWholeAndSaysSo) {
     if (outcome.not_run) GTEST_SKIP() << "mounting is not allowed here: " << *outcome.not_run;
     EXPECT_EQ(outcome.findings, "");
 }
-
-// Holds the registry's write lock, as a writer in another process does, while it lives.
-class held_write_lock {
-public:
-    explicit held_write_lock(const fs::path& file) {
-        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    }
-    ~held_write_lock() { sqlite3_close(db_); }
-    held_write_lock(const held_write_lock&) = delete;
-    held_write_lock& operator=(const held_write_lock&) = delete;
-
-private:
-    sqlite3* db_ = nullptr;
-};
 
 TEST(LosslessMachine, ALockedStoreIsReadAndAWriteGivesUpWithError75) {
     sandbox_utility u{"QuendoCSS", "QuendoEnB"};

@@ -10,6 +10,7 @@
 
 #include "platform/run_time_error.h"
 #include "platform/sandbox/registry.h"
+#include "tests/sandbox/held_write_lock.h"
 #include "tests/sandbox/temporary_machine.h"
 
 namespace quendo::sandbox {
@@ -66,21 +67,6 @@ TEST(Registry, TextsFromNamesThatAreNotUtf8ComeBackUnchanged) {
     EXPECT_EQ(r.values({u"HKEY_CURRENT_USER", u"App"}),
               (std::vector<registry_value>{{gbk_folder, u"REG_SZ", gbk_folder}, {other, u"REG_SZ", other}}));
 }
-
-// Holds the store's write lock, as a writer in another process does, while it lives.
-class held_write_lock {
-public:
-    explicit held_write_lock(const fs::path& file) {
-        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    }
-    ~held_write_lock() { sqlite3_close(db_); }
-    held_write_lock(const held_write_lock&) = delete;
-    held_write_lock& operator=(const held_write_lock&) = delete;
-
-private:
-    sqlite3* db_ = nullptr;
-};
 
 TEST(Registry, ReadersNeverWaitForAWriterAndAWriterGivesUpWithError75) {
     temporary_machine t;
