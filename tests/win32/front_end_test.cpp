@@ -18,17 +18,23 @@ constexpr layout::control failing_controls[] = {
 constexpr layout::form failing_design{.name = u"failing", .caption = u"failing form",
                                       .width = 3000, .height = 1500, .controls = failing_controls};
 
-// Its button fails the way a window the system refuses does: with no run-time error,
-// so that the forms runtime lets it through.
+// Its button fails; the forms runtime shows that as a run-time error, and the box for it
+// is refused by the system, as a window can be: a failure with no run-time error that
+// leaves the runtime and reaches the window procedure.
 struct failing_form : form {
     explicit failing_form(forms& ui) : form(ui, failing_design) {}
     void on_load() override { ui.show(u"failing"); }
-    void on_click(std::u16string_view, int) override { throw std::runtime_error("窗体无法创建"); }
+    void on_click(std::u16string_view, int) override { throw std::runtime_error("按钮失败"); }
+};
+
+struct refused_box_front_end : windows_front_end {
+    using windows_front_end::windows_front_end;
+    void show_message(const text&) override { throw std::runtime_error("窗体无法创建"); }
 };
 
 class front_end_failures : public ::testing::Test {
 protected:
-    windows_front_end screen{GetModuleHandleW(nullptr), nullptr};
+    refused_box_front_end screen{GetModuleHandleW(nullptr), nullptr};
     forms ui{screen};
     HWND form_window = nullptr;
     HWND button = nullptr;
