@@ -14,8 +14,8 @@ inline constexpr text_view everything_removed_message = u"     已清除原有Qu
 
 // Removes everything and gives the message to show: success only when every folder,
 // edition record and desktop shortcut of the suite the run set out to remove is gone;
-// else what is left, one a line. An empty product parent folder goes too. `listed_editions` is the number of edition rows the
-// form lists. From the deletion of the desktop shortcuts on, a failing step is skipped
+// else what is left, one a line. An empty product parent folder goes too.
+// `listed_editions` is the number of edition rows the form lists. From the deletion of the desktop shortcuts on, a failing step is skipped
 // and the next one runs; the caller's closing steps continue on error too.
 text remove_everything(forms& ui, services& os, common& shared, long listed_editions);
 
