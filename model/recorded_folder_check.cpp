@@ -8,10 +8,6 @@ namespace {
 
 constexpr text_view forbidden_characters = u"\"%<>|*?";
 
-char16_t lower_latin(char16_t c) {
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-}
-
 bool ends_with_ignoring_case(text_view s, text_view tail) {
     if (s.size() < tail.size()) return false;
     const text_view end = s.substr(s.size() - tail.size());

@@ -1,5 +1,7 @@
 #include "platform/text.h"
 
+#include <algorithm>
+
 namespace quendo {
 
 text mid(text_view s, long start, long length) {
@@ -134,6 +136,16 @@ text from_utf8(std::string_view s) {
         s.remove_prefix(length);
     }
     return out;
+}
+
+char16_t lower_latin(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
+
+bool same_ignoring_latin_case(text_view a, text_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {
+               return lower_latin(x) == lower_latin(y);
+           });
 }
 
 }  // namespace quendo

@@ -25,6 +25,11 @@ long len(text_view s);
 
 text decimal(long long n);
 
+// Windows compares names without case; within the Latin capitals that is all it takes
+// for the names the utility compares.
+char16_t lower_latin(char16_t c);
+bool same_ignoring_latin_case(text_view a, text_view b);
+
 // Bytes to text and back, losing nothing: a byte that is not part of well-formed UTF-8
 // (a stray byte, an overlong form, an encoded surrogate, a value above U+10FFFF) becomes
 // the lone surrogate U+DC80..U+DCFF (U+DC00 + the byte), and to_utf8 turns that back

@@ -50,18 +50,11 @@ private:
     std::vector<std::unique_ptr<process>> running_;
 };
 
-char16_t lower_latin(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
-
-bool same_letters(text_view a, text_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return lower_latin(x) == lower_latin(y); });
-}
-
 // "Quendo*.lnk", names compared without regard to case as on Windows.
 bool is_suite_shortcut(const folder_entry& entry) {
     const text_view name = entry.name;
-    return !entry.is_folder && name.size() >= 10 && same_letters(name.substr(0, 6), u"Quendo") &&
-           same_letters(name.substr(name.size() - 4), u".lnk");
+    return !entry.is_folder && name.size() >= 10 && same_ignoring_latin_case(name.substr(0, 6), u"Quendo") &&
+           same_ignoring_latin_case(name.substr(name.size() - 4), u".lnk");
 }
 
 // The settings sections of the editions still in the store; one that cannot be read

@@ -8,16 +8,6 @@ namespace quendo {
 
 namespace {
 
-char16_t lower_latin(char16_t c) {
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-}
-
-bool same_without_case(text_view a, text_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char16_t x, char16_t y) { return lower_latin(x) == lower_latin(y); });
-}
-
 // The switch word without its "/" or "-", lowered; empty when `argument` is no switch.
 text switch_word(text_view argument) {
     if (argument.size() < 2 || (argument[0] != u'/' && argument[0] != u'-')) return {};
@@ -28,7 +18,7 @@ text switch_word(text_view argument) {
 
 std::optional<text> catalogue_spelling(text_view code) {
     for (const text& known : uninstall_walk())
-        if (same_without_case(code, known)) return known;
+        if (same_ignoring_latin_case(code, known)) return known;
     return std::nullopt;
 }
 
@@ -95,7 +85,7 @@ std::variant<unattended_request, command_line_fault> read_switches(
         }
         const auto code = value_after(arguments, i);
         if (!code) return fault(argument + u" needs an edition code");
-        if (uninstall && same_without_case(*code, u"all")) {
+        if (uninstall && same_ignoring_latin_case(*code, u"all")) {
             r.request.action = unattended_action::uninstall_all;
             continue;
         }
