@@ -35,6 +35,11 @@ bool matches(text_view pattern, text_view name) {
            matches(pattern.substr(1), name.substr(1));
 }
 
+// As both bindings do: an empty application or section names the key above the one meant.
+void refuse_empty(const text& name) {
+    if (name.empty()) raise(error_number::invalid_argument);
+}
+
 class fake_process : public process {
 public:
     fake_process(recording_platform& os, text command, int exit_code)
@@ -263,6 +268,8 @@ std::unique_ptr<machine_lock> recording_platform::run_lock() {
 void recording_platform::settings_save(const text& app, const text& section, const text& key,
                                        const text& value) {
     record(u"settings_save", section + u"\\" + key);
+    refuse_empty(app);
+    refuse_empty(section);
     for (auto& s : settings)
         if (same_name(s.app, app) && same_name(s.section, section) && same_name(s.key, key)) {
             s.value = value;
@@ -274,6 +281,8 @@ void recording_platform::settings_save(const text& app, const text& section, con
 std::optional<settings_pairs> recording_platform::settings_read_all(const text& app,
                                                                     const text& section) {
     record(u"settings_read_all", section);
+    refuse_empty(app);
+    refuse_empty(section);
     settings_pairs pairs;
     for (const auto& s : settings)
         if (same_name(s.app, app) && same_name(s.section, section)) pairs.emplace_back(s.key, s.value);
@@ -283,6 +292,8 @@ std::optional<settings_pairs> recording_platform::settings_read_all(const text& 
 
 void recording_platform::settings_delete(const text& app, const text& section) {
     record(u"settings_delete", app + u"\\" + section);
+    refuse_empty(app);
+    refuse_empty(section);
     const auto erased = std::erase_if(settings, [&](const setting& s) {
         return same_name(s.app, app) && same_name(s.section, section);
     });
@@ -291,6 +302,7 @@ void recording_platform::settings_delete(const text& app, const text& section) {
 
 void recording_platform::settings_delete(const text& app) {
     record(u"settings_delete", app);
+    refuse_empty(app);
     const auto erased =
         std::erase_if(settings, [&](const setting& s) { return same_name(s.app, app); });
     if (erased == 0) raise(error_number::invalid_argument);

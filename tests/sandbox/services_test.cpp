@@ -13,6 +13,7 @@
 
 #include "platform/sandbox/registry.h"
 #include "tests/platform_cases/delete_matching_cases.h"
+#include "tests/platform_cases/empty_settings_names.h"
 #include "tests/sandbox/temporary_machine.h"
 
 namespace quendo::sandbox {
@@ -153,7 +154,10 @@ TEST_F(Services, SettingsKeepTheirOrderAndCompareNamesWithoutCase) {
     os.settings_delete(u"zelk_NUMBREL");
     EXPECT_EQ(os.settings_read_all(u"ZELK_NumBrel", u"QuendoEnB"), std::nullopt);
     EXPECT_EQ(error_of([&] { os.settings_delete(u"ZELK_NumBrel"); }), 5);
-    EXPECT_EQ(error_of([&] { os.settings_save(u"", u"s", u"k", u"v"); }), 5);
+}
+
+TEST_F(Services, EmptySettingsNamesAreRefusedAsEveryBindingDoes) {
+    quendo::testing::expect_empty_settings_names_refused(os, u"ZELK_NumBrel");
 }
 
 TEST_F(Services, AppFolderIsTheProgramFolderAsAWindowsPath) {

@@ -5,6 +5,7 @@
 #include "platform/win32/later_windows.h"
 #include "platform/win32/windows_api.h"
 #include "platform/win32/windows_services.h"
+#include "tests/platform_cases/empty_settings_names.h"
 
 namespace quendo::win32 {
 namespace {
@@ -93,13 +94,8 @@ TEST_P(settings, delete_a_section_then_the_application) {
     expect_error(5, [&] { os.settings_delete(app, u"QuendoCTM"); });
 }
 
-TEST_P(settings, an_empty_name_is_error_5_and_deletes_nothing) {
-    os.settings_save(app, u"QuendoCSS", u"path", u"a");
-    expect_error(5, [&] { os.settings_delete(u""); });
-    expect_error(5, [&] { os.settings_delete(app, u""); });
-    expect_error(5, [&] { os.settings_save(u"", u"QuendoCSS", u"path", u"a"); });
-    expect_error(5, [&] { os.settings_read_all(app, u""); });
-    EXPECT_TRUE(os.settings_read_all(app, u"QuendoCSS"));
+TEST_P(settings, empty_names_are_refused_as_every_binding_does) {
+    testing::expect_empty_settings_names_refused(os, app);
 }
 
 INSTANTIATE_TEST_SUITE_P(windows, settings,
