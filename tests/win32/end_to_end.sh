@@ -38,13 +38,14 @@ wait_for() {
   done
   fail "no $what after ${seconds}s"
 }
-# window NAME-PATTERN: the id of the window, once it is on screen. A search fails with an
-# X error when a window goes away while it is being looked at (a closed message box, a
-# form closed and shown afresh): such a search is simply tried again.
+# window NAME-PATTERN [OLD-ID]: the id of the window, once it is on screen; with OLD-ID, of
+# one other than that, which is going away (a form closed and loaded afresh). A search
+# fails with an X error when a window goes away while it is being looked at (a closed
+# message box, a form closed and shown afresh): such a search is simply tried again.
 window() {
   local id
   for ((tick = 0; tick < 120; tick++)); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || id=""
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -m 1 -vx "${2:-none}") || id=""
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.25
   done
@@ -117,8 +118,10 @@ value() { printf '%s\n' "$record" | sed -n "s/^\"$1\"=\"\(.*\)\"\$/\1/p"; }
 expect_equal "recorded path" "$(value path)" 'C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\'
 # The stamp reads yymmddhhmm from the binding's date and time texts.
 [[ $(value installed) =~ ^$(date +%y%m%d)[0-9]{4}$ ]] || fail "install stamp '$(value installed)'"
-printf '%s\n' "$record" | grep -q '^"organization"=' || fail "no organization value"
-printf '%s\n' "$record" | grep -q '^"username"=' || fail "no username value"
+# (grep -q from a here-string: from a pipe, grep -q ends at the first match, and printf's
+# next line then meets a closed pipe and fails the check under pipefail)
+grep -q '^"organization"=' <<<"$record" || fail "no organization value"
+grep -q '^"username"=' <<<"$record" || fail "no username value"
 
 desktop=$(ls -d "$drive_c"/users/*/Desktop | grep -v /Public/ | head -n 1)
 windows_dist=$(printf 'Z:%s' "$dist" | tr / '\\')
@@ -147,8 +150,8 @@ for word in 程序 试卷 报告; do
   test ! -e "$desktop/QuendoCSS$word.lnk" || fail "shortcut QuendoCSS$word.lnk is still there"
 done
 
-# --- and leave
-uninstall=$(window '^uninstall$')
+# --- and leave: the removal ends with its form loaded afresh
+uninstall=$(window '^uninstall$' "$uninstall")
 click "$uninstall" 2880 2640 1815 375  # btn_quit
 menu=$(window '^Form1$')
 click "$menu" 1560 2640 2535 375  # Command1(2)
