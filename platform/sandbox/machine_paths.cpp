@@ -60,6 +60,12 @@ std::optional<fs::path> machine_paths::to_linux(const windows_path& path) const 
     if (path.drive == u'C') at = drive_c_;
     else if (path.drive == u'Z') at = "/";
     else return std::nullopt;
+    // A path that exists as written is what the lookup below would find name by name
+    // (each name is first looked for as written): one look instead of one per name,
+    // which counts when a whole tree is listed.
+    fs::path as_written = at;
+    for (const auto& name : path.names) as_written /= to_utf8(name);
+    if (!path.names.empty() && entry_exists(as_written)) return as_written;
     bool looking = true;
     for (const auto& name : path.names) {
         if (looking) {
