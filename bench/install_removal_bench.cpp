@@ -10,89 +10,25 @@
 // how long after its copy the removal came.
 //
 //   install_removal_bench WORK_FOLDER EMULATOR ROUNDS FILES BYTES
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "app/application.h"
+#include "bench/package_tree.h"
+#include "bench/timed_rounds.h"
 #include "platform/sandbox/machine.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 using namespace quendo;
+using namespace quendo::bench;
 
 namespace {
-
-constexpr const char* edition = "QuendoCSS";
-
-// The files spread over 16 folders wide, each with 8 below it, each of those with a
-// chain up to 5 levels deep; names in Chinese. Besides them the program and two empty
-// folders, as every package has.
-void make_package(const fs::path& package, int files, std::size_t bytes) {
-    std::vector<char> data(bytes / static_cast<std::size_t>(files));
-    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 131 + 7);
-    for (int i = 0; i < files; ++i) {
-        fs::path folder = package / ("部分" + std::to_string(i % 16)) / ("试卷集" + std::to_string(i / 16 % 8));
-        for (int level = 0; level < i / 128 % 6; ++level) folder /= "第" + std::to_string(level) + "层";
-        fs::create_directories(folder);
-        if (!data.empty()) data[0] = static_cast<char>(i);
-        std::ofstream(folder / ("题目" + std::to_string(i) + ".数据"), std::ios::binary)
-            .write(data.data(), static_cast<std::streamsize>(data.size()));
-    }
-    std::ofstream(package / (std::string(edition) + ".exe")) << "program";
-    fs::create_directories(package / "FormPaper");
-    fs::create_directories(package / "Report");
-}
-
-// The files of a tree and their bytes, for the check that a copy holds everything.
-std::pair<long, std::uintmax_t> files_and_bytes(const fs::path& tree) {
-    long files = 0;
-    std::uintmax_t bytes = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(tree))
-        if (entry.is_regular_file()) {
-            ++files;
-            bytes += entry.file_size();
-        }
-    return {files, bytes};
-}
-
-double seconds_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Runs the reference in a session of its own, as the utility starts its commands: the
-// kernel schedules each session as a group of its own, and on a loaded machine a new
-// session's program got a share of the cores different from one in this session's.
-double run_and_time(std::vector<std::string> argv) {
-    std::vector<char*> args;
-    for (auto& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
-    posix_spawnattr_t own_session;
-    posix_spawnattr_init(&own_session);
-    posix_spawnattr_setflags(&own_session, POSIX_SPAWN_SETSID);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int error = posix_spawnp(&pid, args[0], nullptr, &own_session, args.data(), environ);
-    posix_spawnattr_destroy(&own_session);
-    if (error != 0) throw std::runtime_error("cannot start " + argv[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(argv[0] + " failed");
-    return seconds_since(start);
-}
 
 // Answers every message box and keeps what it said.
 struct bench_screen : front_end {
@@ -105,26 +41,6 @@ struct bench_screen : front_end {
         return true;
     }
 };
-
-// Waits until every program started on the machine has ended, by the outcomes its
-// commands log fills in. The start-up's registration runs detached; a person's click
-// comes long after it has ended, so it is not timed as part of the install.
-void wait_for_started_programs(const fs::path& machine) {
-    const fs::path log = sandbox::machine(machine).commands_log();
-    const std::size_t outcome_at = std::string("yyyy-mm-dd hh:mm:ss  ").size();
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    for (;;) {
-        std::ifstream in(log);
-        std::string line;
-        bool running = false;
-        while (std::getline(in, line))
-            running = running || (line.size() > outcome_at && line.compare(outcome_at, 8, "started ") == 0);
-        if (!running) return;
-        if (std::chrono::steady_clock::now() > give_up)
-            throw std::runtime_error("a program started at start-up did not end");
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
 
 struct timings {
     double install, removal;
@@ -142,6 +58,7 @@ timings install_then_remove(const fs::path& machine, const fs::path& dist, const
     ui.start(startup_form_name);
     ui.click(u"Main", u"Command1", 0);
     ui.choose(u"install", u"Combo1", 0);
+    // A person's click comes long after the start-up's registration has ended.
     wait_for_started_programs(machine);
     ::sync();
     auto start = std::chrono::steady_clock::now();
@@ -167,19 +84,6 @@ timings install_then_remove(const fs::path& machine, const fs::path& dist, const
     return {install, removal};
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-// Each round's ours against the reference run next to it: the load that changes from one
-// round to the next falls on both sides of each ratio.
-std::vector<double> ratios(const std::vector<double>& ours, const std::vector<double>& reference) {
-    std::vector<double> out;
-    for (std::size_t i = 0; i < ours.size() && i < reference.size(); ++i) out.push_back(ours[i] / reference[i]);
-    return out;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -195,11 +99,8 @@ int main(int argc, char** argv) {
     try {
         fs::remove_all(work);
         const fs::path dist = work / "dist";
-        make_package(dist / edition, files, bytes);
+        make_distribution(dist, files, bytes);
         const auto package = files_and_bytes(dist / edition);
-        fs::create_directories(dist / "comdlg32");
-        std::ofstream(dist / "comdlg32" / "comdlg32.ocx") << "control";
-        std::ofstream(dist / "NumBrel48.ico") << "icon";
         fs::current_path(dist);  // the install list looks in the working folder
 
         std::vector<double> ours_install, ours_removal, cp, rm;
