@@ -1,19 +1,18 @@
 #include "installer/package_check.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace quendo {
 
 namespace {
 
-char16_t upper_latin(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
-
 // File names compare without regard to case, as on Windows: a copy over an older
 // installation keeps the older names' case.
-bool same_name(text_view a, text_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {
-               return upper_latin(x) == upper_latin(y);
-           });
+text folded(text_view name) {
+    text key(name);
+    for (auto& c : key) c = lower_latin(c);
+    return key;
 }
 
 class comparison {
@@ -25,15 +24,17 @@ public:
         auto package = os_.folder_contents(from).value_or(std::vector<folder_entry>{});
         std::sort(package.begin(), package.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
         const auto copied = os_.folder_contents(to).value_or(std::vector<folder_entry>{});
+        // One look per file, not one pass over the folder: a wide folder stays linear.
+        std::unordered_map<text, const folder_entry*> copied_by_name;
+        for (const auto& e : copied) copied_by_name.emplace(folded(e.name), &e);
         for (const auto& entry : package) {
             if (missing.size() >= limit_) return;
             if (entry.is_folder) {
                 compare(from + u"\\" + entry.name, to + entry.name + u"\\", relative + entry.name + u"\\");
                 continue;
             }
-            const auto there = std::find_if(copied.begin(), copied.end(),
-                                            [&](const folder_entry& e) { return same_name(e.name, entry.name); });
-            if (there == copied.end() || there->is_folder || there->size != entry.size)
+            const auto there = copied_by_name.find(folded(entry.name));
+            if (there == copied_by_name.end() || there->second->is_folder || there->second->size != entry.size)
                 missing.push_back(relative + entry.name);
         }
     }
