@@ -4,15 +4,10 @@ namespace quendo {
 
 text error_description(int number) {
     switch (number) {
-        case 5: return u"无效的过程调用或参数";
-        case 9: return u"下标越界";
-        case 51: return u"内部错误";
-        case 52: return u"文件名或文件号错误";
-        case 53: return u"文件未找到";
-        case 70: return u"没有权限";
-        case 75: return u"路径/文件访问错误";
-        case 76: return u"路径未找到";
-        case 429: return u"ActiveX 部件不能创建对象";
+#define QUENDO_ERROR_TEXT(name, number, description) \
+    case number: return description;
+        QUENDO_RUN_TIME_ERRORS(QUENDO_ERROR_TEXT)
+#undef QUENDO_ERROR_TEXT
         default: return u"应用程序定义的错误或对象定义的错误";
     }
 }
