@@ -7,8 +7,8 @@
 #include "app/windows/resource_ids.h"
 #include "platform/win32/owned.h"
 #include "platform/win32/system_libraries.h"
-#include "platform/win32/windows_front_end.h"
-#include "platform/win32/windows_services.h"
+#include "platform/win32/front_end.h"
+#include "platform/win32/services.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     // Before anything can load a DLL: only from the system folder, never from the

@@ -6,7 +6,7 @@
 
 #include "app/unattended/exit_status.h"
 #include "app/unattended/unattended_program.h"
-#include "platform/sandbox/machine.h"
+#include "platform/sandbox/services.h"
 
 namespace quendo {
 

@@ -8,7 +8,7 @@
 #include "app/unattended/unattended_program.h"
 #include "platform/win32/console_output.h"
 #include "platform/win32/owned.h"
-#include "platform/win32/windows_services.h"
+#include "platform/win32/services.h"
 
 namespace quendo {
 

@@ -22,7 +22,7 @@
 #include "app/application.h"
 #include "bench/package_tree.h"
 #include "bench/timed_rounds.h"
-#include "platform/sandbox/machine.h"
+#include "platform/sandbox/services.h"
 
 namespace fs = std::filesystem;
 using namespace quendo;

@@ -12,7 +12,7 @@
 
 #include "platform/forms.h"
 #include "platform/qt/qt_front_end.h"
-#include "platform/sandbox/started_program.h"
+#include "platform/sandbox/process.h"
 
 namespace {
 

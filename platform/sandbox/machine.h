@@ -1,5 +1,5 @@
 // The sandbox machine: a folder that plays a Chinese-locale Windows XP PC for the
-// utility on Linux, and the platform operations over it.
+// utility on Linux, its layout and its preparation.
 //
 //   drive_c/           drive C: (Z: is the Linux root)
 //   environment        the process environment, NAME=value a line, UTF-8
@@ -10,11 +10,8 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 
 #include "platform/sandbox/machine_paths.h"
-#include "platform/sandbox/registry.h"
-#include "platform/services.h"
 
 namespace quendo::sandbox {
 
@@ -59,49 +56,5 @@ private:
     std::filesystem::path folder_;
     machine_paths paths_;
 };
-
-// The platform operations on a sandbox machine.
-class machine_services : public services {
-public:
-    // Prepares the machine folder (see prepare_machine) and links its programs to
-    // `emulator`, by default quendo-wincmd beside the program. `program_folder` is the
-    // folder of the running executable: app_folder() gives it as a Windows path. A
-    // program folder whose path Windows cannot name is refused first, before anything
-    // is written, with std::runtime_error ("this folder's path cannot be named on
-    // Windows: ..."): it would be read as another folder.
-    machine_services(std::filesystem::path machine_folder, std::filesystem::path program_folder,
-                     std::optional<std::filesystem::path> emulator = std::nullopt);
-
-    text env_entry(long n) override;
-    text env_value(const text& name) override;
-    bool path_exists(const text& path) override;
-    void make_folder(const text& path) override;
-    void delete_matching(const text& pattern) override;
-    std::optional<std::vector<folder_entry>> folder_contents(const text& folder) override;
-    std::unique_ptr<process> run_hidden(const text& command) override;
-    std::unique_ptr<machine_lock> run_lock() override;
-    void settings_save(const text& app, const text& section, const text& key,
-                       const text& value) override;
-    std::optional<settings_pairs> settings_read_all(const text& app,
-                                                    const text& section) override;
-    void settings_delete(const text& app, const text& section) override;
-    void settings_delete(const text& app) override;
-    text app_folder() override;
-    text date_text() override;
-    text time_text() override;
-    std::unique_ptr<shell_object> create_shell_object() override;
-    std::unique_ptr<file_system_object> create_file_system_object() override;
-
-private:
-    registry& store();
-
-    sandbox::machine machine_;
-    std::filesystem::path program_folder_;
-    std::vector<text> environment_;
-    std::optional<registry> registry_;
-};
-
-// HKEY_CURRENT_USER\Software\VB and VBA Program Settings\<app>[\<section>]
-key_path settings_key(const text& app, const text& section = {});
 
 }  // namespace quendo::sandbox

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/win32/windows_errors.h"
+#include "platform/win32/system_errors.h"
 
 namespace quendo::win32 {
 

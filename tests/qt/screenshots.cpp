@@ -15,7 +15,7 @@
 #include <qdrawutil.h>
 
 #include "tests/qt/driver.h"
-#include "tests/qt/utility_on_sandbox.h"
+#include "tests/qt/utility_on_temporary_machine.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ bool save(const QImage& image, const std::filesystem::path& file) {
 }
 
 // Installs the edition whose entry starts with `code`.
-void install(utility_on_sandbox& u, const QString& code) {
+void install(utility_on_temporary_machine& u, const QString& code) {
     QWidget* form = u.screen.window_of(u"install");
     const QStringList listed = entries(form, "Combo1");
     const auto entry = std::find_if(listed.begin(), listed.end(),
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     std::filesystem::create_directories(out);
 
-    utility_on_sandbox u(QUENDO_DIST_FOLDER);
+    utility_on_temporary_machine u(QUENDO_DIST_FOLDER);
     message_answerer answers;
     u.start();
     bool saved = save(framed(u.screen.window_of(u"Main")), out / "main-menu.png");

@@ -13,7 +13,7 @@
 #include <QTimer>
 
 #include "platform/qt/qt_front_end.h"
-#include "platform/sandbox/started_program.h"
+#include "platform/sandbox/process.h"
 #include "tests/qt/driver.h"
 
 namespace quendo::testing {

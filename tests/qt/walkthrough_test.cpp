@@ -7,7 +7,7 @@
 #include <QComboBox>
 
 #include "tests/qt/driver.h"
-#include "tests/qt/utility_on_sandbox.h"
+#include "tests/qt/utility_on_temporary_machine.h"
 
 namespace quendo::testing {
 namespace {
@@ -19,7 +19,7 @@ bool ticked(QWidget* window, const QString& name) {
 }
 
 TEST(walkthrough, install_an_edition_then_remove_it_through_the_windows) {
-    utility_on_sandbox u(QUENDO_DIST_FOLDER);
+    utility_on_temporary_machine u(QUENDO_DIST_FOLDER);
     message_answerer answers;
     u.start();
     const fs::path system32 = u.drive_c() / "WINDOWS" / "system32";

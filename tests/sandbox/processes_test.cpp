@@ -10,7 +10,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/sandbox/started_program.h"
+#include "platform/sandbox/process.h"
 #include "tests/sandbox/temporary_machine.h"
 
 namespace quendo::sandbox {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/sandbox/machine.h"
+#include "platform/sandbox/services.h"
 
 namespace quendo::sandbox::testing {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/win32/automation.h"
-#include "platform/win32/windows_errors.h"
-#include "platform/win32/windows_services.h"
+#include "platform/win32/dispatch_object.h"
+#include "platform/win32/system_errors.h"
+#include "platform/win32/services.h"
 #include "tests/win32/scratch_folder.h"
 
 namespace quendo::win32 {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/win32/windows_api.h"
-#include "platform/win32/windows_services.h"
+#include "platform/win32/services.h"
 #include "tests/win32/scratch_folder.h"
 
 namespace quendo::win32 {

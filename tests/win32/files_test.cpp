@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/win32/windows_api.h"
-#include "platform/win32/windows_services.h"
+#include "platform/win32/services.h"
 #include "tests/platform_cases/delete_matching_cases.h"
 #include "tests/win32/scratch_folder.h"
 

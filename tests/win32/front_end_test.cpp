@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "platform/forms.h"
-#include "platform/win32/windows_front_end.h"
+#include "platform/win32/front_end.h"
 
 namespace quendo::win32 {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "model/command_line.h"
 #include "platform/win32/windows_api.h"
-#include "platform/win32/windows_services.h"
+#include "platform/win32/services.h"
 #include "tests/win32/scratch_folder.h"
 
 namespace quendo::win32 {

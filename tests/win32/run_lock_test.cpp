@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "platform/win32/run_lock.h"
-#include "platform/win32/windows_services.h"
+#include "platform/win32/services.h"
 
 namespace quendo::win32 {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "platform/win32/later_windows.h"
 #include "platform/win32/windows_api.h"
-#include "platform/win32/windows_services.h"
+#include "platform/win32/services.h"
 #include "tests/platform_cases/empty_settings_names.h"
 
 namespace quendo::win32 {

@@ -1,8 +1,8 @@
-#include "platform/win32/automation.h"
+#include "platform/win32/dispatch_object.h"
 
 #include <vector>
 
-#include "platform/win32/windows_errors.h"
+#include "platform/win32/system_errors.h"
 
 namespace quendo::win32 {
 

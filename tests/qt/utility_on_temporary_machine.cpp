@@ -1,4 +1,4 @@
-#include "tests/qt/utility_on_sandbox.h"
+#include "tests/qt/utility_on_temporary_machine.h"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -23,7 +23,7 @@ std::filesystem::path enter(const std::filesystem::path& folder) {
 
 }  // namespace
 
-utility_on_sandbox::utility_on_sandbox(const std::filesystem::path& distribution)
+utility_on_temporary_machine::utility_on_temporary_machine(const std::filesystem::path& distribution)
     : temporary_(make_temporary_folder()),
       machine_folder_(temporary_ / "machine"),
       previous_working_folder_(enter(distribution)),
@@ -31,7 +31,7 @@ utility_on_sandbox::utility_on_sandbox(const std::filesystem::path& distribution
     define_forms(ui, machine, shared);
 }
 
-utility_on_sandbox::~utility_on_sandbox() {
+utility_on_temporary_machine::~utility_on_temporary_machine() {
     std::error_code ignored;
     std::filesystem::current_path(previous_working_folder_, ignored);
     std::filesystem::remove_all(temporary_, ignored);

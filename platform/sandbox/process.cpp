@@ -1,4 +1,4 @@
-#include "platform/sandbox/started_program.h"
+#include "platform/sandbox/process.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -23,13 +23,14 @@ namespace {
 
 bool is_blank(char16_t c) { return c == u' ' || c == u'\t'; }
 
-// Waits until the process behind the pidfd has ended, at most `timeout_ms` (-1: no
-// limit); then reaps it and gives its outcome.
+// How a program ended: its exit code, and the words commands.log gives it.
 struct outcome {
     int exit_code;
     std::string text;
 };
 
+// Waits until the process behind the pidfd has ended, at most `timeout_ms` (-1: no
+// limit); then reaps it and gives its outcome.
 std::optional<outcome> await(int pidfd, int timeout_ms) {
     pollfd p{pidfd, POLLIN, 0};
     int ready;

@@ -1,4 +1,4 @@
-#include "platform/win32/script_host.h"
+#include "platform/win32/automation_objects.h"
 
 namespace quendo::win32 {
 

@@ -1,4 +1,4 @@
-#include "platform/win32/windows_errors.h"
+#include "platform/win32/system_errors.h"
 
 namespace quendo::win32 {
 

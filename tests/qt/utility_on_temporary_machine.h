@@ -7,16 +7,16 @@
 
 #include "app/application.h"
 #include "platform/qt/qt_front_end.h"
-#include "platform/sandbox/machine.h"
+#include "platform/sandbox/services.h"
 
 namespace quendo::testing {
 
-class utility_on_sandbox {
+class utility_on_temporary_machine {
 public:
-    explicit utility_on_sandbox(const std::filesystem::path& distribution);
-    ~utility_on_sandbox();
-    utility_on_sandbox(const utility_on_sandbox&) = delete;
-    utility_on_sandbox& operator=(const utility_on_sandbox&) = delete;
+    explicit utility_on_temporary_machine(const std::filesystem::path& distribution);
+    ~utility_on_temporary_machine();
+    utility_on_temporary_machine(const utility_on_temporary_machine&) = delete;
+    utility_on_temporary_machine& operator=(const utility_on_temporary_machine&) = delete;
 
     void start() { ui.start(startup_form_name); }
     // The Linux path of a folder on the machine's drive C:.

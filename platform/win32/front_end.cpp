@@ -1,4 +1,4 @@
-#include "platform/win32/windows_front_end.h"
+#include "platform/win32/front_end.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -7,8 +7,8 @@
 #include "platform/win32/busy_feedback.h"
 #include "platform/win32/run_lock.h"
 #include "platform/win32/system_libraries.h"
-#include "platform/win32/windows_errors.h"
-#include "platform/win32/windows_process.h"
+#include "platform/win32/system_errors.h"
+#include "platform/win32/process.h"
 
 namespace quendo::win32 {
 

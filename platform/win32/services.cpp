@@ -1,15 +1,15 @@
-#include "platform/win32/windows_services.h"
+#include "platform/win32/services.h"
 
 #include <cstdio>
 #include <vector>
 
 #include "platform/win32/owned.h"
 #include "platform/win32/run_lock.h"
-#include "platform/win32/script_host.h"
+#include "platform/win32/automation_objects.h"
 #include "platform/win32/system_libraries.h"
 #include "platform/win32/windows_api.h"
-#include "platform/win32/windows_errors.h"
-#include "platform/win32/windows_process.h"
+#include "platform/win32/system_errors.h"
+#include "platform/win32/process.h"
 
 namespace quendo::win32 {
 

@@ -1,8 +1,8 @@
-#include "platform/win32/windows_process.h"
+#include "platform/win32/process.h"
 
 #include <algorithm>
 
-#include "platform/win32/windows_errors.h"
+#include "platform/win32/system_errors.h"
 
 namespace quendo::win32 {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/services.h"
-#include "platform/win32/automation.h"
+#include "platform/win32/dispatch_object.h"
 
 namespace quendo::win32 {
 

@@ -1,4 +1,4 @@
-#include "platform/sandbox/windows_objects.h"
+#include "platform/sandbox/automation_objects.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

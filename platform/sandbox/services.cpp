@@ -1,0 +1,204 @@
+#include "platform/sandbox/services.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <stdexcept>
+
+#include "platform/sandbox/automation_objects.h"
+#include "platform/sandbox/case_fold.h"
+#include "platform/sandbox/environment_file.h"
+#include "platform/sandbox/process.h"
+#include "platform/sandbox/run_lock.h"
+
+namespace quendo::sandbox {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool stat_of(const fs::path& p, struct stat& st) { return ::stat(p.c_str(), &st) == 0; }
+
+text two_digits(int n) { return text{static_cast<char16_t>(u'0' + n / 10), static_cast<char16_t>(u'0' + n % 10)}; }
+
+std::tm local_now() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+}  // namespace
+
+key_path settings_key(const text& app, const text& section) {
+    text path = u"HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\" + app;
+    if (!section.empty()) path += u"\\" + section;
+    auto key = parse_key_path(path);
+    if (!key || app.empty()) raise(error_number::invalid_argument);
+    return *key;
+}
+
+machine_services::machine_services(fs::path machine_folder, fs::path program_folder,
+                                   std::optional<fs::path> emulator)
+    : machine_(machine_folder), program_folder_(fs::absolute(program_folder)) {
+    for (const auto& name : machine_.paths().to_windows(program_folder_).names)
+        if (!nameable_on_windows(name))
+            throw std::runtime_error("this folder's path cannot be named on Windows: " + program_folder_.string());
+    prepare_machine(machine_.folder());
+    link_emulator(machine_.folder(), emulator.value_or(program_folder_ / emulator_name));
+    environment_ = read_environment(machine_.environment_file());
+}
+
+text machine_services::env_entry(long n) {
+    if (n < 1 || n > static_cast<long>(environment_.size())) return {};
+    return environment_[static_cast<std::size_t>(n - 1)];
+}
+
+text machine_services::env_value(const text& name) { return environment_value(environment_, name); }
+
+bool machine_services::path_exists(const text& path) {
+    const auto absolute = machine_.paths().absolute(path);
+    if (!absolute) return false;
+    const auto linux_path = machine_.paths().to_linux(*absolute);
+    struct stat st;
+    if (!linux_path || !stat_of(*linux_path, st)) return false;
+    return !absolute->names_folder || S_ISDIR(st.st_mode);
+}
+
+void machine_services::make_folder(const text& path) {
+    const auto absolute = machine_.paths().absolute(path);
+    if (!absolute) raise(error_number::path_not_found);
+    const auto linux_path = machine_.paths().to_linux(*absolute);
+    if (!linux_path) raise(error_number::path_not_found);
+    if (::mkdir(linux_path->c_str(), 0755) == 0) return;
+    if (errno == ENOENT || errno == ENOTDIR) raise(error_number::path_not_found);
+    raise(error_number::path_file_access);
+}
+
+void machine_services::delete_matching(const text& pattern) {
+    auto [folder_text, name_pattern] = split_last_name(pattern);
+    if (name_pattern.empty()) raise(error_number::file_not_found);
+    if (folder_text.empty()) folder_text = u".";
+    const auto folder = machine_.paths().to_linux(folder_text);
+    struct stat st;
+    if (!folder || !stat_of(*folder, st) || !S_ISDIR(st.st_mode)) raise(error_number::path_not_found);
+    std::vector<fs::path> matching;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(*folder, ec)) {
+        if (!entry.is_regular_file(ec)) continue;
+        if (matches_wildcard(from_utf8(entry.path().filename().native()), name_pattern))
+            matching.push_back(entry.path());
+    }
+    if (matching.empty()) raise(error_number::file_not_found);
+    bool refused = false;
+    for (const auto& file : matching) {
+        // A read-only file is not deleted by this operation.
+        if (!stat_of(file, st) || (st.st_mode & 0222) == 0 || ::unlink(file.c_str()) != 0)
+            refused = true;
+    }
+    if (refused) raise(error_number::path_file_access);
+}
+
+std::optional<std::vector<folder_entry>> machine_services::folder_contents(const text& folder) {
+    const auto absolute = machine_.paths().absolute(folder);
+    const auto linux_path = absolute ? machine_.paths().to_linux(*absolute) : std::nullopt;
+    struct stat st;
+    if (!linux_path || !stat_of(*linux_path, st) || !S_ISDIR(st.st_mode)) return std::nullopt;
+    std::vector<folder_entry> entries;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(*linux_path, ec)) {
+        const auto status = entry.symlink_status(ec);
+        const text name = from_utf8(entry.path().filename().native());
+        if (fs::is_directory(status))
+            entries.push_back({name, true, 0});
+        else if (fs::is_regular_file(status))
+            entries.push_back({name, false, static_cast<std::uint64_t>(entry.file_size(ec))});
+        if (ec) break;
+    }
+    if (ec) raise(error_number::path_file_access);
+    return entries;
+}
+
+std::unique_ptr<process> machine_services::run_hidden(const text& command) {
+    const auto [program, arguments] = split_command_line(command);
+    auto not_found = [&]() -> std::unique_ptr<process> {
+        log_command(machine_.commands_log(), command, "not found");
+        raise(error_number::file_not_found);
+    };
+    if (program.empty()) return not_found();
+    // A bare name is looked for in the system folder only, never in the working folder.
+    text path = program.find_first_of(u"\\/:") == text::npos ? u"C:\\WINDOWS\\system32\\" + program : program;
+    if (split_last_name(path).second.find(u'.') == text::npos) path += u".exe";
+    const auto absolute = machine_.paths().absolute(path);
+    if (!absolute || absolute->names_folder) return not_found();
+    const auto executable = machine_.paths().to_linux(*absolute);
+    struct stat st;
+    if (!executable || !stat_of(*executable, st) || !S_ISREG(st.st_mode)) return not_found();
+    auto log = log_command(machine_.commands_log(), command, "started");
+    return start_program(*executable, arguments, machine_.folder(), std::move(log));
+}
+
+std::unique_ptr<machine_lock> machine_services::run_lock() {
+    return std::make_unique<run_lock_file>(machine_.run_lock_file());
+}
+
+registry& machine_services::store() {
+    if (!registry_) registry_.emplace(machine_.registry_file());
+    return *registry_;
+}
+
+void machine_services::settings_save(const text& app, const text& section, const text& key,
+                                     const text& value) {
+    if (section.empty() || key.empty()) raise(error_number::invalid_argument);
+    store().set_value(settings_key(app, section), key, value);
+}
+
+std::optional<settings_pairs> machine_services::settings_read_all(const text& app,
+                                                                  const text& section) {
+    if (section.empty()) raise(error_number::invalid_argument);
+    const auto values = store().values(settings_key(app, section));
+    // A section without values gives nothing either: there is no pair to number.
+    if (!values || values->empty()) return std::nullopt;
+    settings_pairs pairs;
+    for (const auto& v : *values) pairs.emplace_back(v.name, v.data);
+    return pairs;
+}
+
+void machine_services::settings_delete(const text& app, const text& section) {
+    if (section.empty()) raise(error_number::invalid_argument);
+    if (!store().delete_key(settings_key(app, section))) raise(error_number::invalid_argument);
+}
+
+void machine_services::settings_delete(const text& app) {
+    if (!store().delete_key(settings_key(app))) raise(error_number::invalid_argument);
+}
+
+text machine_services::app_folder() {
+    text folder = to_text(machine_.paths().to_windows(program_folder_));
+    if (folder.back() == u'\\') folder.pop_back();
+    return folder;
+}
+
+text machine_services::date_text() {
+    const std::tm t = local_now();
+    return decimal(t.tm_year + 1900) + u"-" + two_digits(t.tm_mon + 1) + u"-" + two_digits(t.tm_mday);
+}
+
+text machine_services::time_text() {
+    const std::tm t = local_now();
+    return two_digits(t.tm_hour) + u":" + two_digits(t.tm_min) + u":" + two_digits(t.tm_sec);
+}
+
+std::unique_ptr<shell_object> machine_services::create_shell_object() {
+    return std::make_unique<machine_shell>(machine_, environment_value(environment_, u"USERPROFILE"));
+}
+
+std::unique_ptr<file_system_object> machine_services::create_file_system_object() {
+    return std::make_unique<machine_file_system>(machine_);
+}
+
+}  // namespace quendo::sandbox
