@@ -105,8 +105,10 @@ text remove_everything(forms& ui, services& os, common& shared, long listed_edit
     removals.wait_for_running(ui);
 
     const text program_files = os.env_value(u"ProgramFiles");
-    // The product folder, spelt as this removal has always written it (names compare without case).
-    removals.start(program_files + u"\\ZELK_Numbrel\\Quendo\\");
+    // The product's parent folder, spelt as this removal has always written it (names
+    // compare without case).
+    const text product_parent = program_files + u"\\ZELK_Numbrel\\";
+    removals.start(product_parent + u"Quendo\\");
     const auto shell = os.create_shell_object();
     const text desktop = shell->desktop_folder();
 
@@ -124,7 +126,7 @@ text remove_everything(forms& ui, services& os, common& shared, long listed_edit
     removals.wait_for_running_continuing(ui);
     // The product's parent goes too, but only when nothing else is left in it.
     continue_on_error([&] {
-        ui.wait_for(*os.run_hidden(empty_folder_removal_command(os, program_files + u"\\ZELK_Numbrel\\")));
+        ui.wait_for(*os.run_hidden(empty_folder_removal_command(os, product_parent)));
     });
 
     // What the run set out to remove, read back.
