@@ -1,6 +1,7 @@
 #include "app/start_form.h"
 
 #include "model/command_line.h"
+#include "platform/environment_scan.h"
 
 namespace quendo {
 
@@ -13,28 +14,17 @@ constexpr layout::form start_design{
     .position = layout::startup_position::windows_default,
 };
 
-constexpr long environment_entries_scanned = 28;
-
-void lower_latin_capitals(text& entry) {
-    constexpr char16_t letter_shift = u'a' - u'A';
-    for (auto& c : entry)
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + letter_shift);
-}
-
 }  // namespace
 
 text system_folder_from_environment(services& os) {
-    text system_folder;
-    for (long n = 1; n <= environment_entries_scanned && system_folder.empty(); ++n) {
-        text entry = os.env_entry(n);
-        lower_latin_capitals(entry);
-        if (right(entry, 7) == u"cmd.exe") {
-            system_folder = left(entry, len(entry) - 7);
-            if (const long equals = instr(system_folder, u"="); equals > 0)
-                system_folder = mid(system_folder, equals + 1);
-        }
-    }
-    return system_folder;
+    return first_in_environment(os, [](text entry) {
+        for (auto& c : entry) c = lower_latin(c);
+        if (right(entry, 7) != u"cmd.exe") return text();
+        text system_folder = left(entry, len(entry) - 7);
+        if (const long equals = instr(system_folder, u"="); equals > 0)
+            system_folder = mid(system_folder, equals + 1);
+        return system_folder;
+    });
 }
 
 start_form::start_form(forms& ui, services& os) : form(ui, start_design), os_(os) {}

@@ -1,10 +1,11 @@
 #include "installer/program_files_folder.h"
 
+#include "platform/environment_scan.h"
+
 namespace quendo {
 
 namespace {
 constexpr text_view program_files = u"\\Program Files\\";
-constexpr long environment_entries_scanned = 28;
 }  // namespace
 
 text program_files_folder_in(text_view entry) {
@@ -19,9 +20,7 @@ text program_files_folder_in(text_view entry) {
 }
 
 text program_files_folder(services& os) {
-    text folder;
-    for (long n = 1; n <= environment_entries_scanned && folder.empty(); ++n)
-        folder = program_files_folder_in(os.env_entry(n));
+    const text folder = first_in_environment(os, program_files_folder_in);
     return folder.empty() ? text(u"C:\\") : folder;
 }
 

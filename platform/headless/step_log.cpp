@@ -1,6 +1,6 @@
 #include "platform/headless/step_log.h"
 
-#include <ctime>
+#include "platform/clock_text.h"
 
 namespace quendo {
 
@@ -24,15 +24,7 @@ text one_line(text_view s) {
 }  // namespace
 
 void step_log::write(text_view step, text_view outcome) {
-    out_.write_line(local_time_now() + u"\t" + one_line(step) + u"\t" + one_line(outcome));
-}
-
-text local_time_now() {
-    const std::time_t now = std::time(nullptr);
-    char stamp[32] = "";
-    if (const std::tm* local = std::localtime(&now))
-        std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", local);
-    return from_utf8(stamp);
+    out_.write_line(date_and_time_text(local_clock()) + u"\t" + one_line(step) + u"\t" + one_line(outcome));
 }
 
 }  // namespace quendo

@@ -17,7 +17,4 @@ private:
     line_output& out_;
 };
 
-// "yyyy-mm-dd hh:mm:ss", the local time now.
-text local_time_now();
-
 }  // namespace quendo

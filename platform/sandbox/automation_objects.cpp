@@ -4,38 +4,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <fstream>
 
 #include "platform/sandbox/case_fold.h"
+#include "platform/sandbox/file_status.h"
 #include "platform/sandbox/shell_link.h"
+#include "platform/sandbox/whole_file.h"
 
 namespace quendo::sandbox {
-
-namespace fs = std::filesystem;
-
-namespace {
-
-// Writes `bytes` to `temporary`, then renames it to `file`: 0, else the error of the
-// step that failed, with the temporary file gone.
-int write_and_rename(const fs::path& temporary, const fs::path& file, std::string_view bytes) {
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << bytes;
-        if (!out.flush()) {
-            ::unlink(temporary.c_str());
-            return EIO;
-        }
-    }
-    if (::rename(temporary.c_str(), file.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        return error;
-    }
-    return 0;
-}
-
-}  // namespace
 
 machine_shell::machine_shell(const machine& m, text user_profile)
     : machine_(m), user_profile_(std::move(user_profile)) {}
@@ -59,7 +34,7 @@ void machine_shell::save_shortcut(const text& link, const text& target, const te
         raise(error_number::invalid_argument);
     const auto link_file = machine_.paths().to_linux(*link_path);
     struct stat st;
-    if (!link_file || ::stat(link_file->parent_path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    if (!link_file || !stat_of(link_file->parent_path(), st) || !S_ISDIR(st.st_mode))
         raise(error_number::path_not_found);
 
     shell_link contents;
@@ -68,7 +43,7 @@ void machine_shell::save_shortcut(const text& link, const text& target, const te
     contents.show_command = static_cast<std::uint32_t>(window_style.value_or(1));
     if (target_path->names_folder) contents.file_attributes = file_attribute_directory;
     if (const auto target_file = machine_.paths().to_linux(*target_path);
-        target_file && ::stat(target_file->c_str(), &st) == 0) {
+        target_file && stat_of(*target_file, st)) {
         contents.file_attributes = S_ISDIR(st.st_mode) ? file_attribute_directory : file_attribute_archive;
         contents.creation_time = filetime(st.st_ctim.tv_sec, st.st_ctim.tv_nsec);
         contents.access_time = filetime(st.st_atim.tv_sec, st.st_atim.tv_nsec);
@@ -78,13 +53,10 @@ void machine_shell::save_shortcut(const text& link, const text& target, const te
 
     // Written in the machine's temporary folder and renamed over: a shortcut of the same
     // name is replaced whole, and a save that dies half way leaves nothing on the desktop
-    // (where no removal would ever match it). A desktop on another file system gets
-    // its temporary file beside it instead, as rename needs.
-    const std::string bytes = shell_link_bytes(contents);
-    const std::string own_name = link_file->filename().string() + ".new-" + std::to_string(::getpid());
-    int error = write_and_rename(machine_.temporary_folder() / own_name, *link_file, bytes);
-    if (error == EXDEV) error = write_and_rename(link_file->parent_path() / own_name, *link_file, bytes);
-    if (error != 0) raise(error_number::path_file_access);
+    // (where no removal would ever match it).
+    if (write_whole_file(*link_file, shell_link_bytes(contents), machine_.temporary_folder(),
+                         existing_file::replaced) != 0)
+        raise(error_number::path_file_access);
 }
 
 machine_file_system::machine_file_system(const machine& m) : machine_(m) {}
@@ -94,14 +66,14 @@ bool machine_file_system::FileExists(const text& path) {
     if (!absolute || absolute->names_folder) return false;
     const auto file = machine_.paths().to_linux(*absolute);
     struct stat st;
-    return file && ::stat(file->c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return file && stat_of(*file, st) && S_ISREG(st.st_mode);
 }
 
 void machine_file_system::DeleteFile(const text& path, bool force) {
     if (!FileExists(path)) raise(error_number::file_not_found);
     const auto file = *machine_.paths().to_linux(path);
     struct stat st;
-    if (::stat(file.c_str(), &st) != 0) raise(error_number::file_not_found);
+    if (!stat_of(file, st)) raise(error_number::file_not_found);
     if (!force && (st.st_mode & 0222) == 0) raise(error_number::permission_denied);
     if (::unlink(file.c_str()) != 0) {
         if (errno == ENOENT) raise(error_number::file_not_found);

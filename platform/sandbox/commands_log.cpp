@@ -5,7 +5,8 @@
 
 #include <climits>
 #include <cstdio>
-#include <ctime>
+
+#include "platform/clock_text.h"
 
 namespace quendo::sandbox {
 
@@ -37,18 +38,9 @@ std::string printable(text_view command_line) {
 
 }  // namespace
 
-std::string local_time_text() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &local);
-    return buffer;
-}
-
 std::optional<log_line> log_command(const std::filesystem::path& file, text_view command_line,
                                     std::string_view outcome) {
-    const std::string head = local_time_text() + "  ";
+    const std::string head = to_utf8(date_and_time_text(local_clock())) + "  ";
     const std::string line = head + padded(outcome) + "  " + printable(command_line) + "\n";
     const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return std::nullopt;

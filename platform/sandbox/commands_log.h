@@ -19,9 +19,6 @@ struct log_line {
     std::string head;  // the line's first bytes as written, checked before an update
 };
 
-// "yyyy-mm-dd hh:mm:ss" of the local time now.
-std::string local_time_text();
-
 // Appends the line; nothing when the log cannot be written (a run is never stopped by it).
 std::optional<log_line> log_command(const std::filesystem::path& file, text_view command_line,
                                     std::string_view outcome);

@@ -1,16 +1,11 @@
 #include "platform/sandbox/machine.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <string>
 
 #include "platform/run_time_error.h"
 #include "platform/sandbox/environment_file.h"
 #include "platform/sandbox/registry.h"
+#include "platform/sandbox/whole_file.h"
 
 namespace quendo::sandbox {
 
@@ -31,19 +26,8 @@ constexpr const char* emulated_programs[] = {"cmd.exe", "regsvr32.exe", "reg.exe
 // Writes a file that does not exist yet, whole or not at all: never over one that
 // appeared meanwhile.
 void write_new_file(const fs::path& file, std::string_view contents) {
-    const fs::path temporary = file.string() + ".new-" + std::to_string(::getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << contents;
-        if (!out.flush()) {
-            fs::remove(temporary);
-            raise(error_number::path_file_access);
-        }
-    }
-    const int rc = ::link(temporary.c_str(), file.c_str());
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    if (rc != 0 && error != EEXIST) raise(error_number::path_file_access);
+    if (write_whole_file(file, contents, file.parent_path(), existing_file::kept) != 0)
+        raise(error_number::path_file_access);
 }
 
 }  // namespace
@@ -102,7 +86,7 @@ void link_emulator(const fs::path& machine_folder, const fs::path& emulator) {
             if (points_to == target || (!emulator_there && fs::exists(link))) continue;
         }
         // A new link replaces the old one in one step.
-        const fs::path temporary = link.string() + ".new-" + std::to_string(::getpid());
+        const fs::path temporary = temporary_name(link, link.parent_path());
         fs::remove(temporary, ec);
         fs::create_symlink(target, temporary, ec);
         if (!ec) fs::rename(temporary, link, ec);

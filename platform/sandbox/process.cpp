@@ -21,8 +21,6 @@ namespace quendo::sandbox {
 
 namespace {
 
-bool is_blank(char16_t c) { return c == u' ' || c == u'\t'; }
-
 // How a program ended: its exit code, and the words commands.log gives it.
 struct outcome {
     int exit_code;
@@ -100,23 +98,6 @@ private:
 }
 
 }  // namespace
-
-program_and_arguments split_command_line(text_view line) {
-    program_and_arguments out;
-    std::size_t end;
-    if (!line.empty() && line[0] == u'"') {
-        const auto close = line.find(u'"', 1);
-        end = close == text_view::npos ? line.size() : close + 1;
-        out.program = text(line.substr(1, (close == text_view::npos ? line.size() : close) - 1));
-    } else {
-        end = 0;
-        while (end < line.size() && !is_blank(line[end])) ++end;
-        out.program = text(line.substr(0, end));
-    }
-    if (end < line.size() && is_blank(line[end])) ++end;
-    out.arguments = text(line.substr(end));
-    return out;
-}
 
 std::unique_ptr<process> start_program(const std::filesystem::path& executable,
                                        const text& arguments,

@@ -12,17 +12,6 @@
 
 namespace quendo::sandbox {
 
-struct program_and_arguments {
-    text program;    // without its quotes
-    text arguments;  // the rest of the line after the blank that ends the program
-    bool operator==(const program_and_arguments&) const = default;
-};
-
-// The program at the head of a command line, as Windows reads it: a quoted name up to
-// the closing quote, else everything up to the first blank or tab. A line that begins
-// with a blank names no program (an empty one).
-program_and_arguments split_command_line(text_view line);
-
 // Starts `executable` in a session of its own, with no terminal and the standard
 // streams on /dev/null, in the working folder of this process, with argv[1] = arguments
 // (when not empty) and QUENDO_MACHINE = machine_folder in its environment. Returns at

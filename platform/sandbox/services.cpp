@@ -4,35 +4,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <ctime>
-#include <fstream>
+#include <cerrno>
 #include <stdexcept>
 
+#include "platform/clock_text.h"
+#include "platform/program_to_start.h"
 #include "platform/sandbox/automation_objects.h"
-#include "platform/sandbox/case_fold.h"
 #include "platform/sandbox/environment_file.h"
+#include "platform/sandbox/file_status.h"
 #include "platform/sandbox/process.h"
 #include "platform/sandbox/run_lock.h"
 
 namespace quendo::sandbox {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-bool stat_of(const fs::path& p, struct stat& st) { return ::stat(p.c_str(), &st) == 0; }
-
-text two_digits(int n) { return text{static_cast<char16_t>(u'0' + n / 10), static_cast<char16_t>(u'0' + n % 10)}; }
-
-std::tm local_now() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local;
-}
-
-}  // namespace
 
 key_path settings_key(const text& app, const text& section) {
     text path = u"HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\" + app;
@@ -124,22 +109,19 @@ std::optional<std::vector<folder_entry>> machine_services::folder_contents(const
 }
 
 std::unique_ptr<process> machine_services::run_hidden(const text& command) {
-    const auto [program, arguments] = split_command_line(command);
     auto not_found = [&]() -> std::unique_ptr<process> {
         log_command(machine_.commands_log(), command, "not found");
         raise(error_number::file_not_found);
     };
+    const text program = program_to_start(command, u"C:\\WINDOWS\\system32");
     if (program.empty()) return not_found();
-    // A bare name is looked for in the system folder only, never in the working folder.
-    text path = program.find_first_of(u"\\/:") == text::npos ? u"C:\\WINDOWS\\system32\\" + program : program;
-    if (split_last_name(path).second.find(u'.') == text::npos) path += u".exe";
-    const auto absolute = machine_.paths().absolute(path);
+    const auto absolute = machine_.paths().absolute(program);
     if (!absolute || absolute->names_folder) return not_found();
     const auto executable = machine_.paths().to_linux(*absolute);
     struct stat st;
     if (!executable || !stat_of(*executable, st) || !S_ISREG(st.st_mode)) return not_found();
     auto log = log_command(machine_.commands_log(), command, "started");
-    return start_program(*executable, arguments, machine_.folder(), std::move(log));
+    return start_program(*executable, split_command_line(command).arguments, machine_.folder(), std::move(log));
 }
 
 std::unique_ptr<machine_lock> machine_services::run_lock() {
@@ -183,15 +165,9 @@ text machine_services::app_folder() {
     return folder;
 }
 
-text machine_services::date_text() {
-    const std::tm t = local_now();
-    return decimal(t.tm_year + 1900) + u"-" + two_digits(t.tm_mon + 1) + u"-" + two_digits(t.tm_mday);
-}
+text machine_services::date_text() { return quendo::date_text(local_clock()); }
 
-text machine_services::time_text() {
-    const std::tm t = local_now();
-    return two_digits(t.tm_hour) + u":" + two_digits(t.tm_min) + u":" + two_digits(t.tm_sec);
-}
+text machine_services::time_text() { return quendo::time_text(local_clock()); }
 
 std::unique_ptr<shell_object> machine_services::create_shell_object() {
     return std::make_unique<machine_shell>(machine_, environment_value(environment_, u"USERPROFILE"));

@@ -1,8 +1,9 @@
 #include "platform/win32/services.h"
 
-#include <cstdio>
 #include <vector>
 
+#include "platform/clock_text.h"
+#include "platform/program_to_start.h"
 #include "platform/win32/owned.h"
 #include "platform/win32/run_lock.h"
 #include "platform/win32/automation_objects.h"
@@ -43,10 +44,10 @@ text filled_text(Fill&& fill, DWORD size = MAX_PATH) {
 
 bool is_separator(char16_t c) { return c == u'\\' || c == u'/'; }
 
-text two_digits(int n) {
-    char digits[3];
-    std::snprintf(digits, sizeof digits, "%02d", n % 100);
-    return from_utf8(digits);
+clock_reading read_local_clock() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
 }
 
 // The key with all its values and subkeys: RegDeleteTreeW, or on XP each subkey's tree
@@ -70,22 +71,6 @@ LSTATUS delete_key_tree(HKEY parent, const wchar_t* key, const later_windows_fun
 }
 
 }  // namespace
-
-text program_to_start(const text& command, const text& system_folder) {
-    if (command.empty() || command.front() == u' ' || command.front() == u'\t') return {};
-    text program;
-    if (command.front() == DQ) {
-        const auto closing = command.find(DQ, 1);
-        program = command.substr(1, closing == text::npos ? text::npos : closing - 1);
-    } else {
-        program = command.substr(0, command.find_first_of(u" \t"));
-    }
-    if (program.empty()) return {};
-    if (program.find_first_of(u"\\/:") == text::npos) program = system_folder + u"\\" + program;
-    const auto last_component = program.find_last_of(u"\\/") + 1;
-    if (program.find(u'.', last_component) == text::npos) program += u".exe";
-    return program;
-}
 
 text windows_services::env_entry(long n) {
     const environment_block block(GetEnvironmentStringsW());
@@ -247,17 +232,9 @@ text windows_services::app_folder() {
     return executable.substr(0, executable.find_last_of(u'\\'));
 }
 
-text windows_services::date_text() {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    return decimal(now.wYear) + u"-" + two_digits(now.wMonth) + u"-" + two_digits(now.wDay);
-}
+text windows_services::date_text() { return quendo::date_text(read_local_clock()); }
 
-text windows_services::time_text() {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    return two_digits(now.wHour) + u":" + two_digits(now.wMinute) + u":" + two_digits(now.wSecond);
-}
+text windows_services::time_text() { return quendo::time_text(read_local_clock()); }
 
 std::unique_ptr<shell_object> windows_services::create_shell_object() {
     return std::make_unique<script_shell>();

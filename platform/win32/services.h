@@ -6,12 +6,6 @@
 
 namespace quendo::win32 {
 
-// The path of the program that run_hidden starts for `command`: the head of the line
-// (between double quotes, or up to the first blank), a bare name taken from the system
-// folder, ".exe" added when the name has no extension. Empty when the line names no
-// program (empty, or starting with a blank).
-text program_to_start(const text& command, const text& system_folder);
-
 class windows_services : public services {
 public:
     // `later`: the functions of later Windows it may use; the fallbacks where missing.

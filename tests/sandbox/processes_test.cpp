@@ -21,24 +21,6 @@ using namespace std::chrono_literals;
 using testing::temporary_machine;
 using testing::working_folder;
 
-TEST(SplitCommandLine, TakesTheProgramAsWindowsDoes) {
-    struct {
-        const char16_t* line;
-        program_and_arguments expected;
-    } cases[] = {
-        {u"C:\\WINDOWS\\system32\\cmd.exe /cCopy /y \"a\" \"b\"", {u"C:\\WINDOWS\\system32\\cmd.exe", u"/cCopy /y \"a\" \"b\""}},
-        {u"regsvr32 c:\\windows\\system32\\comdlg32._ocx /s", {u"regsvr32", u"c:\\windows\\system32\\comdlg32._ocx /s"}},
-        {u"\"C:\\Program Files\\x.exe\" -a", {u"C:\\Program Files\\x.exe", u"-a"}},
-        {u"\"C:\\Program Files\\x.exe\"-a", {u"C:\\Program Files\\x.exe", u"-a"}},
-        {u"\"C:\\unclosed -a", {u"C:\\unclosed -a", u""}},
-        {u"cmd.exe\t/c rd", {u"cmd.exe", u"/c rd"}},
-        {u"cmd.exe", {u"cmd.exe", u""}},
-        {u" /cCopy /y \"a\" \"b\"", {u"", u"/cCopy /y \"a\" \"b\""}},  // ComSpec unset
-        {u"", {u"", u""}},
-    };
-    for (const auto& c : cases) EXPECT_EQ(split_command_line(c.line), c.expected) << to_utf8(c.line);
-}
-
 class Processes : public ::testing::Test {
 protected:
     // A program of the machine: a shell script under a Windows name.

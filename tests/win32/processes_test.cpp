@@ -26,25 +26,6 @@ text read_utf16(const text& path) {
 
 int run_and_wait(services& os, const text& command) { return os.run_hidden(command)->wait(); }
 
-TEST(program_to_start, the_head_of_the_line) {
-    const text sys = u"C:\\windows\\system32";
-    const struct {
-        text command, program;
-    } cases[] = {
-        {u"regsvr32 c:\\windows\\system32\\comdlg32._ocx /s", sys + u"\\regsvr32.exe"},
-        {u"regsvr32.exe x", sys + u"\\regsvr32.exe"},
-        {u"C:\\windows\\system32\\cmd.exe /cCopy /y \"a\" \"b\"", u"C:\\windows\\system32\\cmd.exe"},
-        {u"\"C:\\Program Files\\中文\\x.exe\" a b", u"C:\\Program Files\\中文\\x.exe"},
-        {u"\"C:\\Program Files\\x\" a", u"C:\\Program Files\\x.exe"},
-        {u"C:\\tools\\run", u"C:\\tools\\run.exe"},
-        {u"", u""},
-        {u" /cCopy /y \"a\" \"b\"", u""},
-        {u"\"\" x", u""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(to_utf8(program_to_start(c.command, sys)), to_utf8(c.program)) << to_utf8(c.command);
-}
-
 class processes : public ::testing::Test {
 protected:
     windows_services os;

@@ -7,21 +7,22 @@
 #include <set>
 #include <unordered_map>
 
+#include "platform/clock_text.h"
 #include "platform/sandbox/case_fold.h"
-#include "platform/sandbox/commands_log.h"
+#include "platform/sandbox/file_status.h"
 #include "platform/sandbox/registry.h"
 #include "platform/sandbox/wincmd/file_tree.h"
 
 namespace quendo::wincmd {
 
 namespace fs = std::filesystem;
+using sandbox::stat_of;
 using sandbox::windows_path;
 
 namespace {
 
 std::ostream& operator<<(std::ostream& s, text_view t) { return s << to_utf8(t); }
 
-bool stat_of(const fs::path& p, struct stat& st) { return ::stat(p.c_str(), &st) == 0; }
 bool is_folder(const fs::path& p) {
     struct stat st;
     return stat_of(p, st) && S_ISDIR(st.st_mode);
@@ -360,7 +361,7 @@ int run_regsvr32(const sandbox::machine& m, const regsvr32_request& r, std::ostr
             }
             if (!r.silent) out << "DllUnregisterServer in " << file << " succeeded.\n";
         } else {
-            store.set_value(key, name, from_utf8(sandbox::local_time_text()));
+            store.set_value(key, name, date_and_time_text(local_clock()));
             if (!r.silent) out << "DllRegisterServer in " << file << " succeeded.\n";
         }
     }

@@ -1,0 +1,69 @@
+// Files written whole through a temporary file: what lands, what stays, and that no
+// temporary file is ever left behind.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+
+#include "platform/sandbox/whole_file.h"
+#include "tests/sandbox/temporary_machine.h"
+
+namespace quendo::sandbox {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class WholeFile : public ::testing::Test {
+protected:
+    WholeFile() { fs::create_directories(temporary_folder); }
+    bool no_temporary_left(const fs::path& file) const {
+        return !fs::exists(temporary_name(file, temporary_folder)) &&
+               !fs::exists(temporary_name(file, file.parent_path()));
+    }
+    testing::temporary_machine t;
+    const fs::path temporary_folder = t.root() / "tmp";
+};
+
+TEST_F(WholeFile, ReplacesOrKeepsAnExistingFileAsAsked) {
+    const fs::path file = t.root() / "名.lnk";
+    EXPECT_EQ(write_whole_file(file, "first", temporary_folder, existing_file::kept), 0);
+    EXPECT_EQ(read(file), "first");
+    EXPECT_EQ(write_whole_file(file, "second", temporary_folder, existing_file::kept), 0);
+    EXPECT_EQ(read(file), "first");
+    EXPECT_EQ(write_whole_file(file, "third", temporary_folder, existing_file::replaced), 0);
+    EXPECT_EQ(read(file), "third");
+    EXPECT_TRUE(no_temporary_left(file));
+}
+
+TEST_F(WholeFile, AFileOnAnotherFileSystemGetsItsTemporaryFileBesideIt) {
+    struct stat here, shm;
+    if (::stat(temporary_folder.c_str(), &here) != 0 || ::stat("/dev/shm", &shm) != 0 ||
+        here.st_dev == shm.st_dev)
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    const fs::path file = fs::path("/dev/shm") / ("quendo-whole-file-" + std::to_string(::getpid()));
+    EXPECT_EQ(write_whole_file(file, "across", temporary_folder, existing_file::replaced), 0);
+    EXPECT_EQ(read(file), "across");
+    EXPECT_TRUE(no_temporary_left(file));
+    fs::remove(file);
+}
+
+TEST_F(WholeFile, AFailureGivesItsErrorAndLeavesNothing) {
+    const fs::path file = t.root() / "missing" / "a.lnk";
+    EXPECT_EQ(write_whole_file(file, "x", temporary_folder, existing_file::replaced), ENOENT);
+    EXPECT_NE(write_whole_file(file, "x", t.root() / "no temporary folder", existing_file::kept), 0);
+    EXPECT_TRUE(no_temporary_left(file));
+    EXPECT_TRUE(fs::is_empty(temporary_folder));
+}
+
+}  // namespace
+}  // namespace quendo::sandbox
