@@ -3,11 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <string>
 
 #include "platform/sandbox/case_fold.h"
 #include "platform/sandbox/file_status.h"
 #include "platform/sandbox/shell_link.h"
+#include "platform/sandbox/system_errors.h"
 #include "platform/sandbox/whole_file.h"
 
 namespace quendo::sandbox {
@@ -54,9 +55,9 @@ void machine_shell::save_shortcut(const text& link, const text& target, const te
     // Written in the machine's temporary folder and renamed over: a shortcut of the same
     // name is replaced whole, and a save that dies half way leaves nothing on the desktop
     // (where no removal would ever match it).
-    if (write_whole_file(*link_file, shell_link_bytes(contents), machine_.temporary_folder(),
-                         existing_file::replaced) != 0)
-        raise(error_number::path_file_access);
+    if (const int error = write_whole_file(*link_file, shell_link_bytes(contents), machine_.temporary_folder(),
+                                           existing_file::replaced))
+        raise_system_error(error);
 }
 
 machine_file_system::machine_file_system(const machine& m) : machine_(m) {}
@@ -75,10 +76,7 @@ void machine_file_system::DeleteFile(const text& path, bool force) {
     struct stat st;
     if (!stat_of(file, st)) raise(error_number::file_not_found);
     if (!force && (st.st_mode & 0222) == 0) raise(error_number::permission_denied);
-    if (::unlink(file.c_str()) != 0) {
-        if (errno == ENOENT) raise(error_number::file_not_found);
-        raise(error_number::permission_denied);
-    }
+    if (::unlink(file.c_str()) != 0) raise_last_error();
 }
 
 }  // namespace quendo::sandbox

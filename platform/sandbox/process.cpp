@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sandbox/system_errors.h"
+
 extern char** environ;
 
 namespace quendo::sandbox {
@@ -92,9 +94,9 @@ private:
 };
 
 [[noreturn]] void cannot_start(int error) {
+    // A program that is not there, whichever level of its path is missing.
     if (error == ENOENT || error == ENOTDIR) raise(error_number::file_not_found);
-    if (error == EACCES || error == EPERM) raise(error_number::permission_denied);
-    raise(error_number::invalid_argument);
+    raise_system_error(error);
 }
 
 }  // namespace

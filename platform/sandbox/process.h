@@ -15,9 +15,10 @@ namespace quendo::sandbox {
 // Starts `executable` in a session of its own, with no terminal and the standard
 // streams on /dev/null, in the working folder of this process, with argv[1] = arguments
 // (when not empty) and QUENDO_MACHINE = machine_folder in its environment. Returns at
-// once. Fails with run-time error 53 when the file is not there, 70 when it may not be
-// run, 5 for any other reason. `log` receives the outcome once it is known, also when
-// the handle is dropped before the program ends.
+// once. Fails with run-time error 53 when the file is not there, else with the error
+// of system_errors.h (70 when it may not be run, 5 when it is no program). `log`
+// receives the outcome once it is known, also when the handle is dropped before the
+// program ends.
 std::unique_ptr<process> start_program(const std::filesystem::path& executable,
                                        const text& arguments,
                                        const std::filesystem::path& machine_folder,

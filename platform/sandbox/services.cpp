@@ -14,6 +14,7 @@
 #include "platform/sandbox/file_status.h"
 #include "platform/sandbox/process.h"
 #include "platform/sandbox/run_lock.h"
+#include "platform/sandbox/system_errors.h"
 
 namespace quendo::sandbox {
 
@@ -60,8 +61,9 @@ void machine_services::make_folder(const text& path) {
     const auto linux_path = machine_.paths().to_linux(*absolute);
     if (!linux_path) raise(error_number::path_not_found);
     if (::mkdir(linux_path->c_str(), 0755) == 0) return;
-    if (errno == ENOENT || errno == ENOTDIR) raise(error_number::path_not_found);
-    raise(error_number::path_file_access);
+    // What is missing is a folder above it: Windows says the path is not found.
+    if (errno == ENOENT) raise(error_number::path_not_found);
+    raise_last_error();
 }
 
 void machine_services::delete_matching(const text& pattern) {
@@ -104,7 +106,7 @@ std::optional<std::vector<folder_entry>> machine_services::folder_contents(const
             entries.push_back({name, false, static_cast<std::uint64_t>(entry.file_size(ec))});
         if (ec) break;
     }
-    if (ec) raise(error_number::path_file_access);
+    if (ec) raise_system_error(ec.value());
     return entries;
 }
 

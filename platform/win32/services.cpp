@@ -133,8 +133,11 @@ std::unique_ptr<process> windows_services::run_hidden(const text& command) {
     startup.wShowWindow = SW_HIDE;
     PROCESS_INFORMATION started{};
     if (!CreateProcessW(wide(program), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &started))
-        raise_last_error();
+                        &startup, &started)) {
+        const DWORD error = GetLastError();
+        // A program that is not there, whichever level of its path is missing.
+        raise_windows_error(error == ERROR_PATH_NOT_FOUND ? ERROR_FILE_NOT_FOUND : error);
+    }
     const kernel_handle thread(started.hThread);
     return std::make_unique<windows_process>(kernel_handle(started.hProcess));
 }

@@ -86,6 +86,7 @@ TEST_F(Services, MakeFolderMakesOneLevelAndKeepsTheCaseGiven) {
     EXPECT_EQ(error_of([&] { os.make_folder(u"C:\\Program Files\\zelk_numbrel\\"); }), 75);  // exists
     EXPECT_EQ(error_of([&] { os.make_folder(u"C:\\Missing\\Child\\"); }), 76);
     EXPECT_EQ(error_of([&] { os.make_folder(u"D:\\x"); }), 76);
+    EXPECT_EQ(error_of([&] { os.make_folder(u"C:\\" + text(300, u'x')); }), 52);  // name too long, as on Windows
 }
 
 TEST_F(Services, DeleteMatchingAsEveryBindingDoes) {

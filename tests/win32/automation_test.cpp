@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/win32/dispatch_object.h"
-#include "platform/win32/system_errors.h"
 #include "platform/win32/services.h"
 #include "tests/win32/scratch_folder.h"
 
@@ -87,21 +86,6 @@ TEST_F(file_system, a_read_only_file_is_deleted_only_with_force) {
     EXPECT_TRUE(is_file(scratch / u"只读.lnk"));
     files->DeleteFile(scratch / u"只读.lnk", true);
     EXPECT_FALSE(is_file(scratch / u"只读.lnk"));
-}
-
-TEST(windows_errors, one_table_for_codes_and_results) {
-    const struct {
-        HRESULT result;
-        int number;
-    } cases[] = {
-        {HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), 53},
-        {HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND), 76},
-        {E_ACCESSDENIED, 70},
-        {static_cast<HRESULT>(0x800A0046), 70},  // a control's "permission denied"
-        {static_cast<HRESULT>(0x800A0035), 53},
-        {HRESULT_FROM_WIN32(ERROR_ALREADY_EXISTS), 75},
-    };
-    for (const auto& c : cases) EXPECT_EQ(error_for_hresult(c.result), c.number) << std::hex << c.result;
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ TEST_F(processes, xcopy_of_a_missing_source_exits_with_4) {
 
 TEST_F(processes, a_line_that_names_no_program_or_a_missing_one_fails_with_53) {
     for (const text& command : {text(), text(u" /cCopy /y \"a\" \"b\""), scratch / u"nothing.exe /s",
-                                text(u"quendo_no_such_program x")}) {
+                                scratch / u"no such folder\\x.exe /s", text(u"quendo_no_such_program x")}) {
         try {
             os.run_hidden(command);
             ADD_FAILURE() << to_utf8(command) << " started";
