@@ -3,8 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <string>
-
 #include "platform/sandbox/case_fold.h"
 #include "platform/sandbox/file_status.h"
 #include "platform/sandbox/shell_link.h"

@@ -13,11 +13,13 @@ namespace quendo {
 namespace {
 
 constexpr int environments_tried = 3000;
+// Written here again on purpose: the model does not take the rule from the code it checks.
+constexpr std::size_t entries_scanned = 28;
 
 // Entries 1..28; the first whose A-Z-lowered text ends in "cmd.exe" and leaves a
 // non-empty folder once cut after its first "=".
 text model_system_folder(const std::vector<text>& environment) {
-    const std::size_t scanned = std::min<std::size_t>(environment.size(), 28);
+    const std::size_t scanned = std::min(environment.size(), entries_scanned);
     for (std::size_t i = 0; i < scanned; ++i) {
         text lowered = environment[i];
         std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](char16_t c) {
@@ -35,7 +37,7 @@ text model_system_folder(const std::vector<text>& environment) {
 // whose first ":" stands after position 2: from the character before that ":" on.
 text model_program_files(const std::vector<text>& environment) {
     const text wanted = u"\\Program Files\\";
-    const std::size_t scanned = std::min<std::size_t>(environment.size(), 28);
+    const std::size_t scanned = std::min(environment.size(), entries_scanned);
     for (std::size_t i = 0; i < scanned; ++i) {
         const auto at = environment[i].find(wanted);
         if (at == text::npos) continue;
