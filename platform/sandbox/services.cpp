@@ -1,11 +1,14 @@
 #include "platform/sandbox/services.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/clock_text.h"
 #include "platform/program_to_start.h"
@@ -95,18 +98,23 @@ std::optional<std::vector<folder_entry>> machine_services::folder_contents(const
     const auto linux_path = absolute ? machine_.paths().to_linux(*absolute) : std::nullopt;
     struct stat st;
     if (!linux_path || !stat_of(*linux_path, st) || !S_ISDIR(st.st_mode)) return std::nullopt;
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(linux_path->c_str()), ::closedir);
+    if (!listing) raise_system_error(errno);
+    // One look at each entry, relative to the open folder: its kind and size together.
     std::vector<folder_entry> entries;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(*linux_path, ec)) {
-        const auto status = entry.symlink_status(ec);
-        const text name = from_utf8(entry.path().filename().native());
-        if (fs::is_directory(status))
-            entries.push_back({name, true, 0});
-        else if (fs::is_regular_file(status))
-            entries.push_back({name, false, static_cast<std::uint64_t>(entry.file_size(ec))});
-        if (ec) break;
+    errno = 0;
+    while (const dirent* entry = ::readdir(listing.get())) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        if (::fstatat(::dirfd(listing.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            raise_system_error(errno);
+        if (S_ISDIR(st.st_mode))
+            entries.push_back({from_utf8(name), true, 0});
+        else if (S_ISREG(st.st_mode))
+            entries.push_back({from_utf8(name), false, static_cast<std::uint64_t>(st.st_size)});
+        errno = 0;
     }
-    if (ec) raise_system_error(ec.value());
+    if (errno != 0) raise_system_error(errno);
     return entries;
 }
 
