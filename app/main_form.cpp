@@ -5,7 +5,7 @@ namespace quendo {
 namespace {
 
 using layout::kind;
-constexpr layout::font title_font{u"宋体", 12, 134};
+constexpr layout::font title_font{u"宋体", 12, layout::chinese_charset};
 
 constexpr layout::control main_controls[] = {
     {.name = u"Label1", .index = 0, .type = kind::label, .caption = u"Pirlash软件",

@@ -33,7 +33,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         // What the system refused the utility itself (a window it cannot create): say so
         // rather than vanish.
         const quendo::text message = quendo::win32::cannot_go_on_message(e);
-        const quendo::text title(quendo::win32::message_title);
+        const quendo::text title(quendo::message_title);
         MessageBoxW(nullptr, quendo::win32::wide(message), quendo::win32::wide(title), MB_OK);
         return 1;
     }

@@ -8,12 +8,12 @@ namespace quendo {
 namespace {
 
 using layout::kind;
-constexpr int chinese = 134;
-constexpr layout::font title_font{u"宋体", 12, chinese};
-constexpr layout::font body_font{u"宋体", 10.5, chinese};
-constexpr layout::font small_font{u"宋体", 9, chinese};
-constexpr layout::font form_font{u"黑体", 12, chinese};
-constexpr layout::font forms_own{u"", 0, chinese};
+using layout::chinese_charset;
+constexpr layout::font title_font{u"宋体", 12, chinese_charset};
+constexpr layout::font body_font{u"宋体", 10.5, chinese_charset};
+constexpr layout::font small_font{u"宋体", 9, chinese_charset};
+constexpr layout::font form_font{u"黑体", 12, chinese_charset};
+constexpr layout::font forms_own{u"", 0, chinese_charset};
 constexpr std::uint32_t light_grey = 0x00E0E0E0;  // red, green and blue 224
 
 constexpr layout::control install_controls[] = {
@@ -100,7 +100,7 @@ void install_form::on_click(std::u16string_view control_name, int) {
         clear_progress(*this);
         control(u"btn_go").enabled = true;
     } else if (control_name == u"btn_go") {
-        run_installation(ui, *this, os_, shared_);
+        run_installation(ui, os_, shared_, *this);
     } else if (control_name == u"btn_quit") {
         ui.close(u"install");
         ui.show(u"Main");

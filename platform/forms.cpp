@@ -7,12 +7,7 @@ namespace quendo {
 
 namespace {
 
-bool takes_focus(const control_state& c) {
-    const auto kind = c.design().type;
-    return c.design().tab_index != layout::no_tab && c.enabled &&
-           (kind == layout::kind::button || kind == layout::kind::check_box ||
-            kind == layout::kind::combo_box);
-}
+bool takes_focus(const control_state& c) { return c.enabled && layout::in_tab_order(c.design()); }
 
 const control_state* first_in_tab_order(const std::vector<control_state>& controls) {
     const control_state* first = nullptr;

@@ -69,6 +69,9 @@ private:
     bool visible_ = false;
 };
 
+// The title of every message box the utility shows.
+inline constexpr text_view message_title = u"Quendo 安装程序";
+
 // What a front end does for the runtime.
 class front_end {
 public:

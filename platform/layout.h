@@ -13,8 +13,20 @@ enum class kind { label, button, check_box, combo_box, frame, image };
 struct font {
     std::u16string_view face;  // empty: the form's font (or, on a form, the default)
     double points = 0;
-    int charset = 0;  // 134 for the Chinese character set
+    int charset = 0;  // chinese_charset, or 0 for a control that draws no text
 };
+
+// The Chinese (GB2312) character set, as the designs and Windows' fonts number it.
+inline constexpr int chinese_charset = 134;
+// The font of a form that names none, as on a Chinese Windows.
+inline constexpr font default_font{u"宋体", 9, chinese_charset};
+
+// The font text is drawn in: the control's own, else its form's, else the default.
+constexpr const font& font_in_effect(const font& own, const font& form_font = {}) {
+    if (!own.face.empty()) return own;
+    if (!form_font.face.empty()) return form_font;
+    return default_font;
+}
 
 inline constexpr int no_index = -1;  // control not in a control array
 inline constexpr int no_tab = -1;    // takes no focus
@@ -46,6 +58,14 @@ struct control {
     std::u16string_view container;  // the frame holding it; empty: the form
     std::uint32_t mask_colour = 0;  // 0x00BBGGRR for graphical buttons; 0 none
 };
+
+// Buttons, check boxes and combo boxes take the keyboard focus; labels, frames and
+// images never do.
+constexpr bool takes_focus(kind k) {
+    return k == kind::button || k == kind::check_box || k == kind::combo_box;
+}
+// Tab moves through the controls that take the focus and have a tab index.
+constexpr bool in_tab_order(const control& c) { return takes_focus(c.type) && c.tab_index != no_tab; }
 
 enum class startup_position { manual = 0, owner = 1, screen_centre = 2, windows_default = 3 };
 

@@ -8,9 +8,10 @@ namespace quendo {
 namespace {
 
 using layout::kind;
-constexpr layout::font title_font{u"宋体", 12, 134};
-constexpr layout::font choice_font{u"宋体", 10.5, 134};
-constexpr layout::font button_font{u"宋体", 9, 134};
+using layout::chinese_charset;
+constexpr layout::font title_font{u"宋体", 12, chinese_charset};
+constexpr layout::font choice_font{u"宋体", 10.5, chinese_charset};
+constexpr layout::font button_font{u"宋体", 9, chinese_charset};
 constexpr std::uint32_t button_mask = 0x00E0E0E0;
 
 // Combo1 lies over Frame1's area without being inside it; the front ends draw frames
@@ -39,7 +40,7 @@ constexpr layout::form uninstall_design{
     .name = u"uninstall",
     .caption = u"uninstall",
     .width = 5640, .height = 3390,
-    .typeface = {u"黑体", 12, 134},
+    .typeface = {u"黑体", 12, chinese_charset},
     .position = layout::startup_position::screen_centre,
     .controls = uninstall_controls,
 };

@@ -2,6 +2,9 @@
 // nobody sees would hold a deployment for ever). What the windows would show goes to the
 // step log; a started command is simply awaited; the machine's run lock is awaited for
 // a bounded time, and then the run gives up.
+//
+// What of a layout it draws:
+//  [ ] nothing: the forms runtime's state is all there is, and the messages are logged
 #pragma once
 
 #include <chrono>

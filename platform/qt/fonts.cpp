@@ -9,11 +9,8 @@ namespace quendo::qt {
 
 namespace {
 
-constexpr int chinese_charset = 134;
-constexpr layout::font chinese_default{u"宋体", 9, chinese_charset};
-
 bool is_chinese(const layout::font& f) {
-    return f.charset == chinese_charset || f.face == u"宋体" || f.face == u"黑体";
+    return f.charset == layout::chinese_charset || f.face == u"宋体" || f.face == u"黑体";
 }
 
 }  // namespace
@@ -29,11 +26,9 @@ QString chinese_family() {
 }
 
 QFont font_for(const layout::font& own, const layout::font& inherited) {
-    const layout::font& f = !own.face.empty() ? own
-                            : !inherited.face.empty() ? inherited
-                                                      : chinese_default;
+    const layout::font& f = layout::font_in_effect(own, inherited);
     QFont font(is_chinese(f) ? chinese_family() : to_qstring(f.face));
-    font.setPointSizeF(f.points > 0 ? f.points : chinese_default.points);
+    font.setPointSizeF(f.points > 0 ? f.points : layout::default_font.points);
     return font;
 }
 

@@ -1,5 +1,5 @@
 // The fonts the layout tables name, as installed fonts. The Chinese faces of the
-// designs ("宋体", "黑体", character set 134) are not on a Linux machine: they map to
+// designs ("宋体", "黑体", the Chinese character set) are not on a Linux machine: they map to
 // an installed font with Chinese glyphs, so that captions render whatever the locale.
 #pragma once
 
@@ -14,8 +14,7 @@ namespace quendo::qt {
 // else the first family that writes Simplified Chinese.
 QString chinese_family();
 
-// The font of a control (or form) design; an empty face falls back to `inherited`,
-// and that, when empty too, to the default of a Chinese Windows: 宋体 9 pt.
+// The font of a control (or form) design, inheriting as layout::font_in_effect says.
 QFont font_for(const layout::font& own, const layout::font& inherited = {});
 
 }  // namespace quendo::qt

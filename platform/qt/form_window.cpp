@@ -22,11 +22,6 @@ namespace quendo::qt {
 
 namespace {
 
-bool takes_focus(layout::kind k) {
-    return k == layout::kind::button || k == layout::kind::check_box ||
-           k == layout::kind::combo_box;
-}
-
 // How tests and the screenshot tool find a control: its name, with the index of a
 // control array in parentheses, as in "Command1(2)".
 QString object_name(const layout::control& c) {
@@ -161,9 +156,9 @@ QWidget* form_window::make_widget(const layout::control& c, QWidget* parent) {
     widget->setObjectName(object_name(c));
     widget->setFont(font_for(c.typeface, design_->typeface));
     widget->setGeometry(pixels(c.left), pixels(c.top), pixels(c.width), pixels(c.height));
-    if (!takes_focus(c.type))
+    if (!layout::takes_focus(c.type))
         widget->setFocusPolicy(Qt::NoFocus);
-    else if (c.tab_index == layout::no_tab)
+    else if (!layout::in_tab_order(c))
         widget->setFocusPolicy(Qt::ClickFocus);
     else
         widget->setFocusPolicy(Qt::StrongFocus);
@@ -212,7 +207,7 @@ void form_window::wire(const placed_control& placed) {
 void form_window::chain_tab_order() {
     std::vector<const placed_control*> order;
     for (const auto& placed : controls_)
-        if (takes_focus(placed.design->type) && placed.design->tab_index != layout::no_tab)
+        if (layout::in_tab_order(*placed.design))
             order.push_back(&placed);
     std::stable_sort(order.begin(), order.end(), [](const auto* a, const auto* b) {
         return a->design->tab_index < b->design->tab_index;

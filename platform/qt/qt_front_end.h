@@ -1,5 +1,17 @@
 // The Qt front end of the forms runtime: one top-level window per visible open form,
 // message boxes, and waiting on a command with the windows painted.
+//
+// What of a layout it draws:
+//  [X] forms: caption, client size, start-up position (owner: the screen's centre), font
+//  [X] labels: caption, alignment, transparency; long captions wrap
+//  [X] buttons, check boxes (the box only: the designed width hides the caption)
+//  [X] combo boxes: drop-down list, or with an editable field
+//  [X] frames and the controls they contain; frames behind the controls over them
+//  [X] fonts: size; the Chinese faces drawn in an installed Chinese family
+//  [X] tab order and the keyboard focus; Enter presses the focused button
+//  [ ] graphical style: such buttons look like any other, having no picture
+//  [ ] pictures: image areas draw nothing
+//  [ ] mask_colour
 #pragma once
 
 #include <vector>
@@ -13,9 +25,6 @@ class QWidget;
 namespace quendo::qt {
 
 class form_window;
-
-// The title of every message box.
-inline constexpr text_view message_title = u"Quendo 安装程序";
 
 class qt_front_end : public front_end {
 public:

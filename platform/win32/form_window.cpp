@@ -8,8 +8,8 @@ namespace quendo::win32 {
 
 namespace {
 
-// Chinese-capable when a form names no font.
-constexpr layout::font default_font{u"宋体", 9, 134};
+static_assert(layout::chinese_charset == GB2312_CHARSET, "the designs number character sets as Windows does");
+
 constexpr int first_control_id = 100;
 // How far a combo box's list drops down below its field, in entries.
 constexpr int list_entries_shown = 9;
@@ -20,19 +20,13 @@ bool same_font(const layout::font& a, const layout::font& b) {
     return a.face == b.face && a.points == b.points && a.charset == b.charset;
 }
 
-bool takes_tab_stop(const layout::control& c) {
-    return c.tab_index != layout::no_tab &&
-           (c.type == layout::kind::button || c.type == layout::kind::check_box ||
-            c.type == layout::kind::combo_box);
-}
-
 int tab_rank(const layout::control& c) {
     return c.tab_index == layout::no_tab ? INT_MAX : c.tab_index;
 }
 
 DWORD style_of(const layout::control& c) {
     DWORD style = WS_CHILD | WS_VISIBLE;
-    if (takes_tab_stop(c)) style |= WS_TABSTOP;
+    if (layout::in_tab_order(c)) style |= WS_TABSTOP;
     switch (c.type) {
         case layout::kind::label:
             return style |
@@ -91,8 +85,7 @@ form_window::form_window(form& shown, form_window_owner& owner, HINSTANCE instan
     // A UTF-8 reason, for the box that ends the program.
     if (!window_) throw std::runtime_error("无法创建窗体 " + to_utf8(design.name) + " 的窗口");
     SendMessageW(window_.get(), WM_SETFONT,
-                 reinterpret_cast<WPARAM>(font_for(design.typeface.face.empty() ? default_font
-                                                                                : design.typeface)),
+                 reinterpret_cast<WPARAM>(font_for(layout::font_in_effect(design.typeface))),
                  FALSE);
     create_controls(instance);
 }
@@ -129,7 +122,6 @@ void form_window::create_controls(HINSTANCE instance) {
         return tab_rank(controls[a]) < tab_rank(controls[b]);
     });
 
-    const layout::font& form_font = design.typeface.face.empty() ? default_font : design.typeface;
     std::vector<HWND> frames;
     for (const std::size_t i : order) {
         const layout::control& c = controls[i];
@@ -149,8 +141,9 @@ void form_window::create_controls(HINSTANCE instance) {
             layout::pixels(top, dpi_), layout::pixels(c.width, dpi_), height, window_.get(),
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(first_control_id + i)), instance, nullptr);
         if (!child_window) continue;
-        const layout::font& font = c.typeface.face.empty() ? form_font : c.typeface;
-        SendMessageW(child_window, WM_SETFONT, reinterpret_cast<WPARAM>(font_for(font)), FALSE);
+        SendMessageW(child_window, WM_SETFONT,
+                     reinterpret_cast<WPARAM>(font_for(layout::font_in_effect(c.typeface, design.typeface))),
+                     FALSE);
         // Z-order is tab order: each control goes below the ones before it.
         SetWindowPos(child_window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         if (c.type == layout::kind::frame) frames.push_back(child_window);

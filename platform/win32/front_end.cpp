@@ -56,7 +56,7 @@ text message_lines_for_box(const text& message, double dpi) {
 }  // namespace
 
 text cannot_go_on_message(const std::exception& reason) {
-    return u"Quendo 安装程序无法继续：" + from_utf8(reason.what());
+    return text(message_title) + u"无法继续：" + from_utf8(reason.what());
 }
 
 windows_front_end::windows_front_end(HINSTANCE instance, HICON icon)

@@ -1,5 +1,17 @@
 // The Win32 front end: a window for every form the runtime shows, the message box, the
 // waits (for a program, for the run lock) that keep windows painted, and the message loop.
+//
+// What of a layout it draws:
+//  [X] forms: caption, client size, start-up position (owner: the work area's centre), font
+//  [X] labels: caption, alignment, transparency
+//  [X] buttons, check boxes (the designed width leaves room for the box only)
+//  [X] combo boxes: drop-down list, or with an editable field
+//  [X] frames and the controls they contain; frames behind the controls over them
+//  [X] fonts: face, size and character set, as the system's fonts have them
+//  [X] tab order and the keyboard focus; Enter presses the focused button
+//  [ ] graphical style: such buttons are plain push buttons, having no picture
+//  [ ] pictures: image areas get no window
+//  [ ] mask_colour
 #pragma once
 
 #include <exception>
@@ -10,8 +22,6 @@
 #include "platform/win32/form_window.h"
 
 namespace quendo::win32 {
-
-inline constexpr text_view message_title = u"Quendo 安装程序";
 
 // The text of the box shown when the utility itself cannot go on (a window the system
 // refuses): the reason, a UTF-8 text, after the utility's own words.

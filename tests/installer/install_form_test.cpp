@@ -62,7 +62,7 @@ TEST(InstallForm, TextsAndFontsAreTheDesigners) {
     EXPECT_EQ(d.caption, u"Install");
     EXPECT_EQ(d.typeface.face, u"黑体");
     EXPECT_EQ(d.typeface.points, 12);
-    EXPECT_EQ(d.typeface.charset, 134);
+    EXPECT_EQ(d.typeface.charset, layout::chinese_charset);
     struct shown {
         text_view name;
         int index;
@@ -93,7 +93,7 @@ TEST(InstallForm, TextsAndFontsAreTheDesigners) {
     }
     // Every font is of the Chinese character set; the image has none, and no caption.
     for (const auto& c : d.controls)
-        EXPECT_EQ(c.typeface.charset, c.type == layout::kind::image ? 0 : 134) << name_of(c);
+        EXPECT_EQ(c.typeface.charset, c.type == layout::kind::image ? 0 : layout::chinese_charset) << name_of(c);
     EXPECT_EQ(d.controls.size(), std::size(texts) + 1);
     EXPECT_EQ(f.control(u"pic").design().caption, u"");
 }

@@ -26,7 +26,8 @@ namespace {
 using layout::kind;
 using qt::qt_front_end;
 
-constexpr layout::font song{u"宋体", 10.5, 134};
+using layout::chinese_charset;
+constexpr layout::font song{u"宋体", 10.5, chinese_charset};
 
 // Every kind of control; the label in the frame comes before its frame in the table.
 constexpr layout::control sample_controls[] = {
@@ -35,7 +36,7 @@ constexpr layout::control sample_controls[] = {
     {.name = u"Frame2", .type = kind::frame, .caption = u"安装进度", .left = 480, .top = 2520,
      .width = 4695, .height = 1815, .typeface = song, .tab_index = 10},
     {.name = u"Label1", .index = 0, .type = kind::label, .caption = u"Pirlash软件", .left = 120,
-     .top = 360, .width = 5295, .height = 375, .typeface = {u"宋体", 12, 134}, .tab_index = 8,
+     .top = 360, .width = 5295, .height = 375, .typeface = {u"宋体", 12, chinese_charset}, .tab_index = 8,
      .alignment = layout::alignment::centre, .transparent = true},
     {.name = u"Combo1", .type = kind::combo_box, .left = 600, .top = 1800, .width = 4455,
      .height = 330, .typeface = song, .tab_index = 2, .style = layout::style::dropdown_list},
@@ -46,7 +47,7 @@ constexpr layout::control sample_controls[] = {
     {.name = u"btn_go", .type = kind::button, .caption = u"执 行 安 装", .left = 840,
      .top = 4680, .width = 1815, .height = 375, .typeface = song, .tab_index = 1},
     {.name = u"btn_quit", .type = kind::button, .caption = u"返回主菜单", .left = 2880,
-     .top = 4680, .width = 1815, .height = 375, .typeface = {u"宋体", 9, 134}, .tab_index = 0,
+     .top = 4680, .width = 1815, .height = 375, .typeface = {u"宋体", 9, chinese_charset}, .tab_index = 0,
      .style = layout::style::graphical, .mask_colour = 0x00E0E0E0},
     {.name = u"pic", .type = kind::image, .left = 5640, .top = 1560, .width = 975, .height = 615},
 };
@@ -55,7 +56,7 @@ constexpr layout::form sample_design{
     .name = u"sample",
     .caption = u"Sample",
     .width = 5655, .height = 5490,
-    .typeface = {u"黑体", 12, 134},
+    .typeface = {u"黑体", 12, chinese_charset},
     .position = layout::startup_position::screen_centre,
     .controls = sample_controls,
 };

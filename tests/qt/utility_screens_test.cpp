@@ -124,7 +124,7 @@ void expect_real_glyphs_in(QWidget* window) {
 TEST(utility_screens, no_caption_falls_back_to_empty_boxes) {
     EXPECT_EQ(qt::chinese_family().toStdString(), "WenQuanYi Micro Hei");
     utility_on_screen u;
-    expect_real_glyphs(QString::fromStdU16String(text(qt::message_title)), QApplication::font(),
+    expect_real_glyphs(QString::fromStdU16String(text(message_title)), QApplication::font(),
                        "message box");
 
     for (const char16_t* code : {u"QuendoCSB", u"QuendoCSM", u"QuendoCSS", u"QuendoCTB", u"QuendoCTM",

@@ -155,7 +155,7 @@ TEST(UninstallForm, TextsFontsAndStylesAreTheDesigners) {
         EXPECT_EQ(c.caption, want.caption) << testing::name_of(c);
         EXPECT_EQ(c.typeface.points, want.points) << testing::name_of(c);
         EXPECT_EQ(c.typeface.face, want.points > 0 ? u"宋体" : u"") << testing::name_of(c);
-        EXPECT_EQ(c.typeface.charset, want.points > 0 ? 134 : 0) << testing::name_of(c);
+        EXPECT_EQ(c.typeface.charset, want.points > 0 ? layout::chinese_charset : 0) << testing::name_of(c);
     }
     for (int line = 0; line < 2; ++line) {
         EXPECT_EQ(f.uninstall().control(u"Label1", line).design().alignment, layout::alignment::centre);
