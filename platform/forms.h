@@ -119,7 +119,6 @@ public:
     void close_box(std::u16string_view form);
 
     bool ended() const { return ended_; }
-    bool busy() const { return busy_; }
     form* find(std::u16string_view name);
     // The open forms, in the order they were opened.
     std::vector<form*> open_forms() const;
