@@ -68,7 +68,6 @@ using registry_key = owned<null_is_empty<HKEY, RegCloseKey>>;
 using environment_block = owned<null_is_empty<LPWCH, FreeEnvironmentStringsW>>;
 using font_handle = owned<null_is_empty<HFONT, DeleteObject>>;
 using window_handle = owned<null_is_empty<HWND, DestroyWindow>>;
-using icon_handle = owned<null_is_empty<HICON, DestroyIcon>>;
 using bstr = owned<null_is_empty<BSTR, SysFreeString>>;
 
 // A COM interface pointer, released when it goes.
