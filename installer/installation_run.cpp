@@ -69,7 +69,7 @@ void clear_progress(form& install) {
     for (int box = 0; box < 3; ++box) install.control(u"Check1", box).value = 0;
 }
 
-void run_installation(forms& ui, form& install, services& os, common& shared) {
+void run_installation(forms& ui, services& os, common& shared, form& install) {
     clear_progress(install);
     if (shared.selected_item < 0) {
         ui.show_message(u"未选择安装任务");

@@ -14,7 +14,7 @@ inline constexpr text_view installation_done_message = u"安装完成";
 // makes the folder, copies the package from the distribution folder, writes the
 // installation record, waits for the copy and, when it succeeded, saves the desktop
 // shortcuts. Progress shows on Check1(0..2); the outcome in a message.
-void run_installation(forms& ui, form& install, services& os, common& shared);
+void run_installation(forms& ui, services& os, common& shared, form& install);
 
 // Clears the three progress boxes Check1(0), Check1(1), Check1(2), in that order.
 void clear_progress(form& install);
