@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 const fs::path dist = QUENDO_DIST_FOLDER;
 
-TEST(distribution, holds_the_programs_the_control_and_a_package_per_edition) {
+TEST(Distribution, HoldsTheProgramsTheControlAndAPackagePerEdition) {
     for (const char* file : {"quendo-setup", "quendo-wincmd", "comdlg32/comdlg32.ocx"})
         EXPECT_TRUE(fs::is_regular_file(dist / file)) << file;
     for (const char* language : {"CS", "CT", "En"})
@@ -33,7 +33,7 @@ TEST(distribution, holds_the_programs_the_control_and_a_package_per_edition) {
         }
 }
 
-TEST(distribution, the_shortcut_icon_is_a_48_pixel_icon_file) {
+TEST(Distribution, TheShortcutIconIsA48PixelIconFile) {
     QImageReader reader(QString::fromStdString((dist / "NumBrel48.ico").string()));
     EXPECT_EQ(reader.format(), "ico");
     const QImage icon = reader.read();
@@ -43,7 +43,7 @@ TEST(distribution, the_shortcut_icon_is_a_48_pixel_icon_file) {
     EXPECT_EQ(qAlpha(icon.pixel(24, 24)), 255);
 }
 
-TEST(distribution, without_a_display_the_program_says_so_in_one_line_and_exits_1) {
+TEST(Distribution, WithoutADisplayTheProgramSaysSoInOneLineAndExits1) {
     const fs::path machine = fs::temp_directory_path() /
                                ("quendo-no-display-" + std::to_string(getpid()));
     fs::remove_all(machine);

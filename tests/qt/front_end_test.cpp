@@ -91,9 +91,9 @@ private:
     }
 };
 
-class front_end_test : public ::testing::Test {
+class FrontEnd : public ::testing::Test {
 protected:
-    front_end_test() {
+    FrontEnd() {
         ui.define(u"sample", [](forms& f) { return std::make_unique<sample_form>(f); });
         ui.define(u"launcher", [](forms& f) { return std::make_unique<launcher>(f); });
     }
@@ -118,7 +118,7 @@ protected:
     forms ui{screen};
 };
 
-TEST_F(front_end_test, window_and_controls_take_their_places_from_the_table_in_twips) {
+TEST_F(FrontEnd, WindowAndControlsTakeTheirPlacesFromTheTableInTwips) {
     ui.start(u"launcher");
     QWidget* w = window();
     ASSERT_NE(w, nullptr);
@@ -149,7 +149,7 @@ TEST_F(front_end_test, window_and_controls_take_their_places_from_the_table_in_t
     EXPECT_EQ(in_frame.geometry(), QRect(px(720), px(360), px(1815), px(375)));
 }
 
-TEST_F(front_end_test, each_kind_is_drawn_as_the_table_says) {
+TEST_F(FrontEnd, EachKindIsDrawnAsTheTableSays) {
     ui.start(u"launcher");
     QWidget* w = window();
 
@@ -181,7 +181,7 @@ TEST_F(front_end_test, each_kind_is_drawn_as_the_table_says) {
     EXPECT_EQ(control(w, "Label1(0)").focusPolicy(), Qt::NoFocus);
 }
 
-TEST_F(front_end_test, focus_starts_on_tab_index_0_and_tab_follows_the_table) {
+TEST_F(FrontEnd, FocusStartsOnTabIndex0AndTabFollowsTheTable) {
     ui.start(u"launcher");
     QWidget* w = window();
     EXPECT_EQ(w->focusWidget(), &control(w, "btn_quit"));
@@ -203,7 +203,7 @@ TEST_F(front_end_test, focus_starts_on_tab_index_0_and_tab_follows_the_table) {
         EXPECT_EQ(next_stop(order[i]), order[i + 1]) << order[i]->objectName().toStdString();
 }
 
-TEST_F(front_end_test, the_users_acts_reach_the_runtime_and_the_window_redraws_its_state) {
+TEST_F(FrontEnd, TheUsersActsReachTheRuntimeAndTheWindowRedrawsItsState) {
     ui.start(u"launcher");
     QWidget* w = window();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
@@ -223,7 +223,7 @@ TEST_F(front_end_test, the_users_acts_reach_the_runtime_and_the_window_redraws_i
 
 }
 
-TEST_F(front_end_test, a_form_closed_and_shown_again_in_one_handler_gets_a_fresh_window) {
+TEST_F(FrontEnd, AFormClosedAndShownAgainInOneHandlerGetsAFreshWindow) {
     ui.start(u"launcher");
     QWidget* before = window();
     choose_entry(before, "Combo1", 0);
@@ -239,7 +239,7 @@ TEST_F(front_end_test, a_form_closed_and_shown_again_in_one_handler_gets_a_fresh
     EXPECT_TRUE(old.isNull()) << "the old window is gone";
 }
 
-TEST_F(front_end_test, message_boxes_have_ok_only_the_utilitys_whole_title_a_close_box_only_and_are_modal) {
+TEST_F(FrontEnd, MessageBoxesHaveOkOnlyTheUtilitysWholeTitleACloseBoxOnlyAndAreModal) {
     ui.start(u"launcher");
     message_answerer answers;
     click(window(), "btn_quit");
@@ -258,7 +258,7 @@ TEST_F(front_end_test, message_boxes_have_ok_only_the_utilitys_whole_title_a_clo
     EXPECT_EQ(window(), nullptr);
 }
 
-TEST_F(front_end_test, a_long_path_in_a_message_breaks_after_a_backslash_never_at_a_blank) {
+TEST_F(FrontEnd, ALongPathInAMessageBreaksAfterABackslashNeverAtABlank) {
     ui.start(u"launcher");
     text path = u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\";
     for (int level = 0; level < 12; ++level) path += u"第" + decimal(level) + u"层文件夹\\";
@@ -284,7 +284,7 @@ TEST_F(front_end_test, a_long_path_in_a_message_breaks_after_a_backslash_never_a
     EXPECT_EQ(joined, qt::to_qstring(path)) << "nothing lost or added but the breaks";
 }
 
-TEST_F(front_end_test, a_form_keeps_its_size_so_offers_no_maximise_button) {
+TEST_F(FrontEnd, AFormKeepsItsSizeSoOffersNoMaximiseButton) {
     ui.start(u"launcher");
     const Qt::WindowFlags flags = window()->windowFlags();
     EXPECT_TRUE(flags & Qt::CustomizeWindowHint) << "else the window system adds every button";
@@ -296,7 +296,7 @@ TEST_F(front_end_test, a_form_keeps_its_size_so_offers_no_maximise_button) {
 
 // Keys pressed on a list, open or closed, from nothing chosen: the entry chosen after
 // them (-1: none), and how many times the list's Click handler ran.
-TEST_F(front_end_test, lists_answer_down_up_and_enter_as_windows_drop_down_lists_do) {
+TEST_F(FrontEnd, ListsAnswerDownUpAndEnterAsWindowsDropDownListsDo) {
     struct keys {
         const char* what;
         bool open;
@@ -338,7 +338,7 @@ TEST_F(front_end_test, lists_answer_down_up_and_enter_as_windows_drop_down_lists
     }
 }
 
-TEST_F(front_end_test, typing_an_entrys_exact_text_into_a_lists_field_chooses_nothing) {
+TEST_F(FrontEnd, TypingAnEntrysExactTextIntoAListsFieldChoosesNothing) {
     ui.start(u"launcher");
     QComboBox& box = list(window(), "Combo2");
     QLineEdit* field = box.lineEdit();
@@ -356,7 +356,7 @@ TEST_F(front_end_test, typing_an_entrys_exact_text_into_a_lists_field_chooses_no
     EXPECT_EQ(field->text(), "Q") << "nothing completes the typed text";
 }
 
-TEST_F(front_end_test, enter_presses_the_focused_button) {
+TEST_F(FrontEnd, EnterPressesTheFocusedButton) {
     ui.start(u"launcher");
     message_answerer answers;
     QTest::keyClick(&control(window(), "btn_quit"), Qt::Key_Return);
@@ -364,14 +364,14 @@ TEST_F(front_end_test, enter_presses_the_focused_button) {
     EXPECT_TRUE(ui.ended());
 }
 
-TEST_F(front_end_test, the_close_box_closes_the_form_and_ends_the_program) {
+TEST_F(FrontEnd, TheCloseBoxClosesTheFormAndEndsTheProgram) {
     ui.start(u"launcher");
     window()->close();
     EXPECT_TRUE(ui.ended());
     EXPECT_EQ(window(), nullptr);
 }
 
-TEST_F(front_end_test, the_event_loop_ends_with_the_program) {
+TEST_F(FrontEnd, TheEventLoopEndsWithTheProgram) {
     ui.start(u"launcher");
     QTimer::singleShot(0, [this] { click(window(), "btn_quit"); });
     message_answerer answers;
@@ -396,7 +396,7 @@ private:
     int tries_;
 };
 
-TEST_F(front_end_test, waiting_for_the_run_lock_keeps_events_flowing_and_shows_the_wait_cursor) {
+TEST_F(FrontEnd, WaitingForTheRunLockKeepsEventsFlowingAndShowsTheWaitCursor) {
     ui.start(u"launcher");
     bool timer_ran = false;
     QTimer::singleShot(0, [&] { timer_ran = true; });

@@ -34,7 +34,7 @@ int px(int twips) {
     return layout::pixels(twips, QGuiApplication::primaryScreen()->logicalDotsPerInch());
 }
 
-TEST(utility_screens, the_main_menu_opens_centred_with_the_install_button_focused) {
+TEST(UtilityScreens, TheMainMenuOpensCentredWithTheInstallButtonFocused) {
     utility_on_screen u;
     u.start();
     QWidget* menu = u.screen.window_of(u"Main");
@@ -47,7 +47,7 @@ TEST(utility_screens, the_main_menu_opens_centred_with_the_install_button_focuse
     EXPECT_EQ(menu->focusWidget(), &control(menu, "Command1(0)"));
 }
 
-TEST(utility_screens, the_install_form_opens_with_btn_quit_focused_and_its_table_geometry) {
+TEST(UtilityScreens, TheInstallFormOpensWithBtnQuitFocusedAndItsTableGeometry) {
     utility_on_screen u;
     u.start();
     click(u.screen.window_of(u"Main"), "Command1(0)");
@@ -63,7 +63,7 @@ TEST(utility_screens, the_install_form_opens_with_btn_quit_focused_and_its_table
     EXPECT_FALSE(control(install, "btn_go").isEnabled());
 }
 
-TEST(utility_screens, menu_buttons_open_the_working_forms_and_exit_ends) {
+TEST(UtilityScreens, MenuButtonsOpenTheWorkingFormsAndExitEnds) {
     utility_on_screen u;
     u.start();
     click(u.screen.window_of(u"Main"), "Command1(0)");
@@ -81,7 +81,7 @@ TEST(utility_screens, menu_buttons_open_the_working_forms_and_exit_ends) {
     EXPECT_EQ(again.screen.window_of(u"Main"), nullptr);
 }
 
-TEST(utility_screens, a_run_time_error_shows_in_the_message_box_and_ends_the_utility) {
+TEST(UtilityScreens, ARunTimeErrorShowsInTheMessageBoxAndEndsTheUtility) {
     utility_on_screen u;
     u.os.fail(u"path_exists", 53);
     message_answerer answers;
@@ -121,7 +121,7 @@ void expect_real_glyphs_in(QWidget* window) {
             expect_real_glyphs(entry, box->font(), box->objectName());
 }
 
-TEST(utility_screens, no_caption_falls_back_to_empty_boxes) {
+TEST(UtilityScreens, NoCaptionFallsBackToEmptyBoxes) {
     EXPECT_EQ(qt::chinese_family().toStdString(), "WenQuanYi Micro Hei");
     utility_on_screen u;
     expect_real_glyphs(QString::fromStdU16String(text(message_title)), QApplication::font(),

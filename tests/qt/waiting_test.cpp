@@ -70,9 +70,9 @@ private:
     fs::path folder_;
 };
 
-class waiting_test : public ::testing::Test {
+class Waiting : public ::testing::Test {
 protected:
-    waiting_test() {
+    Waiting() {
         ui.define(u"waiting", [](forms& f) { return std::make_unique<waiting_form>(f); });
         ui.define(u"launcher", [](forms& f) { return std::make_unique<launcher>(f); });
         ui.start(u"launcher");
@@ -93,7 +93,7 @@ protected:
     program_ending_on_demand program;
 };
 
-TEST_F(waiting_test, the_wait_shows_the_wait_cursor_drops_input_and_ends_with_the_program) {
+TEST_F(Waiting, TheWaitShowsTheWaitCursorDropsInputAndEndsWithTheProgram) {
     state().program = program.start();
     message_answerer answers;
     std::optional<Qt::CursorShape> cursor_while_waiting;
@@ -119,7 +119,7 @@ TEST_F(waiting_test, the_wait_shows_the_wait_cursor_drops_input_and_ends_with_th
     EXPECT_EQ(answers.messages.size(), 1u) << "input is taken again after the wait";
 }
 
-TEST_F(waiting_test, a_program_that_has_ended_already_gives_its_exit_code_at_once) {
+TEST_F(Waiting, AProgramThatHasEndedAlreadyGivesItsExitCodeAtOnce) {
     state().program = program.start();
     program.end();
     state().program->wait();

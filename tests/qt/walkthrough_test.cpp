@@ -18,7 +18,7 @@ bool ticked(QWidget* window, const QString& name) {
     return qobject_cast<QCheckBox*>(&control(window, name))->isChecked();
 }
 
-TEST(walkthrough, install_an_edition_then_remove_it_through_the_windows) {
+TEST(Walkthrough, InstallAnEditionThenRemoveItThroughTheWindows) {
     utility_on_temporary_machine u(QUENDO_DIST_FOLDER);
     message_answerer answers;
     u.start();

@@ -30,14 +30,14 @@ std::string contents(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-class program : public ::testing::Test {
+class UnattendedProgram : public ::testing::Test {
 protected:
     fs::path root;
-    program() {
+    UnattendedProgram() {
         std::string pattern = (fs::temp_directory_path() / "quendo-unattended-XXXXXX").string();
         root = ::mkdtemp(pattern.data());
     }
-    ~program() override {
+    ~UnattendedProgram() override {
         std::error_code ignored;
         fs::remove_all(root, ignored);
     }
@@ -66,7 +66,7 @@ protected:
     }
 };
 
-TEST_F(program, installs_lists_and_removes_with_documented_exit_codes) {
+TEST_F(UnattendedProgram, InstallsListsAndRemovesWithDocumentedExitCodes) {
     const outcome installed = run("/install QuendoCSS");
     ASSERT_EQ(installed.exit_code, 0) << installed.error;
     EXPECT_EQ(installed.out, "");
@@ -93,7 +93,7 @@ TEST_F(program, installs_lists_and_removes_with_documented_exit_codes) {
     EXPECT_EQ(run("/uninstall all").exit_code, 0);
 }
 
-TEST_F(program, a_copy_that_fails_exits_3) {
+TEST_F(UnattendedProgram, ACopyThatFailsExits3) {
     // A file where the package has a folder: xcopy cannot make the folder.
     fs::create_directories(product() / "QuendoCSM");
     std::ofstream(product() / "QuendoCSM/FormPaper") << "in the way";
@@ -123,7 +123,7 @@ private:
     int descriptor_;
 };
 
-TEST_F(program, a_run_waits_for_another_one_and_gives_up_after_the_wait_with_5) {
+TEST_F(UnattendedProgram, ARunWaitsForAnotherOneAndGivesUpAfterTheWaitWith5) {
     ASSERT_EQ(run("/list").exit_code, 0);  // makes the machine
     run_lock_holder other_run(machine() / "run.lock");
 
@@ -145,7 +145,7 @@ TEST_F(program, a_run_waits_for_another_one_and_gives_up_after_the_wait_with_5) 
     EXPECT_TRUE(fs::is_regular_file(product() / "QuendoCSS/QuendoCSS.exe"));
 }
 
-TEST_F(program, a_bad_command_line_exits_1_with_the_usage_and_touches_no_machine) {
+TEST_F(UnattendedProgram, ABadCommandLineExits1WithTheUsageAndTouchesNoMachine) {
     const outcome refused = run("/install QuendoCSS /silent");
     EXPECT_EQ(refused.exit_code, 1);
     EXPECT_EQ(refused.error.rfind("quendo-setup: unknown word: /silent\nUsage: quendo-setup", 0), 0u)

@@ -17,7 +17,7 @@ struct accepted_case {
     std::optional<text> log_file;
 };
 
-TEST(switches, accepts_each_action_in_any_spelling) {
+TEST(Switches, AcceptsEachActionInAnySpelling) {
     const accepted_case cases[] = {
         {words({u"/install", u"QuendoCSS"}), unattended_action::install, u"QuendoCSS", {}},
         {words({u"-INSTALL", u"quendoens"}), unattended_action::install, u"QuendoEnS", {}},
@@ -41,7 +41,7 @@ TEST(switches, accepts_each_action_in_any_spelling) {
     }
 }
 
-TEST(switches, the_wait_for_another_run_is_ten_minutes_unless_given) {
+TEST(Switches, TheWaitForAnotherRunIsTenMinutesUnlessGiven) {
     const auto wait_of = [](std::vector<text> arguments) {
         return std::get<unattended_request>(read_switches(arguments)).lock_wait;
     };
@@ -50,7 +50,7 @@ TEST(switches, the_wait_for_another_run_is_ten_minutes_unless_given) {
     EXPECT_EQ(wait_of(words({u"-wait", u"86400", u"/uninstall", u"all"})), std::chrono::hours(24));
 }
 
-TEST(switches, refuses_with_a_reason) {
+TEST(Switches, RefusesWithAReason) {
     const std::pair<std::vector<text>, text> cases[] = {
         {words({u"/install"}), u"/install needs an edition code"},
         {words({u"/install", u"QuendoXXS"}), u"unknown edition code: QuendoXXS"},

@@ -13,11 +13,11 @@ namespace {
 
 using step = std::pair<text, text>;
 
-struct unattended_fixture : ::testing::Test {
+struct UnattendedRun : ::testing::Test {
     recording_platform os;
     host_for_tests host{os};
 
-    unattended_fixture() {
+    UnattendedRun() {
         os.files.insert(u"C:\\WINDOWS\\system32\\comdlg32._ocx");  // the control is in place
     }
     // A package in the distribution folder, the working folder of the unattended mode.
@@ -41,7 +41,7 @@ const text product = u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\";
 const text copy_of_CSS = u"command C:\\WINDOWS\\system32\\cmd.exe /cxcopy /e /y \"Z:\\dist\\QuendoCSS\" \"" +
                          product + u"QuendoCSS\\\"";
 
-TEST_F(unattended_fixture, install_logs_every_step_and_exits_0) {
+TEST_F(UnattendedRun, InstallLogsEveryStepAndExits0) {
     package(u"QuendoCSS");
     EXPECT_EQ(run({u"/install", u"QuendoCSS", u"/log", u"run.log"}), 0);
 
@@ -72,7 +72,7 @@ TEST_F(unattended_fixture, install_logs_every_step_and_exits_0) {
         EXPECT_TRUE(std::regex_match(std::wstring(line.begin(), line.end()), line_form)) << to_utf8(line);
 }
 
-TEST_F(unattended_fixture, without_a_log_file_the_lines_go_to_standard_error) {
+TEST_F(UnattendedRun, WithoutALogFileTheLinesGoToStandardError) {
     package(u"QuendoEnB");
     EXPECT_EQ(run({u"-install", u"quendoenb"}), 0);
     ASSERT_FALSE(host.error.lines.empty());
@@ -81,7 +81,7 @@ TEST_F(unattended_fixture, without_a_log_file_the_lines_go_to_standard_error) {
     EXPECT_TRUE(host.out.lines.empty());
 }
 
-TEST_F(unattended_fixture, install_of_a_package_not_in_the_distribution_folder_exits_2) {
+TEST_F(UnattendedRun, InstallOfAPackageNotInTheDistributionFolderExits2) {
     package(u"QuendoCSS");
     EXPECT_EQ(run({u"/install", u"QuendoCSM", u"/log", u"run.log"}), 2);
     EXPECT_TRUE(logged({u"package Z:\\dist\\QuendoCSM", u"not in the distribution folder"}));
@@ -89,7 +89,7 @@ TEST_F(unattended_fixture, install_of_a_package_not_in_the_distribution_folder_e
     EXPECT_EQ(os.commands.size(), 1u) << "only the start-up step's registration";
 }
 
-TEST_F(unattended_fixture, a_failed_copy_exits_3_with_the_message_in_the_log) {
+TEST_F(UnattendedRun, AFailedCopyExits3WithTheMessageInTheLog) {
     package(u"QuendoCSS");
     os.exit_codes = {0, 4};  // regsvr32, then the package copy
     EXPECT_EQ(run({u"/install", u"QuendoCSS", u"/log", u"run.log"}), 3);
@@ -101,7 +101,7 @@ TEST_F(unattended_fixture, a_failed_copy_exits_3_with_the_message_in_the_log) {
     EXPECT_EQ(steps.back(), step(u"end", u"exit code 3 (failed)"));
 }
 
-TEST_F(unattended_fixture, a_run_time_error_exits_4_with_its_number_and_text_logged) {
+TEST_F(UnattendedRun, ARunTimeErrorExits4WithItsNumberAndTextLogged) {
     package(u"QuendoCSS");
     os.fail(u"settings_save", 70);
     EXPECT_EQ(run({u"/install", u"QuendoCSS", u"/log", u"run.log"}), 4);
@@ -111,7 +111,7 @@ TEST_F(unattended_fixture, a_run_time_error_exits_4_with_its_number_and_text_log
     EXPECT_EQ(log().back(), step(u"end", u"exit code 4 (run-time error)"));
 }
 
-TEST_F(unattended_fixture, a_run_time_error_in_the_start_up_step_exits_4) {
+TEST_F(UnattendedRun, ARunTimeErrorInTheStartUpStepExits4) {
     os.environment = {u"ProgramFiles=C:\\Program Files"};  // no ComSpec: the copy cannot start
     os.files.clear();
     package(u"QuendoCSS");
@@ -119,7 +119,7 @@ TEST_F(unattended_fixture, a_run_time_error_in_the_start_up_step_exits_4) {
     EXPECT_TRUE(os.calls_of(u"settings_save").empty());
 }
 
-TEST_F(unattended_fixture, a_run_that_finds_the_machine_busy_gives_up_with_5) {
+TEST_F(UnattendedRun, ARunThatFindsTheMachineBusyGivesUpWith5) {
     package(u"QuendoCSS");
     record(u"QuendoEnB", product + u"QuendoEnB\\");
     os.run_lock_holder = [] {};  // another utility's run that does not end in time
@@ -139,7 +139,7 @@ TEST_F(unattended_fixture, a_run_that_finds_the_machine_busy_gives_up_with_5) {
     EXPECT_TRUE(os.calls_of(u"settings_delete").empty());
 }
 
-TEST_F(unattended_fixture, uninstall_removes_the_edition_and_exits_0) {
+TEST_F(UnattendedRun, UninstallRemovesTheEditionAndExits0) {
     record(u"QuendoCTM", product + u"QuendoCTM\\");
     os.folders.insert(product + u"QuendoCTM");
     os.on_wait = [&](const text& command) {
@@ -151,21 +151,21 @@ TEST_F(unattended_fixture, uninstall_removes_the_edition_and_exits_0) {
     EXPECT_TRUE(logged({u"message", u"         QuendoCTM已经卸载"}));
 }
 
-TEST_F(unattended_fixture, uninstall_of_an_edition_not_installed_exits_2) {
+TEST_F(UnattendedRun, UninstallOfAnEditionNotInstalledExits2) {
     record(u"QuendoCTM", product + u"QuendoCTM\\");
     EXPECT_EQ(run({u"/uninstall", u"QuendoCTS", u"/log", u"run.log"}), 2);
     EXPECT_TRUE(logged({u"edition QuendoCTS", u"not installed"}));
     EXPECT_TRUE(os.calls_of(u"settings_delete").empty());
 }
 
-TEST_F(unattended_fixture, a_folder_that_stays_exits_3_and_keeps_the_record) {
+TEST_F(UnattendedRun, AFolderThatStaysExits3AndKeepsTheRecord) {
     record(u"QuendoCTM", product + u"QuendoCTM\\");
     os.folders.insert(product + u"QuendoCTM");  // the removal command leaves it
     EXPECT_EQ(run({u"/uninstall", u"QuendoCTM", u"/log", u"run.log"}), 3);
     EXPECT_TRUE(os.settings_read_all(u"ZELK_NumBrel", u"QuendoCTM"));
 }
 
-TEST_F(unattended_fixture, uninstall_all_removes_everything_and_exits_0) {
+TEST_F(UnattendedRun, UninstallAllRemovesEverythingAndExits0) {
     record(u"QuendoCSS", product + u"QuendoCSS\\");
     record(u"QuendoEnB", product + u"QuendoEnB\\");
     EXPECT_EQ(run({u"/UNINSTALL", u"all", u"/log", u"run.log"}), 0);
@@ -173,7 +173,7 @@ TEST_F(unattended_fixture, uninstall_all_removes_everything_and_exits_0) {
     EXPECT_TRUE(logged({u"message", u"     已清除原有Quendo系统设置"}));
 }
 
-TEST_F(unattended_fixture, list_gives_one_tab_separated_line_per_edition) {
+TEST_F(UnattendedRun, ListGivesOneTabSeparatedLinePerEdition) {
     os.folders.insert(u"Z:\\dist\\QuendoCSS");
     os.folders.insert(u"Z:\\dist\\QuendoEnB");
     record(u"QuendoCSS", product + u"QuendoCSS\\");
@@ -189,7 +189,7 @@ TEST_F(unattended_fixture, list_gives_one_tab_separated_line_per_edition) {
     EXPECT_TRUE(os.commands.empty()) << "the list changes nothing";
 }
 
-TEST_F(unattended_fixture, a_bad_command_line_exits_1_with_the_reason_and_does_nothing) {
+TEST_F(UnattendedRun, ABadCommandLineExits1WithTheReasonAndDoesNothing) {
     EXPECT_EQ(run({u"/install", u"QuendoCSS", u"/list"}), 1);
     ASSERT_GE(host.error.lines.size(), 2u);
     EXPECT_EQ(host.error.lines[0], u"quendo-setup: two actions at once: /install and /list");
@@ -198,14 +198,14 @@ TEST_F(unattended_fixture, a_bad_command_line_exits_1_with_the_reason_and_does_n
     EXPECT_TRUE(os.calls.empty());
 }
 
-TEST_F(unattended_fixture, help_shows_the_usage_on_standard_output_and_exits_0) {
+TEST_F(UnattendedRun, HelpShowsTheUsageOnStandardOutputAndExits0) {
     EXPECT_EQ(run({u"/?"}), 0);
     ASSERT_FALSE(host.out.lines.empty());
     EXPECT_TRUE(host.out.lines[0].starts_with(u"Usage: quendo-setup"));
     EXPECT_EQ(host.machine_asked, 0);
 }
 
-TEST_F(unattended_fixture, a_log_that_cannot_be_written_exits_4_before_anything_is_done) {
+TEST_F(UnattendedRun, ALogThatCannotBeWrittenExits4BeforeAnythingIsDone) {
     host.log_opens = false;
     package(u"QuendoCSS");
     EXPECT_EQ(run({u"/install", u"QuendoCSS", u"/log", u"Q:\\no\\run.log"}), 4);

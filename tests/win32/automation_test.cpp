@@ -20,11 +20,11 @@ int error_of(auto&& step) {
     return 0;
 }
 
-TEST(automation, an_object_that_cannot_be_created_is_error_429) {
+TEST(Automation, AnObjectThatCannotBeCreatedIsError429) {
     EXPECT_EQ(error_of([] { dispatch_object::create(L"Quendo.NoSuchObject"); }), 429);
 }
 
-TEST(shell_object, the_desktop_folder) {
+TEST(ShellObject, TheDesktopFolder) {
     windows_services os;
     const text desktop = os.create_shell_object()->desktop_folder();
     ASSERT_FALSE(desktop.empty());
@@ -34,7 +34,7 @@ TEST(shell_object, the_desktop_folder) {
 
 // Saved into the folder named by QUENDO_SHORTCUT_FOLDER (the build tree), where the
 // test command reads them back with lnkinfo.
-TEST(shell_object, shortcuts_for_lnkinfo) {
+TEST(ShellObject, ShortcutsForLnkinfo) {
     wchar_t folder[MAX_PATH];
     const DWORD length = GetEnvironmentVariableW(L"QUENDO_SHORTCUT_FOLDER", folder, MAX_PATH);
     ASSERT_TRUE(length > 0 && length < MAX_PATH) << "QUENDO_SHORTCUT_FOLDER not set";
@@ -56,13 +56,13 @@ TEST(shell_object, shortcuts_for_lnkinfo) {
     EXPECT_TRUE(is_file(out + u"\\QuendoCSS试卷.lnk"));
 }
 
-class file_system : public ::testing::Test {
+class FileSystem : public ::testing::Test {
 protected:
     windows_services os;
     testing::scratch_folder scratch;
 };
 
-TEST_F(file_system, file_exists_is_for_files_only) {
+TEST_F(FileSystem, FileExistsIsForFilesOnly) {
     write_file(scratch / u"QuendoCSS程序.lnk");
     auto files = os.create_file_system_object();
     EXPECT_TRUE(files->FileExists(scratch / u"QuendoCSS程序.lnk"));
@@ -70,7 +70,7 @@ TEST_F(file_system, file_exists_is_for_files_only) {
     EXPECT_FALSE(files->FileExists(scratch.path())) << "a folder is no file";
 }
 
-TEST_F(file_system, delete_file) {
+TEST_F(FileSystem, DeleteFile) {
     write_file(scratch / u"a.lnk");
     auto files = os.create_file_system_object();
     files->DeleteFile(scratch / u"a.lnk", false);
@@ -78,7 +78,7 @@ TEST_F(file_system, delete_file) {
     EXPECT_EQ(error_of([&] { files->DeleteFile(scratch / u"a.lnk", false); }), 53);
 }
 
-TEST_F(file_system, a_read_only_file_is_deleted_only_with_force) {
+TEST_F(FileSystem, AReadOnlyFileIsDeletedOnlyWithForce) {
     write_file(scratch / u"只读.lnk");
     SetFileAttributesW(wide(scratch / u"只读.lnk"), FILE_ATTRIBUTE_READONLY);
     auto files = os.create_file_system_object();

@@ -21,7 +21,7 @@ std::vector<text> all_entries(services& os) {
 
 // Run by the test command under the 64-bit loader with a controlled environment that
 // ends in QUENDO_ORDER_Z, QUENDO_ORDER_A, QUENDO_ORDER_M, in that (unsorted) order.
-TEST(environment_order, entries_come_in_the_blocks_own_order) {
+TEST(EnvironmentOrder, EntriesComeInTheBlocksOwnOrder) {
     windows_services os;
     const auto entries = all_entries(os);
     std::vector<text> ours;
@@ -31,7 +31,7 @@ TEST(environment_order, entries_come_in_the_blocks_own_order) {
                                        u"QUENDO_ORDER_M=三"}));
 }
 
-TEST(environment, entries_are_name_equals_value_and_end_with_empty_texts) {
+TEST(Environment, EntriesAreNameEqualsValueAndEndWithEmptyTexts) {
     SetEnvironmentVariableW(L"QUENDO_VALUE", L"C:\\中文 路径=x");
     windows_services os;
     const auto entries = all_entries(os);
@@ -45,14 +45,14 @@ TEST(environment, entries_are_name_equals_value_and_end_with_empty_texts) {
     SetEnvironmentVariableW(L"QUENDO_VALUE", nullptr);
 }
 
-TEST(environment, per_drive_working_folders_are_not_entries) {
+TEST(Environment, PerDriveWorkingFoldersAreNotEntries) {
     SetEnvironmentVariableW(L"=Q:", L"Q:\\somewhere");
     windows_services os;
     for (const auto& e : all_entries(os)) EXPECT_NE(e.front(), u'=') << to_utf8(e);
     SetEnvironmentVariableW(L"=Q:", nullptr);
 }
 
-TEST(environment, values_by_name) {
+TEST(Environment, ValuesByName) {
     windows_services os;
     const std::wstring long_value(5000, L'长');
     SetEnvironmentVariableW(L"QUENDO_LONG", long_value.c_str());
@@ -63,7 +63,7 @@ TEST(environment, values_by_name) {
     SetEnvironmentVariableW(L"QUENDO_LONG", nullptr);
 }
 
-TEST(program_folder, is_the_folder_of_the_executable_without_a_trailing_backslash) {
+TEST(ProgramFolder, IsTheFolderOfTheExecutableWithoutATrailingBackslash) {
     windows_services os;
     const text folder = os.app_folder();
     EXPECT_EQ(folder, testing::test_program_folder());
@@ -71,7 +71,7 @@ TEST(program_folder, is_the_folder_of_the_executable_without_a_trailing_backslas
     EXPECT_TRUE(os.path_exists(folder + u"\\binding_tests.exe"));
 }
 
-TEST(clock, date_and_time_in_fixed_form) {
+TEST(Clock, DateAndTimeInFixedForm) {
     windows_services os;
     const std::string date = to_utf8(os.date_text()), time = to_utf8(os.time_text());
     EXPECT_TRUE(std::regex_match(date, std::regex(R"(\d{4}-(0[1-9]|1[0-2])-(0[1-9]|[12]\d|3[01]))")))

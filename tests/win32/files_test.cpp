@@ -14,13 +14,13 @@ using testing::is_file;
 using testing::is_folder;
 using testing::write_file;
 
-class files : public ::testing::Test {
+class Files : public ::testing::Test {
 protected:
     windows_services os;
     testing::scratch_folder scratch;
 };
 
-TEST_F(files, path_exists_for_files_and_folders) {
+TEST_F(Files, PathExistsForFilesAndFolders) {
     write_file(scratch / u"安装.txt");
     CreateDirectoryW(wide(scratch / u"QuendoCSS"), nullptr);
     EXPECT_TRUE(os.path_exists(scratch / u"QuendoCSS"));
@@ -33,7 +33,7 @@ TEST_F(files, path_exists_for_files_and_folders) {
     EXPECT_FALSE(os.path_exists(u""));
 }
 
-TEST_F(files, folder_contents_lists_files_with_their_sizes_and_folders) {
+TEST_F(Files, FolderContentsListsFilesWithTheirSizesAndFolders) {
     write_file(scratch / u"安装.txt", "12345");
     CreateDirectoryW(wide(scratch / u"FormPaper"), nullptr);
     write_file(scratch / u"FormPaper\\inner.dat");
@@ -54,7 +54,7 @@ TEST_F(files, folder_contents_lists_files_with_their_sizes_and_folders) {
     EXPECT_FALSE(os.folder_contents(scratch / u"安装.txt").has_value()) << "a file is no folder";
 }
 
-TEST_F(files, a_bare_name_is_looked_up_in_the_working_folder) {
+TEST_F(Files, ABareNameIsLookedUpInTheWorkingFolder) {
     CreateDirectoryW(wide(scratch / u"QuendoEnB"), nullptr);
     wchar_t before[MAX_PATH];
     GetCurrentDirectoryW(MAX_PATH, before);
@@ -65,13 +65,13 @@ TEST_F(files, a_bare_name_is_looked_up_in_the_working_folder) {
     EXPECT_FALSE(os.path_exists(u"QuendoEnB"));
 }
 
-TEST_F(files, make_folder_makes_one_level) {
+TEST_F(Files, MakeFolderMakesOneLevel) {
     os.make_folder(scratch / u"ZELK_NumBrel");
     os.make_folder(scratch / u"ZELK_NumBrel\\Quendo\\");
     EXPECT_TRUE(is_folder(scratch / u"ZELK_NumBrel\\Quendo"));
 }
 
-TEST_F(files, make_folder_failures) {
+TEST_F(Files, MakeFolderFailures) {
     os.make_folder(scratch / u"there");
     write_file(scratch / u"file");
     const struct {
@@ -92,7 +92,7 @@ TEST_F(files, make_folder_failures) {
     }
 }
 
-TEST_F(files, delete_matching_as_every_binding_does) {
+TEST_F(Files, DeleteMatchingAsEveryBindingDoes) {
     for (const auto& c : testing::delete_matching_cases) {
         SCOPED_TRACE(c.what);
         const testing::scratch_folder folder;

@@ -32,7 +32,7 @@ struct refused_box_front_end : windows_front_end {
     void show_message(const text&) override { throw std::runtime_error("窗体无法创建"); }
 };
 
-class front_end_failures : public ::testing::Test {
+class FrontEndFailures : public ::testing::Test {
 protected:
     refused_box_front_end screen{GetModuleHandleW(nullptr), nullptr};
     forms ui{screen};
@@ -59,18 +59,18 @@ protected:
     }
 };
 
-TEST_F(front_end_failures, the_window_procedure_catches_and_the_loop_raises_again) {
+TEST_F(FrontEndFailures, TheWindowProcedureCatchesAndTheLoopRaisesAgain) {
     // Sent: the procedure runs inside user32's SendMessageW, which must return normally.
     EXPECT_NO_THROW(SendMessageW(form_window, WM_COMMAND, click(), reinterpret_cast<LPARAM>(button)));
     expect_raised_by_the_loop();
 }
 
-TEST_F(front_end_failures, a_posted_click_fails_out_of_dispatch_into_the_loop) {
+TEST_F(FrontEndFailures, APostedClickFailsOutOfDispatchIntoTheLoop) {
     PostMessageW(form_window, WM_COMMAND, click(), reinterpret_cast<LPARAM>(button));
     expect_raised_by_the_loop();
 }
 
-TEST(cannot_go_on_message, says_it_in_chinese_with_the_reason_from_utf8) {
+TEST(CannotGoOnMessage, SaysItInChineseWithTheReasonFromUtf8) {
     EXPECT_EQ(cannot_go_on_message(std::runtime_error("无法创建窗体 install")),
               u"Quendo 安装程序无法继续：无法创建窗体 install");
 }

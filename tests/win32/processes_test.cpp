@@ -26,14 +26,14 @@ text read_utf16(const text& path) {
 
 int run_and_wait(services& os, const text& command) { return os.run_hidden(command)->wait(); }
 
-class processes : public ::testing::Test {
+class Processes : public ::testing::Test {
 protected:
     windows_services os;
     testing::scratch_folder scratch;
     const text helper = testing::test_program_folder() + u"\\record_line.exe";
 };
 
-TEST_F(processes, the_command_line_reaches_the_program_as_composed) {
+TEST_F(Processes, TheCommandLineReachesTheProgramAsComposed) {
     const text line_file = testing::test_program_folder() + u"\\line.txt";
     DeleteFileW(wide(line_file));
     const text command = quoted(helper) + u" /cCopy  \"中文 路径\\\"x  /s";
@@ -41,7 +41,7 @@ TEST_F(processes, the_command_line_reaches_the_program_as_composed) {
     EXPECT_EQ(read_utf16(line_file), command);
 }
 
-TEST_F(processes, run_hidden_returns_before_the_program_has_done_anything) {
+TEST_F(Processes, RunHiddenReturnsBeforeTheProgramHasDoneAnything) {
     const text line_file = testing::test_program_folder() + u"\\line.txt";
     DeleteFileW(wide(line_file));
     auto started = os.run_hidden(quoted(helper) + u" --linger");
@@ -51,7 +51,7 @@ TEST_F(processes, run_hidden_returns_before_the_program_has_done_anything) {
     EXPECT_TRUE(is_file(line_file));
 }
 
-TEST_F(processes, a_bare_name_starts_from_the_system_folder_only) {
+TEST_F(Processes, ABareNameStartsFromTheSystemFolderOnly) {
     // Stand-ins named like the system's programs, in the working folder and beside the
     // utility, must never be the ones started.
     CopyFileW(wide(helper), wide(scratch / u"regsvr32.exe"), FALSE);
@@ -66,13 +66,13 @@ TEST_F(processes, a_bare_name_starts_from_the_system_folder_only) {
     EXPECT_NE(exit_code, 0) << "the system's regsvr32 fails on a missing file";
 }
 
-TEST_F(processes, regsvr32_registers_a_control_silently) {
+TEST_F(Processes, Regsvr32RegistersAControlSilently) {
     const text control = testing::test_program_folder() + u"\\test_control.dll";
     CopyFileW(wide(control), wide(scratch / u"comdlg32._ocx"), FALSE);
     EXPECT_EQ(run_and_wait(os, u"regsvr32 " + scratch / u"comdlg32._ocx" + u" /s"), 0);
 }
 
-TEST_F(processes, the_interpreter_copies_and_removes_trees) {
+TEST_F(Processes, TheInterpreterCopiesAndRemovesTrees) {
     CreateDirectoryW(wide(scratch / u"QuendoCSM"), nullptr);
     CreateDirectoryW(wide(scratch / u"QuendoCSM\\空"), nullptr);
     CreateDirectoryW(wide(scratch / u"QuendoCSM\\bin"), nullptr);
@@ -98,13 +98,13 @@ TEST_F(processes, the_interpreter_copies_and_removes_trees) {
     EXPECT_FALSE(is_folder(scratch / u"Program Files\\ZELK_NumBrel"));
 }
 
-TEST_F(processes, xcopy_of_a_missing_source_exits_with_4) {
+TEST_F(Processes, XcopyOfAMissingSourceExitsWith4) {
     EXPECT_EQ(run_and_wait(os, command_prefix(os) + u"xcopy /e /y " + quoted(scratch / u"QuendoEnB") +
                                    u" " + quoted(scratch / u"out\\")),
               4);
 }
 
-TEST_F(processes, a_line_that_names_no_program_or_a_missing_one_fails_with_53) {
+TEST_F(Processes, ALineThatNamesNoProgramOrAMissingOneFailsWith53) {
     for (const text& command : {text(), text(u" /cCopy /y \"a\" \"b\""), scratch / u"nothing.exe /s",
                                 scratch / u"no such folder\\x.exe /s", text(u"quendo_no_such_program x")}) {
         try {

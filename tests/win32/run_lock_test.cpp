@@ -17,7 +17,7 @@ bool taken_elsewhere_within(std::chrono::milliseconds timeout) {
     return taken;
 }
 
-TEST(run_lock, one_holder_at_a_time_and_free_again_when_it_goes) {
+TEST(RunLock, OneHolderAtATimeAndFreeAgainWhenItGoes) {
     windows_services os;
     auto held = os.run_lock();
     held->take();
@@ -28,7 +28,7 @@ TEST(run_lock, one_holder_at_a_time_and_free_again_when_it_goes) {
     EXPECT_TRUE(taken_elsewhere_within(0ms));
 }
 
-TEST(run_lock, a_holder_that_ended_without_releasing_leaves_it_to_the_waiter) {
+TEST(RunLock, AHolderThatEndedWithoutReleasingLeavesItToTheWaiter) {
     std::thread([] { windows_services().run_lock().release()->take(); }).join();  // never released
     EXPECT_TRUE(windows_services().run_lock()->take_within(1000ms));
 }

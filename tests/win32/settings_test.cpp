@@ -12,7 +12,7 @@ namespace {
 
 // A settings application of its own for each test program run; with the functions this
 // Windows has, and with none of a later Windows than XP, as on XP.
-class settings : public ::testing::TestWithParam<later_windows_functions> {
+class Settings : public ::testing::TestWithParam<later_windows_functions> {
 protected:
     windows_services os{GetParam()};
     const text app = u"Quendo测试-" + decimal(GetCurrentProcessId());
@@ -41,7 +41,7 @@ protected:
     }
 };
 
-TEST_P(settings, round_trip_under_the_per_user_key) {
+TEST_P(Settings, RoundTripUnderThePerUserKey) {
     os.settings_save(app, u"QuendoCSS", u"path", u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\");
     os.settings_save(app, u"QuendoCSS", u"installed", u"26-12-13-08-45");
     os.settings_save(app, u"QuendoCSS", u"organization", u"");
@@ -63,13 +63,13 @@ TEST_P(settings, round_trip_under_the_per_user_key) {
     EXPECT_TRUE(os.settings_read_all(app, u"quendocss")) << "names ignore case";
 }
 
-TEST_P(settings, a_section_never_written_gives_nothing) {
+TEST_P(Settings, ASectionNeverWrittenGivesNothing) {
     EXPECT_EQ(os.settings_read_all(app, u"QuendoEnB"), std::nullopt);
     os.settings_save(app, u"QuendoEnM", u"path", u"x");
     EXPECT_EQ(os.settings_read_all(app, u"QuendoEnB"), std::nullopt);
 }
 
-TEST_P(settings, delete_a_section_then_the_application) {
+TEST_P(Settings, DeleteASectionThenTheApplication) {
     os.settings_save(app, u"QuendoCSS", u"path", u"a");
     os.settings_save(app, u"QuendoCTM", u"path", u"b");
 
@@ -94,11 +94,11 @@ TEST_P(settings, delete_a_section_then_the_application) {
     expect_error(5, [&] { os.settings_delete(app, u"QuendoCTM"); });
 }
 
-TEST_P(settings, empty_names_are_refused_as_every_binding_does) {
+TEST_P(Settings, EmptyNamesAreRefusedAsEveryBindingDoes) {
     testing::expect_empty_settings_names_refused(os, app);
 }
 
-INSTANTIATE_TEST_SUITE_P(windows, settings,
+INSTANTIATE_TEST_SUITE_P(Windows, Settings,
                          ::testing::Values(later_windows(), later_windows_functions{}),
                          [](const auto& info) {
                              return info.param.reg_delete_tree ? "this_windows" : "as_on_xp";

@@ -29,14 +29,14 @@ DWORD code_of(system_situation s) {
     return 0;
 }
 
-TEST(system_errors, answer_as_the_sandbox_machine_does_for_the_same_situation) {
+TEST(SystemErrors, AnswerAsTheSandboxMachineDoesForTheSameSituation) {
     for (const auto& c : testing::system_error_cases) {
         EXPECT_EQ(static_cast<int>(error_for(code_of(c.situation))), c.error) << c.what;
         EXPECT_EQ(error_for_hresult(HRESULT_FROM_WIN32(code_of(c.situation))), c.error) << c.what;
     }
 }
 
-TEST(system_errors, one_table_for_codes_and_results) {
+TEST(SystemErrors, OneTableForCodesAndResults) {
     const struct {
         HRESULT result;
         int number;

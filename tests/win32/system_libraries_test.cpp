@@ -15,9 +15,9 @@ text lower(text s) {
     return s;
 }
 
-class system_libraries : public ::testing::TestWithParam<later_windows_functions> {};
+class SystemLibraries : public ::testing::TestWithParam<later_windows_functions> {};
 
-TEST_P(system_libraries, a_dll_beside_the_program_is_never_loaded) {
+TEST_P(SystemLibraries, ADllBesideTheProgramIsNeverLoaded) {
     const text planted = testing::test_program_folder() + u"\\msimg32.dll";
     ASSERT_TRUE(CopyFileW(wide(testing::test_program_folder() + u"\\planted_dll.dll"), wide(planted), FALSE));
     ASSERT_EQ(GetModuleHandleW(L"msimg32.dll"), nullptr) << "loaded already: the test proves nothing";
@@ -32,7 +32,7 @@ TEST_P(system_libraries, a_dll_beside_the_program_is_never_loaded) {
     DeleteFileW(wide(planted));
 }
 
-INSTANTIATE_TEST_SUITE_P(windows, system_libraries,
+INSTANTIATE_TEST_SUITE_P(Windows, SystemLibraries,
                          ::testing::Values(later_windows_functions{}, later_windows()),
                          [](const auto& info) {
                              return info.param.set_default_dll_directories ? "this_windows" : "as_on_xp";
