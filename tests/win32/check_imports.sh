@@ -3,13 +3,15 @@
 # from its own folder before it can limit the search:
 #   - every function it imports is listed in shipped_imports.txt with the oldest Windows
 #     that has it, and none is later than XP SP3 (a new import fails until it is listed);
-#   - it imports only from known DLLs of XP SP3, which Windows takes from the system folder;
+#   - it imports only from the known DLLs of XP SP3 (known_dlls.txt), which Windows takes
+#     from the system folder;
 #   - its PE header marks it for XP (subsystem version 5.01; 5.02 for a 64-bit build).
 #   tests/win32/check_imports.sh <exe> [<expected subsystem version>]
 set -euo pipefail
 exe=$1
 wanted_subsystem=${2:-5.01}
 list=$(dirname "$0")/shipped_imports.txt
+known_dlls=" $(sed -e 's/#.*//' "$(dirname "$0")/known_dlls.txt" | xargs) "
 headers=$(x86_64-w64-mingw32-objdump -p "$exe")
 failed=0
 fail() { echo "$exe: $*"; failed=1; }
@@ -26,13 +28,8 @@ imports=$(awk '/^\tDLL Name:/{dll=tolower($3); next}
 [ -n "$imports" ] || fail "no imports read"
 
 while read -r dll; do
-  # The known DLLs of Windows XP SP3 (the Session Manager's KnownDLLs, and msvcrt, which
-  # the listed ones import and so is mapped from the system folder with them).
-  case $dll in
-    advapi32.dll | comdlg32.dll | gdi32.dll | kernel32.dll | msvcrt.dll | ole32.dll | \
-      oleaut32.dll | rpcrt4.dll | shell32.dll | user32.dll) ;;
-    *) fail "imports $dll, which is no known DLL: Windows may load it from the program's folder" ;;
-  esac
+  [[ $known_dlls == *" $dll "* ]] ||
+    fail "imports $dll, which is no known DLL: Windows may load it from the program's folder"
 done < <(cut -d' ' -f1 <<<"$imports" | uniq)
 
 # Windows versions from the oldest; the program must start on XP SP3.
