@@ -17,8 +17,8 @@ constexpr layout::form start_design{
 }  // namespace
 
 text system_folder_from_environment(services& os) {
-    return first_in_environment(os, [](text entry) {
-        for (auto& c : entry) c = lower_latin(c);
+    return first_in_environment(os, [](text_view variable) {
+        const text entry = lower_latin(variable);
         if (right(entry, 7) != u"cmd.exe") return text();
         text system_folder = left(entry, len(entry) - 7);
         if (const long equals = instr(system_folder, u"="); equals > 0)

@@ -7,14 +7,6 @@ namespace quendo {
 
 namespace {
 
-// File names compare without regard to case, as on Windows: a copy over an older
-// installation keeps the older names' case.
-text folded(text_view name) {
-    text key(name);
-    for (auto& c : key) c = lower_latin(c);
-    return key;
-}
-
 class comparison {
 public:
     comparison(services& os, std::size_t limit) : os_(os), limit_(limit) {}
@@ -24,16 +16,18 @@ public:
         auto package = os_.folder_contents(from).value_or(std::vector<folder_entry>{});
         std::sort(package.begin(), package.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
         const auto copied = os_.folder_contents(to).value_or(std::vector<folder_entry>{});
-        // One look per file, not one pass over the folder: a wide folder stays linear.
+        // File names compare without regard to case, as on Windows: a copy over an older
+        // installation keeps the older names' case. One look per file, not one pass over
+        // the folder: a wide folder stays linear.
         std::unordered_map<text, const folder_entry*> copied_by_name;
-        for (const auto& e : copied) copied_by_name.emplace(folded(e.name), &e);
+        for (const auto& e : copied) copied_by_name.emplace(lower_latin(e.name), &e);
         for (const auto& entry : package) {
             if (missing.size() >= limit_) return;
             if (entry.is_folder) {
                 compare(from + u"\\" + entry.name, to + entry.name + u"\\", relative + entry.name + u"\\");
                 continue;
             }
-            const auto there = copied_by_name.find(folded(entry.name));
+            const auto there = copied_by_name.find(lower_latin(entry.name));
             if (there == copied_by_name.end() || there->second->is_folder || there->second->size != entry.size)
                 missing.push_back(relative + entry.name);
         }

@@ -142,6 +142,12 @@ char16_t lower_latin(char16_t c) {
     return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
 }
 
+text lower_latin(text_view s) {
+    text out(s);
+    for (auto& c : out) c = lower_latin(c);
+    return out;
+}
+
 bool same_ignoring_latin_case(text_view a, text_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {
                return lower_latin(x) == lower_latin(y);

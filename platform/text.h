@@ -28,6 +28,7 @@ text decimal(long long n);
 // Windows compares names without case; within the Latin capitals that is all it takes
 // for the names the utility compares.
 char16_t lower_latin(char16_t c);
+text lower_latin(text_view s);
 bool same_ignoring_latin_case(text_view a, text_view b);
 
 // Bytes to text and back, losing nothing: a byte that is not part of well-formed UTF-8

@@ -1,7 +1,5 @@
 #include "app/unattended/switches.h"
 
-#include <algorithm>
-
 #include "model/editions.h"
 
 namespace quendo {
@@ -11,9 +9,7 @@ namespace {
 // The switch word without its "/" or "-", lowered; empty when `argument` is no switch.
 text switch_word(text_view argument) {
     if (argument.size() < 2 || (argument[0] != u'/' && argument[0] != u'-')) return {};
-    text word(argument.substr(1));
-    std::transform(word.begin(), word.end(), word.begin(), lower_latin);
-    return word;
+    return lower_latin(argument.substr(1));
 }
 
 std::optional<text> catalogue_spelling(text_view code) {
