@@ -100,7 +100,7 @@ void install_form::on_click(std::u16string_view control_name, int) {
         clear_progress(*this);
         control(u"btn_go").enabled = true;
     } else if (control_name == u"btn_go") {
-        run_installation(ui, os_, shared_, *this);
+        shared_.last_outcome = run_installation(ui, os_, shared_, *this);
     } else if (control_name == u"btn_quit") {
         ui.close(u"install");
         ui.show(u"Main");

@@ -27,8 +27,8 @@ text not_copied_message(const text& code, const std::vector<text>& files) {
     return message;
 }
 
-// The run's work under the machine-wide run lock; the message that reports it.
-text install_edition(forms& ui, form& install, services& os, common& shared) {
+// The run's work under the machine-wide run lock; its outcome and message.
+run_result install_edition(forms& ui, form& install, services& os, common& shared) {
     const text code = shared.edition_rows(shared.row_of_item(shared.selected_item), 0);
     shared.install_dir = program_files_folder(os) + text(product_folder) + code + u"\\";
     // A folder the uninstaller would refuse could never be removed by the utility.
@@ -37,7 +37,8 @@ text install_edition(forms& ui, form& install, services& os, common& shared) {
     // Composed before anything is made, so that a path it refuses leaves nothing behind.
     const text copy_command = package_copy_command(os, package, shared.install_dir);
     // A plain file named like an edition is listed too; xcopy would take it as a pattern.
-    if (!os.path_exists(package + u"\\")) return u"软件包不完整，安装未完成：" + package + u" 不是文件夹";
+    if (!os.path_exists(package + u"\\"))
+        return {run_outcome::package_not_folder, u"软件包不完整，安装未完成：" + package + u" 不是文件夹"};
     make_install_folder(os, shared.install_dir);
     shared.edition_folder = code + u"\\";
 
@@ -52,15 +53,15 @@ text install_edition(forms& ui, form& install, services& os, common& shared) {
     const int exit_code = ui.wait_for(*copy);
     if (exit_code != 0) {
         package_box.value = 0;
-        return u"软件包复制失败，安装未完成（错误代码 " + decimal(exit_code) + u"）";
+        return {run_outcome::copy_failed, u"软件包复制失败，安装未完成（错误代码 " + decimal(exit_code) + u"）"};
     }
     if (const auto missing = files_not_copied(os, package, shared.install_dir, files_named_at_most);
         !missing.empty()) {
         package_box.value = 0;
-        return not_copied_message(code, missing);
+        return {run_outcome::files_not_copied, not_copied_message(code, missing)};
     }
     make_desktop_shortcuts(os, shared, code, install.control(u"Check1", 2));
-    return text(installation_done_message);
+    return {run_outcome::done, text(installation_done_message)};
 }
 
 }  // namespace
@@ -69,29 +70,30 @@ void clear_progress(form& install) {
     for (int box = 0; box < 3; ++box) install.control(u"Check1", box).value = 0;
 }
 
-void run_installation(forms& ui, services& os, common& shared, form& install) {
+run_outcome run_installation(forms& ui, services& os, common& shared, form& install) {
     clear_progress(install);
     if (shared.selected_item < 0) {
         ui.show_message(u"未选择安装任务");
-        return;
+        return run_outcome::nothing_chosen;
     }
     control_state& go = install.control(u"btn_go");
     control_state& quit = install.control(u"btn_quit");
     quit.enabled = false;
     go.enabled = false;
 
-    text message;
+    run_result result;
     {
         // Another utility's run on this machine ends first; this run then works on what
         // that one left. The lock is free again while the message waits for the user.
         const auto lock = os.run_lock();
         ui.take(*lock);
-        message = install_edition(ui, install, os, shared);
+        result = install_edition(ui, install, os, shared);
     }
-    ui.show_message(message);
+    ui.show_message(result.message);
 
     go.enabled = false;
     quit.enabled = true;
+    return result.outcome;
 }
 
 }  // namespace quendo

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/common.h"
+#include "model/run_outcome.h"
 #include "platform/forms.h"
 #include "platform/services.h"
 
@@ -13,8 +14,8 @@ inline constexpr text_view installation_done_message = u"安装完成";
 // Installs the edition chosen on `install` into its own folder under Program Files:
 // makes the folder, copies the package from the distribution folder, writes the
 // installation record, waits for the copy and, when it succeeded, saves the desktop
-// shortcuts. Progress shows on Check1(0..2); the outcome in a message.
-void run_installation(forms& ui, services& os, common& shared, form& install);
+// shortcuts. Progress shows on Check1(0..2); the outcome in a message, and returned.
+run_outcome run_installation(forms& ui, services& os, common& shared, form& install);
 
 // Clears the three progress boxes Check1(0), Check1(1), Check1(2), in that order.
 void clear_progress(form& install);

@@ -5,7 +5,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
+#include "model/run_outcome.h"
 #include "platform/run_time_error.h"
 #include "platform/text.h"
 
@@ -37,6 +39,9 @@ struct common {
     long selected_item = 0;
     text install_dir;     // ends in "\"
     text edition_folder;  // edition code + "\"
+    // What the last installation or removal run ended with, for whoever drives the
+    // forms without looking at them; nothing until a run has ended.
+    std::optional<run_outcome> last_outcome;
     // Recorded with every installation; nothing ever assigns them.
     text organization;
     text user_name;

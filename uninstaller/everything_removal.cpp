@@ -93,7 +93,7 @@ text listed(text_view heading, const std::vector<text>& items) {
 
 }  // namespace
 
-text remove_everything(forms& ui, services& os, common& shared, long listed_editions) {
+run_result remove_everything(forms& ui, services& os, common& shared, long listed_editions) {
     folder_removals removals(os);
     // Editions recorded under another Program Files folder than the variable names go too.
     for (long row = 0; row < listed_editions; ++row) {
@@ -136,7 +136,8 @@ text remove_everything(forms& ui, services& os, common& shared, long listed_edit
                              listed(u"     未能完全清除，以下快捷方式仍然存在：",
                                     remaining_shortcuts_continuing(os, desktop))})
         if (!part.empty()) message += (message.empty() ? text() : text(line_break)) + part;
-    return message.empty() ? text(everything_removed_message) : message;
+    if (message.empty()) return {run_outcome::done, text(everything_removed_message)};
+    return {run_outcome::removal_incomplete, message};
 }
 
 }  // namespace quendo

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/common.h"
+#include "model/run_outcome.h"
 #include "platform/forms.h"
 #include "platform/services.h"
 
@@ -12,11 +13,12 @@ namespace quendo {
 // The message of an everything removal that left nothing behind.
 inline constexpr text_view everything_removed_message = u"     已清除原有Quendo系统设置";
 
-// Removes everything and gives the message to show: success only when every folder,
+// Removes everything; the outcome and the message to show: done only when every folder,
 // edition record and desktop shortcut of the suite the run set out to remove is gone;
 // else what is left, one a line. An empty product parent folder goes too.
-// `listed_editions` is the number of edition rows the form lists. From the deletion of the desktop shortcuts on, a failing step is skipped
-// and the next one runs; the caller's closing steps continue on error too.
-text remove_everything(forms& ui, services& os, common& shared, long listed_editions);
+// `listed_editions` is the number of edition rows the form lists. From the deletion of
+// the desktop shortcuts on, a failing step is skipped and the next one runs; the
+// caller's closing steps continue on error too.
+run_result remove_everything(forms& ui, services& os, common& shared, long listed_editions);
 
 }  // namespace quendo

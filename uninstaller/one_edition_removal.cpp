@@ -16,7 +16,7 @@ constexpr text_view message_indent = u"         ";
 
 text edition_removed_message(const text& code) { return text(message_indent) + code + u"已经卸载"; }
 
-text remove_one_edition(forms& ui, services& os, const text& code, const text& folder) {
+run_result remove_one_edition(forms& ui, services& os, const text& code, const text& folder) {
     const bool ours = is_removable_installation_folder(folder, code);
     bool folder_remains = false;
     if (ours) {
@@ -45,12 +45,16 @@ text remove_one_edition(forms& ui, services& os, const text& code, const text& f
     delete_when_present(start_menu_group(os) + u"\\" + code + u".lnk");
     if (const auto group = shell_start_menu_group(os, *shell)) delete_when_present(*group + u"\\" + code + u".lnk");
 
-    if (folder_remains) return text(message_indent) + code + u"卸载未完成：无法删除 " + folder + shortcuts_left;
+    if (folder_remains)
+        return {run_outcome::removal_incomplete, text(message_indent) + code + u"卸载未完成：无法删除 " + folder + shortcuts_left};
     // Another utility may have removed the edition while this run waited for the lock.
     if (os.settings_read_all(text(settings_application), code)) os.settings_delete(text(settings_application), code);
     text message = edition_removed_message(code);
     if (!ours) message += text(line_break) + u"未删除文件夹 " + folder + u"：不是本软件的安装文件夹";
-    return message + shortcuts_left;
+    const run_outcome outcome = !shortcuts_left.empty() ? run_outcome::removal_incomplete
+                                : ours                  ? run_outcome::done
+                                                        : run_outcome::folder_not_ours;
+    return {outcome, message + shortcuts_left};
 }
 
 }  // namespace quendo

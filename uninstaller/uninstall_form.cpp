@@ -64,7 +64,7 @@ void uninstall_form::on_click(std::u16string_view name, int) {
         ui.show(u"Main");
         ui.close(u"uninstall");
     } else if (name == u"btn_go") {
-        run_uninstallation(ui, os_, shared_, *this);
+        shared_.last_outcome = run_uninstallation(ui, os_, shared_, *this);
     }
 }
 

@@ -25,30 +25,31 @@ constexpr auto continuing = [](const auto& step) { continue_on_error(step); };
 
 }  // namespace
 
-void run_uninstallation(forms& ui, services& os, common& shared, form& uninstall) {
+run_outcome run_uninstallation(forms& ui, services& os, common& shared, form& uninstall) {
     const long selected = shared.selected_item;
     if (selected < 0) {
         closing_steps(ui, shared, uninstall, u"未选择卸载任务", plainly);
-        return;
+        return run_outcome::nothing_chosen;
     }
     // The remove-everything entry is the last one listed. A recorded folder that reads
     // like the marker leaves an edition entry an edition entry.
     const long marker_row = static_cast<long>(uninstall.control(u"Combo1").items.size()) - 1;
     const bool everything = shared.edition_rows(selected, 1) == remove_everything_marker && selected == marker_row;
-    text message;
+    run_result result;
     {
         // Another utility's run on this machine ends first; this run then removes what
         // that one left. The lock is free again while the message waits for the user.
         const auto lock = os.run_lock();
         ui.take(*lock);
-        message = everything ? remove_everything(ui, os, shared, marker_row)
-                             : remove_one_edition(ui, os, shared.edition_rows(selected, 0),
-                                                  shared.edition_rows(selected, 1));
+        result = everything ? remove_everything(ui, os, shared, marker_row)
+                            : remove_one_edition(ui, os, shared.edition_rows(selected, 0),
+                                                 shared.edition_rows(selected, 1));
     }
     if (everything)
-        closing_steps(ui, shared, uninstall, message, continuing);
+        closing_steps(ui, shared, uninstall, result.message, continuing);
     else
-        closing_steps(ui, shared, uninstall, message, plainly);
+        closing_steps(ui, shared, uninstall, result.message, plainly);
+    return result.outcome;
 }
 
 }  // namespace quendo

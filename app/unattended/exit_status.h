@@ -1,6 +1,8 @@
 // The exit codes of the unattended mode. Stable: deployment scripts test them.
 #pragma once
 
+#include "model/run_outcome.h"
+
 namespace quendo {
 
 enum class exit_status : int {
@@ -16,5 +18,10 @@ enum class exit_status : int {
     // Another installation or removal kept the machine for longer than the wait allows.
     busy = 5,
 };
+
+// The exit code of a run that ended with `outcome`.
+constexpr exit_status exit_status_of(run_outcome outcome) {
+    return outcome == run_outcome::done ? exit_status::done : exit_status::failed;
+}
 
 }  // namespace quendo

@@ -3,11 +3,8 @@
 #include <algorithm>
 
 #include "app/application.h"
-#include "installer/installation_run.h"
 #include "platform/headless/headless_front_end.h"
 #include "platform/headless/logged_services.h"
-#include "uninstaller/everything_removal.h"
-#include "uninstaller/one_edition_removal.h"
 
 namespace quendo {
 
@@ -35,14 +32,14 @@ public:
         return list(form_name);
     }
 
-    // Chooses list entry `item` of `form_name` and clicks btn_go. The message the run
+    // Chooses list entry `item` of `form_name` and clicks btn_go. The outcome the run
     // ended with; nothing when the program ended instead (see why_ended).
-    std::optional<text> run(text_view form_name, int item) {
-        const std::size_t shown_before = screen_.messages().size();
+    std::optional<run_outcome> run(text_view form_name, int item) {
+        shared_.last_outcome.reset();
         ui_.choose(form_name, u"Combo1", item);
         ui_.click(form_name, u"btn_go");
-        if (ui_.ended() || screen_.messages().size() == shown_before) return std::nullopt;
-        return screen_.messages().back();
+        if (ui_.ended()) return std::nullopt;
+        return shared_.last_outcome;
     }
 
     // Why the program ended before its run had a message: it gave up waiting for
@@ -87,9 +84,9 @@ exit_status install_unattended(services& machine, step_log& log, std::chrono::se
                   u"not in the distribution folder");
         return exit_status::not_there;
     }
-    const auto message = utility.run(u"install", item);
-    if (!message) return utility.why_ended();
-    return *message == installation_done_message ? exit_status::done : exit_status::failed;
+    const auto outcome = utility.run(u"install", item);
+    if (!outcome) return utility.why_ended();
+    return exit_status_of(*outcome);
 }
 
 exit_status uninstall_unattended(services& machine, step_log& log, std::chrono::seconds lock_wait,
@@ -107,9 +104,9 @@ exit_status uninstall_unattended(services& machine, step_log& log, std::chrono::
     for (long removal = 0; removal < entries; ++removal) {
         const int item = index_of(utility.list(u"uninstall"), [&](const text& i) { return i == code; });
         if (item < 0) break;
-        const auto message = utility.run(u"uninstall", item);
-        if (!message) return utility.why_ended();
-        if (*message != edition_removed_message(code)) return exit_status::failed;
+        const auto outcome = utility.run(u"uninstall", item);
+        if (!outcome) return utility.why_ended();
+        if (*outcome != run_outcome::done) return exit_status_of(*outcome);
     }
     return exit_status::done;
 }
@@ -121,9 +118,9 @@ exit_status uninstall_everything_unattended(services& machine, step_log& log,
     const auto listed = utility.open(uninstall_button, u"uninstall");
     if (!listed) return exit_status::run_time_error;
     // The remove-everything entry is the last one.
-    const auto message = utility.run(u"uninstall", static_cast<int>(listed->size()) - 1);
-    if (!message) return utility.why_ended();
-    return *message == everything_removed_message ? exit_status::done : exit_status::failed;
+    const auto outcome = utility.run(u"uninstall", static_cast<int>(listed->size()) - 1);
+    if (!outcome) return utility.why_ended();
+    return exit_status_of(*outcome);
 }
 
 }  // namespace quendo

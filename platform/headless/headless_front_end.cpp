@@ -3,7 +3,6 @@
 namespace quendo {
 
 void headless_front_end::show_message(const text& message) {
-    messages_.push_back(message);
     log_.write(u"message", message);
 }
 

@@ -8,7 +8,6 @@
 #pragma once
 
 #include <chrono>
-#include <vector>
 
 #include "platform/forms.h"
 #include "platform/headless/step_log.h"
@@ -26,15 +25,12 @@ public:
     int wait_painting(process& program) override { return program.wait(); }
     bool take_painting(machine_lock& lock) override;
 
-    // Every message the windows would have shown, in order.
-    const std::vector<text>& messages() const { return messages_; }
     // Whether a run gave up waiting for the run lock (and so the program ended).
     bool gave_up_waiting() const { return gave_up_waiting_; }
 
 private:
     step_log& log_;
     std::chrono::seconds lock_wait_;
-    std::vector<text> messages_;
     bool gave_up_waiting_ = false;
 };
 

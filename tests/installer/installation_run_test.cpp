@@ -69,6 +69,7 @@ TEST(InstallationRun, InstallsTheChosenEditionAndReportsCompletion) {
     EXPECT_FALSE(buttons_enabled_while_copying);
     EXPECT_EQ(ticks_at_message, (std::vector<int>{1, 1, 1}));
     EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"安装完成"});
+    EXPECT_EQ(f.u.shared.last_outcome, run_outcome::done);
     EXPECT_FALSE(f.control(u"btn_go").enabled);
     EXPECT_TRUE(f.control(u"btn_quit").enabled);
     EXPECT_EQ(f.u.shared.selected_item, 0);
@@ -160,6 +161,7 @@ TEST(InstallationRun, AFailedCopyIsReportedWithItsCodeAndMakesNoShortcut) {
     f.go();
     EXPECT_EQ(f.u.screen.messages,
               std::vector<text>{u"软件包复制失败，安装未完成（错误代码 4）"});
+    EXPECT_EQ(f.u.shared.last_outcome, run_outcome::copy_failed);
     EXPECT_TRUE(f.u.os.shortcuts.empty());
     EXPECT_EQ(f.u.os.shell_objects_created, 0);
     EXPECT_EQ(f.ticks(), (std::vector<int>{0, 1, 0})) << "the package box is cleared again";
@@ -175,6 +177,7 @@ TEST(InstallationRun, AFailedCopyIsReportedWithItsCodeAndMakesNoShortcut) {
     EXPECT_EQ(f.ticks(), (std::vector<int>{0, 0, 0}));
     f.go();
     EXPECT_EQ(f.u.screen.messages.back(), u"安装完成");
+    EXPECT_EQ(f.u.shared.last_outcome, run_outcome::done);
     EXPECT_EQ(f.u.os.shortcuts.size(), 3u);
 }
 
@@ -201,6 +204,7 @@ TEST(InstallationRun, WithoutAChoiceOnlyClearsTheBoxesAndSaysSo) {
     f.control(u"btn_go").enabled = true;  // a click that should not have been possible
     f.go();
     EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"未选择安装任务"});
+    EXPECT_EQ(f.u.shared.last_outcome, run_outcome::nothing_chosen);
     EXPECT_EQ(f.ticks(), (std::vector<int>{0, 0, 0}));
     EXPECT_TRUE(f.u.os.calls.empty());
     EXPECT_TRUE(f.control(u"btn_go").enabled);
@@ -332,6 +336,7 @@ TEST(InstallationRun, APackageThatIsNotAFolderIsRefusedBeforeAnythingIsMade) {
     f.choose(0);
     f.go();
     EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"软件包不完整，安装未完成：Z:\\dist\\QuendoEnB 不是文件夹"});
+    EXPECT_EQ(f.u.shared.last_outcome, run_outcome::package_not_folder);
     EXPECT_TRUE(f.u.os.commands.empty());
     EXPECT_TRUE(f.u.os.calls_of(u"make_folder").empty());
     EXPECT_TRUE(f.u.os.settings.empty());
@@ -377,6 +382,7 @@ TEST(InstallationRun, ACopyThatIsNotWholeIsReportedWithTheFilesItLacksAndMakesNo
     EXPECT_EQ(p.f.u.screen.messages,
               std::vector<text>{u"软件包复制失败，安装未完成：以下文件未能复制：\r\n"
                                 u"QuendoCSS\\FormPaper\\paper103.dat\r\nQuendoCSS\\file102.dat"});
+    EXPECT_EQ(p.f.u.shared.last_outcome, run_outcome::files_not_copied);
     EXPECT_TRUE(p.f.u.os.shortcuts.empty());
     EXPECT_EQ(p.f.ticks(), (std::vector<int>{0, 1, 0}));
     EXPECT_TRUE(p.f.u.os.settings_read_all(u"ZELK_NumBrel", u"QuendoCSS").has_value()) << "the record stays";

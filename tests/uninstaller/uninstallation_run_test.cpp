@@ -200,6 +200,7 @@ TEST(OneEditionRemoval, ReadOnlyShortcutsGoAndOnesThatCannotBeDeletedAreNamed) {
                                 u"未删除快捷方式 " + desktop + u"QuendoCSM试卷.lnk\r\n"
                                 u"未删除快捷方式 " + desktop + u"QuendoCSM报告.lnk\r\n"
                                 u"未删除快捷方式 " + start_menu + u"\\QuendoCSM.lnk"});
+    EXPECT_EQ(f.u.shared.last_outcome, run_outcome::removal_incomplete);
     expect_fresh_list(f, {everything});
 }
 
@@ -212,6 +213,7 @@ TEST(OneEditionRemoval, AFolderThatStaysKeepsTheRecordSoTheEditionCanBeRemovedAg
     EXPECT_EQ(f.u.os.commands, std::vector<text>{rd(folder)});
     EXPECT_EQ(f.u.screen.messages,
               std::vector<text>{u"         QuendoCSM卸载未完成：无法删除 " + folder});
+    EXPECT_EQ(f.u.shared.last_outcome, run_outcome::removal_incomplete);
     EXPECT_TRUE(f.has_record(u"QuendoCSM"));
     EXPECT_EQ(f.u.os.calls_of(u"DeleteFile").size(), 3u);
     expect_fresh_list(f, {u"QuendoCSM", everything});
@@ -221,6 +223,7 @@ TEST(OneEditionRemoval, AFolderThatStaysKeepsTheRecordSoTheEditionCanBeRemovedAg
     f.go();
     EXPECT_FALSE(f.has_record(u"QuendoCSM"));
     EXPECT_EQ(f.u.screen.messages.back(), u"         QuendoCSM已经卸载");
+    EXPECT_EQ(f.u.shared.last_outcome, run_outcome::done);
     expect_fresh_list(f, {everything});
 }
 
@@ -243,6 +246,7 @@ TEST(OneEditionRemoval, AFolderThatIsNotOursIsNeverNamedButTheRestGoes) {
         EXPECT_FALSE(f.has_record(u"QuendoCTM"));
         EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"         QuendoCTM已经卸载\r\n未删除文件夹 " +
                                                           folder + u"：不是本软件的安装文件夹"});
+        EXPECT_EQ(f.u.shared.last_outcome, run_outcome::folder_not_ours);
         expect_fresh_list(f, {everything});
     }
 }
@@ -351,6 +355,7 @@ TEST(EverythingRemoval, RemovesEveryRecordedFolderShortcutAndRecordAndWaitsForAl
     ASSERT_EQ(f.u.os.settings.size(), 1u);
     EXPECT_EQ(f.u.os.settings[0].app, u"Other");
     EXPECT_EQ(f.u.screen.messages, std::vector<text>{cleared});
+    EXPECT_EQ(f.u.shared.last_outcome, run_outcome::done);
     expect_fresh_list(f, {everything});
 }
 
@@ -388,6 +393,7 @@ TEST(EverythingRemoval, FoldersThatStayAreListedOnePerLine) {
     f.remove_everything();
     EXPECT_EQ(f.u.screen.messages,
               std::vector<text>{not_cleared + u"\r\n" + csb + u"\r\nC:\\Program Files\\ZELK_Numbrel\\Quendo\\"});
+    EXPECT_EQ(f.u.shared.last_outcome, run_outcome::removal_incomplete);
     EXPECT_TRUE(f.u.os.settings.empty());
     expect_fresh_list(f, {everything});
 }

@@ -1,0 +1,26 @@
+// What an installation, removal or verification run ended with. The windows show the
+// run's message; the unattended mode maps the outcome to its exit code. Nobody reads
+// the outcome back from the message.
+#pragma once
+
+#include "platform/text.h"
+
+namespace quendo {
+
+enum class run_outcome {
+    done,                // installed, removed or verified complete: all the run set out to do
+    nothing_chosen,      // the form's list had no entry chosen
+    package_not_folder,  // the edition's package in the distribution folder is not a folder
+    copy_failed,         // the copy command ended with an exit code other than 0
+    files_not_copied,    // the copy ended 0, but files of the package are not in the folder
+    folder_not_ours,     // the record is removed; its folder was not the product's and stays
+    removal_incomplete,  // something the removal set out to remove is still there
+};
+
+// A run's outcome and the message the windows show for it.
+struct run_result {
+    run_outcome outcome;
+    text message;
+};
+
+}  // namespace quendo
