@@ -12,6 +12,7 @@
 
 #include "platform/clock_text.h"
 #include "platform/program_to_start.h"
+#include "platform/wildcard.h"
 #include "platform/sandbox/automation_objects.h"
 #include "platform/sandbox/environment_file.h"
 #include "platform/sandbox/file_status.h"

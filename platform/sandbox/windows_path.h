@@ -32,12 +32,6 @@ text to_text(const windows_path& path);
 // "C:\a\*.lnk" gives "C:\a\" and "*.lnk".
 std::pair<text, text> split_last_name(text_view path);
 
-// A name against a pattern in which `*` stands for any run of characters and `?` for
-// one, letters compared without regard to case.
-bool matches_wildcard(text_view name, text_view pattern);
-
-bool is_wildcard(text_view name);
-
 // Yes when Windows can name a file or folder so, and reads the name back the same: no
 // separator, no character Windows forbids in a name, and no dot or blank at the end
 // (Windows drops those, so "v2." would name "v2").

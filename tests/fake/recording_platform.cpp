@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/wildcard.h"
+
 namespace quendo::testing {
 
 namespace {
@@ -21,18 +23,6 @@ text parent_of(const text& path) {
 
 bool is_drive_root(const text& path) {
     return path.size() == 2 && path[1] == u':';
-}
-
-// `*` stands for any run of characters; other characters match without regard to case.
-bool matches(text_view pattern, text_view name) {
-    if (pattern.empty()) return name.empty();
-    if (pattern.front() == u'*') {
-        for (std::size_t skip = 0; skip <= name.size(); ++skip)
-            if (matches(pattern.substr(1), name.substr(skip))) return true;
-        return false;
-    }
-    return !name.empty() && fold(pattern.front()) == fold(name.front()) &&
-           matches(pattern.substr(1), name.substr(1));
 }
 
 // As both bindings do: an empty application or section names the key above the one meant.
@@ -225,12 +215,21 @@ void recording_platform::make_folder(const text& path) {
 void recording_platform::delete_matching(const text& pattern) {
     record(u"delete_matching", pattern);
     const text folder = parent_of(pattern);
+    if (!has(folders, folder)) raise(error_number::path_not_found);
     const text name_pattern = pattern.substr(folder.size() + 1);
-    const auto erased = std::erase_if(files, [&](const text& f) {
-        return same_name(parent_of(f), folder) && matches(name_pattern, f.substr(folder.size() + 1));
-    });
+    std::vector<text> matching;
+    for (const auto& f : files)
+        if (same_name(parent_of(f), folder) && matches_wildcard(f.substr(folder.size() + 1), name_pattern))
+            matching.push_back(f);
+    if (matching.empty()) raise(error_number::file_not_found);
+    // A read-only file stays; the others go all the same.
+    bool refused = false;
+    for (const auto& f : matching) {
+        if (has(read_only_files, f)) refused = true;
+        else erase(files, f);
+    }
     std::erase_if(shortcuts, [&](const auto& s) { return !has(files, s.link); });
-    if (erased == 0) raise(error_number::file_not_found);
+    if (refused) raise(error_number::path_file_access);
 }
 
 std::optional<std::vector<folder_entry>> recording_platform::folder_contents(const text& folder) {

@@ -2,6 +2,7 @@
 
 #include "platform/sandbox/case_fold.h"
 #include "platform/sandbox/windows_path.h"
+#include "platform/wildcard.h"
 
 namespace quendo::sandbox {
 namespace {

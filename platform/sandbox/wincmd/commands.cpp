@@ -12,6 +12,7 @@
 #include "platform/sandbox/file_status.h"
 #include "platform/sandbox/registry.h"
 #include "platform/sandbox/wincmd/file_tree.h"
+#include "platform/wildcard.h"
 
 namespace quendo::wincmd {
 
@@ -92,7 +93,7 @@ public:
         for (fs::directory_iterator entry(source, ec), end; !ec && entry != end; entry.increment(ec)) {
             std::error_code unreadable;
             if (entry->is_directory(unreadable)) folders.push_back(entry->path());
-            else if (sandbox::matches_wildcard(from_utf8(entry->path().filename().native()), pattern))
+            else if (matches_wildcard(from_utf8(entry->path().filename().native()), pattern))
                 files.push_back(entry->path());
         }
         if (ec) return fail(xcopy_bad_source_or_syntax, u"Access denied");
@@ -255,7 +256,7 @@ int run_xcopy(const sandbox::machine& m, const xcopy_request& r, std::ostream& o
     fs::path source_folder;
     text pattern;
     bool single_file = false;
-    if (sandbox::is_wildcard(name)) {
+    if (is_wildcard(name)) {
         const auto folder = m.paths().to_linux(folder_text.empty() ? u"." : folder_text);
         if (!folder || !is_folder(*folder)) return end(xcopy_bad_source_or_syntax, u"File not found - " + name);
         source_folder = *folder;
