@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 
 #include "platform/clock_text.h"
+#include "platform/sandbox/own_files.h"
 
 namespace quendo::sandbox {
 
@@ -42,7 +44,8 @@ std::optional<log_line> log_command(const std::filesystem::path& file, text_view
                                     std::string_view outcome) {
     const std::string head = to_utf8(date_and_time_text(local_clock())) + "  ";
     const std::string line = head + padded(outcome) + "  " + printable(command_line) + "\n";
-    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = open_own_file(file, O_WRONLY | O_APPEND | O_CREAT);
+    if (fd < 0 && errno == ELOOP) refuse_link(file);
     if (fd < 0) return std::nullopt;
     // One write: lines of programs started at the same moment never interleave.
     const ssize_t written = ::write(fd, line.data(), line.size());
@@ -54,7 +57,7 @@ std::optional<log_line> log_command(const std::filesystem::path& file, text_view
 }
 
 void log_outcome(const log_line& line, std::string_view outcome) {
-    const int fd = ::open(line.file.c_str(), O_RDWR | O_CLOEXEC);
+    const int fd = open_own_file(line.file, O_RDWR);
     if (fd < 0) return;
     std::string found(line.head.size(), '\0');
     if (::pread(fd, found.data(), found.size(), line.offset) == static_cast<ssize_t>(found.size()) &&

@@ -1,9 +1,12 @@
 #include "platform/sandbox/environment_file.h"
 
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "platform/sandbox/case_fold.h"
+#include "platform/sandbox/own_files.h"
 
 namespace quendo::sandbox {
 
@@ -51,10 +54,17 @@ std::vector<text> parse_environment(std::string_view contents) {
 }
 
 std::vector<text> read_environment(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    return parse_environment(contents.str());
+    const int fd = open_own_file(file, O_RDONLY);
+    if (fd < 0 && errno == ELOOP) refuse_link(file);
+    std::string contents;
+    if (fd >= 0) {
+        char block[8192];
+        ssize_t n;
+        while ((n = ::read(fd, block, sizeof block)) > 0 || (n < 0 && errno == EINTR))
+            if (n > 0) contents.append(block, static_cast<std::size_t>(n));
+        ::close(fd);
+    }
+    return parse_environment(contents);
 }
 
 std::optional<text> find_environment_value(const std::vector<text>& entries, text_view name) {

@@ -6,6 +6,7 @@
 
 #include "platform/run_time_error.h"
 #include "platform/sandbox/case_fold.h"
+#include "platform/sandbox/own_files.h"
 
 namespace quendo::sandbox {
 
@@ -119,10 +120,12 @@ private:
 };
 
 registry::registry(const std::filesystem::path& file) {
-    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                        nullptr) != SQLITE_OK) {
         sqlite3_close(db_);
         db_ = nullptr;
+        std::error_code ec;
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(file, ec))) refuse_link(file);
         store_failed();
     }
     sqlite3_busy_timeout(db_, busy_timeout_ms);

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <thread>
 
+#include "platform/sandbox/own_files.h"
+
 namespace quendo::sandbox {
 
 namespace {
@@ -28,7 +30,8 @@ bool try_lock(int descriptor) {
 // Not inherited by the programs the utility starts: a removal still running after the
 // utility has ended must not keep the lock.
 run_lock_file::run_lock_file(const std::filesystem::path& file)
-    : descriptor_(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+    : descriptor_(open_own_file(file, O_RDWR | O_CREAT)) {
+    if (descriptor_ < 0 && errno == ELOOP) refuse_link(file);
     if (descriptor_ < 0) raise(error_number::path_file_access);
 }
 

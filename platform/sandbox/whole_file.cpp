@@ -1,10 +1,11 @@
 #include "platform/sandbox/whole_file.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <random>
 #include <string>
 
 namespace quendo::sandbox {
@@ -13,15 +14,42 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int write_through(const fs::path& temporary, const fs::path& file, std::string_view bytes,
+// Makes a new temporary file in `folder` for `file`: made here and now (O_EXCL), so
+// that nothing found under its name, a link least of all, is ever written into. -1 and
+// errno when none can be made.
+int make_temporary(const fs::path& file, const fs::path& folder, fs::path& temporary) {
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, "-%08x", static_cast<unsigned>(random()));
+        temporary = temporary_name(file, folder);
+        temporary += suffix;
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+bool write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+int write_through(const fs::path& folder, const fs::path& file, std::string_view bytes,
                   existing_file existing) {
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << bytes;
-        if (!out.flush()) {
-            ::unlink(temporary.c_str());
-            return EIO;
-        }
+    fs::path temporary;
+    const int fd = make_temporary(file, folder, temporary);
+    if (fd < 0) return errno;
+    const bool written = write_all(fd, bytes);
+    const int write_error = written ? 0 : (errno != 0 ? errno : EIO);
+    if (::close(fd) != 0 || !written) {
+        ::unlink(temporary.c_str());
+        return write_error != 0 ? write_error : EIO;
     }
     if (existing == existing_file::kept) {
         // A link never replaces a file.
@@ -43,8 +71,8 @@ fs::path temporary_name(const fs::path& file, const fs::path& folder) {
 
 int write_whole_file(const fs::path& file, std::string_view bytes, const fs::path& temporary_folder,
                      existing_file existing) {
-    int error = write_through(temporary_name(file, temporary_folder), file, bytes, existing);
-    if (error == EXDEV) error = write_through(temporary_name(file, file.parent_path()), file, bytes, existing);
+    int error = write_through(temporary_folder, file, bytes, existing);
+    if (error == EXDEV) error = write_through(file.parent_path(), file, bytes, existing);
     return error;
 }
 

@@ -7,7 +7,8 @@
 
 namespace quendo::sandbox {
 
-// This process's temporary name for `file` in `folder`: "<name>.new-<pid>".
+// This process's temporary name for `file` in `folder`: "<name>.new-<pid>"; a whole
+// file's temporary file adds "-" and eight random hexadecimal digits to it.
 std::filesystem::path temporary_name(const std::filesystem::path& file,
                                      const std::filesystem::path& folder);
 

@@ -269,5 +269,60 @@ TEST_F(Services, TheDesktopFollowsTheProfileOfTheEnvironment) {
     EXPECT_EQ(other.create_shell_object()->desktop_folder(), u"C:\\Users\\李\\桌面");
 }
 
+// The message of the run-time error a step raises; empty when it raises none.
+std::string message_of(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const run_time_error& e) {
+        return std::to_string(e.number()) + " " + to_utf8(e.description());
+    }
+    return {};
+}
+
+// Links planted in the machine folder where the machine keeps its own files: each is
+// refused with an error naming it, and nothing is written to or made at its target.
+TEST_F(Services, LinksInPlaceOfTheMachinesOwnFilesAreRefusedAndNothingIsWrittenThroughThem) {
+    const fs::path outside = t.root() / "outside";
+    fs::create_directories(outside);
+    write(outside / "kept.txt", "kept");
+
+    // The shortcut's temporary name in tmp/ as it was before: a link there is never
+    // written into.
+    auto shell = os.create_shell_object();
+    const text desktop = shell->desktop_folder();
+    fs::create_symlink(outside / "kept.txt", t.folder() / "tmp" / ("QuendoCSS程序.lnk.new-" + std::to_string(::getpid())));
+    shell->save_shortcut(desktop + u"\\QuendoCSS程序.lnk", u"C:\\a.exe", u"C:\\a.ico", std::nullopt);
+    EXPECT_EQ(read(outside / "kept.txt"), "kept");
+    EXPECT_FALSE(fs::is_symlink(t.drive_c() / "Documents and Settings/setup/桌面/QuendoCSS程序.lnk"));
+
+    struct planted {
+        const char* name;
+        std::function<void()> use;
+    };
+    const planted files[] = {
+        {"commands.log", [&] { os.run_hidden(u"C:\\WINDOWS\\system32\\cmd.exe /c rd \"C:\\none\"")->wait(); }},
+        {"run.lock", [&] { os.run_lock(); }},
+        {"environment", [&] { t.services(); }},
+        {"registry.sqlite3", [&] { os.settings_save(u"ZELK_NumBrel", u"QuendoCSS", u"path", u"C:\\"); }},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const fs::path file = t.folder() / f.name;
+        fs::remove(file);
+        // One link to a file outside, one to where nothing is yet.
+        for (const fs::path& target : {outside / "kept.txt", outside / f.name}) {
+            write(outside / "kept.txt", "kept");
+            fs::remove(file);
+            fs::create_symlink(target, file);
+            const std::string message = message_of(f.use);
+            EXPECT_TRUE(message.starts_with("75 ")) << message;
+            EXPECT_NE(message.find(file.string()), std::string::npos) << message;
+            EXPECT_EQ(read(outside / "kept.txt"), "kept");
+            EXPECT_FALSE(fs::exists(outside / f.name));
+        }
+        fs::remove(file);
+    }
+}
+
 }  // namespace
 }  // namespace quendo::sandbox

@@ -27,8 +27,12 @@ class WholeFile : public ::testing::Test {
 protected:
     WholeFile() { fs::create_directories(temporary_folder); }
     bool no_temporary_left(const fs::path& file) const {
-        return !fs::exists(temporary_name(file, temporary_folder)) &&
-               !fs::exists(temporary_name(file, file.parent_path()));
+        std::error_code missing;
+        for (const fs::path& folder : {temporary_folder, file.parent_path()})
+            for (const auto& entry : fs::directory_iterator(folder, missing))
+                if (entry.path().filename().native().starts_with(temporary_name(file, folder).filename().native()))
+                    return false;
+        return true;
     }
     testing::temporary_machine t;
     const fs::path temporary_folder = t.root() / "tmp";
