@@ -1,6 +1,8 @@
 // The emulated commands on a real machine: Copy, xcopy, rd, regsvr32 and reg query, as
 // a table of command lines and what they leave behind.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -175,6 +177,32 @@ TEST_F(Commands, RdRemovesTreesAndReportsAsWindowsDoes) {
     EXPECT_TRUE(fs::exists(t.drive_c() / "WINDOWS"));
 }
 
+TEST_F(Commands, RdRemovesATreeDeeperThanTheOpenFilesAllowed) {
+    // 1,100 levels, made one below the other without ever naming the whole path.
+    const fs::path top = t.drive_c() / "deep";
+    fs::create_directories(top);
+    int level = ::open(top.c_str(), O_RDONLY | O_DIRECTORY);
+    for (int depth = 0; depth < 1100; ++depth) {
+        ASSERT_EQ(::mkdirat(level, "d", 0755), 0);
+        const int below = ::openat(level, "d", O_RDONLY | O_DIRECTORY);
+        if (depth % 100 == 0) ::close(::openat(level, "file", O_WRONLY | O_CREAT, 0644));
+        ::close(level);
+        level = below;
+    }
+    ::close(level);
+    // In a process of its own that may open 1,024 files at once, as `ulimit -n 1024` leaves it.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit few{1024, 1024};
+        ::setrlimit(RLIMIT_NOFILE, &few);
+        ::_exit(cmd(u"/c rd \"C:\\deep\" /s /q"));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_FALSE(fs::exists(top));
+}
+
 // Linux names that are not UTF-8, as archives made on other systems leave them; names
 // alike but for their bad bytes.
 const struct {
@@ -247,6 +275,25 @@ TEST_F(Commands, XcopyReplacesLinksInTheTargetAndNeverWritesThroughThem) {
     fs::create_directory_symlink(t.root() / "outside/folder", t.drive_c() / "linked");
     EXPECT_EQ(cmd(u"/cxcopy /e /y \"" + dist + u"\\QuendoCSS\" \"C:\\linked\\\""), xcopy_write_error);
     EXPECT_TRUE(fs::is_empty(t.root() / "outside/folder"));
+}
+
+TEST_F(Commands, ACopyReplacesTheFilesItOverwritesAndNeverWritesIntoThem) {
+    // Installed files hard-linked to files outside the installation folder.
+    write(t.root() / "outside/program", "outside program");
+    write(t.root() / "outside/paper", "outside paper");
+    fs::create_directories(installed("FormPaper"));
+    fs::create_hard_link(t.root() / "outside/program", installed("QuendoCSS.exe"));
+    fs::create_hard_link(t.root() / "outside/paper", installed("FormPaper/试卷一.doc"));
+    EXPECT_EQ(cmd(u"/cCopy /y \"" + dist + u"\\QuendoCSS\\FormPaper\\试卷一.doc\" \"" + install + u"FormPaper\""), 0)
+        << err.str();
+    EXPECT_EQ(read(t.root() / "outside/paper"), "outside paper");
+    EXPECT_EQ(cmd(u"/cxcopy /e /y \"" + dist + u"\\QuendoCSS\" \"" + install + u"\""), 0) << err.str();
+    EXPECT_EQ(read(t.root() / "outside/program"), "outside program");
+    EXPECT_EQ(read(t.root() / "outside/paper"), "outside paper");
+    EXPECT_EQ(read(installed("QuendoCSS.exe")), "program");
+    EXPECT_EQ(read(installed("FormPaper/试卷一.doc")), "paper");
+    // Nothing of the replacing is left beside them.
+    EXPECT_EQ(std::distance(fs::directory_iterator(installed("FormPaper")), fs::directory_iterator()), 1);
 }
 
 TEST_F(Commands, UnknownCommandsAreReportedAsTheInterpreterDoes) {

@@ -10,10 +10,12 @@ enum class copy_result { copied, source_unreadable, target_unwritable, same_file
 
 // Copies one file's contents and modification time onto `target` (made or replaced).
 // The copy can be written to, as xcopy leaves it, whatever the source's read-only state.
-// A symbolic link at `target` is replaced by the file, never written through (Windows
-// would write through a link; the removal never follows one, and would leave behind
-// what was written through it). A target that is the source itself (a hard link, or
-// the same path) is refused before anything is opened for writing.
+// An existing target is replaced by a new file, never written into: a hard link to it
+// elsewhere keeps its contents. A symbolic link at `target` is replaced the same way,
+// never written through (Windows would write through a link; the removal never follows
+// one, and would leave behind what was written through it). A target that is the source
+// itself (a hard link, or the same path) is refused before anything is written; one that
+// cannot be written to (read-only) stays as it is.
 copy_result copy_whole_file(const std::filesystem::path& source, const std::filesystem::path& target);
 
 // Removes a folder with everything in it, never following a symbolic link out of it and
