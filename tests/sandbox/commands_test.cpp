@@ -277,6 +277,20 @@ TEST_F(Commands, XcopyReplacesLinksInTheTargetAndNeverWritesThroughThem) {
     EXPECT_TRUE(fs::is_empty(t.root() / "outside/folder"));
 }
 
+TEST_F(Commands, XcopyPutsNamesAlikeButForTheirCaseInOneFileOrFolderAsWindowsDoes) {
+    write(t.dist() / "cased/Readme.txt", "first");
+    write(t.dist() / "cased/README.txt", "second");
+    write(t.dist() / "cased/Sub/a.txt", "a");
+    write(t.dist() / "cased/sub/b.txt", "b");
+    EXPECT_EQ(cmd(u"/cxcopy /e /y \"" + dist + u"\\cased\" \"C:\\cased\\\""), 0) << err.str();
+    const fs::path copied = t.drive_c() / "cased";
+    EXPECT_EQ(std::distance(fs::directory_iterator(copied), fs::directory_iterator()), 2);
+    // In name order: README.txt is made first, and Readme.txt replaces it under its name.
+    EXPECT_EQ(read(copied / "README.txt"), "first");
+    EXPECT_EQ(read(copied / "Sub/a.txt"), "a");
+    EXPECT_EQ(read(copied / "Sub/b.txt"), "b");
+}
+
 TEST_F(Commands, ACopyReplacesTheFilesItOverwritesAndNeverWritesIntoThem) {
     // Installed files hard-linked to files outside the installation folder.
     write(t.root() / "outside/program", "outside program");

@@ -1,10 +1,15 @@
 #include "platform/sandbox/wincmd/commands.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <algorithm>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/clock_text.h"
@@ -44,92 +49,211 @@ constexpr text_view file_not_specified = u"The system cannot find the file speci
 constexpr text_view path_not_specified = u"The system cannot find the path specified.";
 constexpr text_view onto_itself = u"The file cannot be copied onto itself.";
 
-// The names in a target folder, listed once, found by names compared without case:
-// the exact name first, else the first in name order.
+// The names of an open folder, read once; for a target folder that was there before the
+// copy, found by names compared without case: the exact name first, else the first in
+// name order.
 class folder_listing {
 public:
-    explicit folder_listing(const fs::path& folder) {
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(folder, ec)) add(entry.path().filename());
+    folder_listing() = default;
+    explicit folder_listing(int folder) {
+        const int listed = ::dup(folder);
+        DIR* listing = listed < 0 ? nullptr : ::fdopendir(listed);
+        if (!listing) {
+            if (listed >= 0) ::close(listed);
+            return;
+        }
+        while (const dirent* e = ::readdir(listing)) {
+            const std::string_view name = e->d_name;
+            if (name != "." && name != "..") add(std::string(name));
+        }
+        ::closedir(listing);
     }
-    const fs::path* find(const fs::path& name) const {
-        const auto found = names_.find(sandbox::fold_case(from_utf8(name.native())));
+    const std::string* find(const std::string& name) const {
+        const auto found = names_.find(sandbox::fold_case(from_utf8(name)));
         if (found == names_.end()) return nullptr;
         for (const auto& n : found->second)
             if (n == name) return &n;
         return &*std::min_element(found->second.begin(), found->second.end());
     }
-    void add(const fs::path& name) { names_[sandbox::fold_case(from_utf8(name.native()))].push_back(name); }
+    void add(const std::string& name) { names_[sandbox::fold_case(from_utf8(name))].push_back(name); }
 
 private:
-    std::unordered_map<text, std::vector<fs::path>> names_;
+    std::unordered_map<text, std::vector<std::string>> names_;
 };
 
-// xcopy's walk over a source folder.
+// A source folder's entries: the files matching the pattern and the subfolders, each in
+// name order. Whatever matches and is not a folder is a file to copy: an entry that
+// cannot be read (a dangling link, a pipe) fails the copy instead of being left out unseen.
+bool read_source(int folder, text_view pattern, std::vector<std::string>& files, std::vector<std::string>& folders) {
+    const int listed = ::dup(folder);
+    DIR* listing = listed < 0 ? nullptr : ::fdopendir(listed);
+    if (!listing) {
+        if (listed >= 0) ::close(listed);
+        return false;
+    }
+    errno = 0;
+    while (const dirent* e = ::readdir(listing)) {
+        const std::string_view name = e->d_name;
+        if (name == "." || name == "..") continue;
+        bool is_folder = e->d_type == DT_DIR;
+        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+            // A link in the source is copied as what it points to.
+            struct stat st;
+            is_folder = ::fstatat(folder, e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+        }
+        if (is_folder) folders.emplace_back(name);
+        else if (matches_wildcard(from_utf8(name), pattern)) files.emplace_back(name);
+        errno = 0;
+    }
+    const bool whole = errno == 0;
+    ::closedir(listing);
+    std::sort(files.begin(), files.end());
+    std::sort(folders.begin(), folders.end());
+    return whole;
+}
+
+// xcopy's walk over a source folder, folder by folder: each folder is opened once, on
+// both sides, and every file is reached by its name in them.
 class tree_copy {
 public:
     tree_copy(const sandbox::machine& m, const xcopy_request& r, std::ostream& out, std::ostream& err)
         : m_(m), r_(r), out_(out), err_(err) {}
 
     // Copies the files of `source` matching `pattern` (and its subfolders when asked)
-    // into `target`; false once the copy has to end, with exit_code set.
-    bool folder(const fs::path& source, const fs::path& target, text_view pattern) {
-        struct stat st;
-        if (!stat_of(source, st)) return fail(xcopy_bad_source_or_syntax, u"Access denied");
-        const auto id = std::make_pair(st.st_dev, st.st_ino);
-        if (!on_path_.insert(id).second) return true;  // a link back up the tree
-        // A link in the target where a folder goes is replaced by a real folder, never
-        // followed (Windows would follow it; see copy_whole_file).
+    // into the folder `target`; false once the copy has to end, with exit_code set.
+    bool tree(const fs::path& source, const fs::path& target, text_view pattern) {
+        descriptor from(::open(source.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (from.get() < 0) return fail(xcopy_bad_source_or_syntax, u"Access denied");
+        target_folder to{{}, nullptr, {}, target, {}};
         if (is_link(target) && ::unlink(target.c_str()) != 0)
             return fail(xcopy_write_error, u"Unable to create directory - " + windows_text(m_, target));
-        bool made = is_folder(target);
-        folder_listing existing(made ? target : fs::path());
-        if (r_.empty_folders && !made && !(made = make(target))) return false;
-
-        // Whatever matches and is not a folder is a file to copy: an entry that cannot be
-        // read (a dangling link, a pipe) fails the copy instead of being left out unseen.
-        std::vector<fs::path> files, folders;
-        std::error_code ec;
-        for (fs::directory_iterator entry(source, ec), end; !ec && entry != end; entry.increment(ec)) {
-            std::error_code unreadable;
-            if (entry->is_directory(unreadable)) folders.push_back(entry->path());
-            else if (matches_wildcard(from_utf8(entry->path().filename().native()), pattern))
-                files.push_back(entry->path());
+        if (is_folder(target)) {
+            to.fd = descriptor(::open(target.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (to.fd.get() < 0)
+                return fail(xcopy_write_error, u"Unable to create directory - " + windows_text(m_, target));
+            to.existing = folder_listing(to.fd.get());
+        } else if (r_.empty_folders && !make(to)) {
+            return false;
         }
-        if (ec) return fail(xcopy_bad_source_or_syntax, u"Access denied");
-        std::sort(files.begin(), files.end());
-        std::sort(folders.begin(), folders.end());
-        for (const auto& f : files) {
-            if (!made && !(made = make(target))) return false;
-            const fs::path* there = existing.find(f.filename());
-            if (!file(f, target / (there ? *there : f.filename()), there != nullptr)) return false;
-            if (!there) existing.add(f.filename());
+        return folder(from, source, to, pattern);
+    }
+
+    // Copies one file onto `to`, which may exist already.
+    bool file(const fs::path& source, const fs::path& to) {
+        struct stat st;
+        if (::lstat(to.c_str(), &st) == 0 && !may_overwrite(to, st)) return false;
+        return copied_or_failed(copy_whole_file(source, to), source.parent_path(), source.filename(), to);
+    }
+
+    int copied = 0;
+    int exit_code = 0;
+
+private:
+    // A target folder: open once it is there (without /e, a folder is made for its
+    // first file), and what was in it before the copy.
+    struct target_folder {
+        descriptor fd;
+        target_folder* up;  // the folder it is in; none for the top, made by its path
+        std::string name;   // in `up`
+        fs::path path;      // for messages
+        // The names in it: those there before the copy (none in a folder the copy made:
+        // it is not listed) and those the copy has added, so that names alike but for
+        // their case land on one file, as on Windows.
+        folder_listing existing;
+    };
+
+    bool folder(const descriptor& from, const fs::path& source, target_folder& to, text_view pattern) {
+        struct stat st;
+        if (::fstat(from.get(), &st) != 0) return fail(xcopy_bad_source_or_syntax, u"Access denied");
+        const auto id = std::make_pair(st.st_dev, st.st_ino);
+        if (!on_path_.insert(id).second) return true;  // a link back up the tree
+        std::vector<std::string> files, folders;
+        if (!read_source(from.get(), pattern, files, folders)) return fail(xcopy_bad_source_or_syntax, u"Access denied");
+        for (const auto& name : files) {
+            if (to.fd.get() < 0 && !make(to)) return false;
+            const std::string* there = to.existing.find(name);
+            if (there) {
+                struct stat existing;
+                if (::fstatat(to.fd.get(), there->c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
+                    !may_overwrite(to.path / *there, existing))
+                    return false;
+            }
+            const std::string& target_name = there ? *there : name;
+            if (!copied_or_failed(copy_file_at(from.get(), name.c_str(), to.fd.get(), target_name.c_str()), source,
+                                  name, to.path / target_name))
+                return false;
+            if (!there) to.existing.add(name);
         }
         if (r_.subfolders)
-            for (const auto& sub : folders) {
-                const fs::path* there = existing.find(sub.filename());
-                if (!folder(sub, target / (there ? *there : sub.filename()), pattern)) return false;
+            for (const auto& name : folders) {
+                descriptor sub(::openat(from.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+                if (sub.get() < 0) return fail(xcopy_bad_source_or_syntax, u"Access denied");
+                const bool listed = to.fd.get() >= 0;
+                const std::string* there = listed ? to.existing.find(name) : nullptr;
+                const std::string target_name = there ? *there : name;
+                target_folder below{{}, &to, target_name, to.path / target_name, {}};
+                if (there && !open_existing(below)) return false;
+                if (listed && !there) to.existing.add(name);
+                if (r_.empty_folders && !make(below)) return false;
+                if (!folder(sub, source / name, below, pattern)) return false;
             }
         on_path_.erase(id);
         return true;
     }
 
-    // Copies one file onto `to`, which may exist already.
-    bool file(const fs::path& source, const fs::path& to, bool may_exist = true) {
+    // A target folder that was there before the copy: opened without following a link;
+    // a link in its place is replaced by a real folder, never followed (Windows would
+    // follow it; see copy_whole_file).
+    bool open_existing(target_folder& to) {
+        const int in = to.up->fd.get();
         struct stat st;
-        if (may_exist && ::lstat(to.c_str(), &st) == 0) {
-            if (S_ISDIR(st.st_mode))
-                return fail(xcopy_write_error, u"File creation error - " + windows_text(m_, to));
-            if (!r_.overwrite) {
-                // Nobody can answer in a hidden window: the copy ends here instead of
-                // waiting for an answer that never comes.
-                err_ << "Overwrite " << windows_text(m_, to) << " (Yes/No/All)? \n";
-                return fail(xcopy_unanswered, u"No answer: the copy was ended.");
-            }
+        if (::fstatat(in, to.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return true;  // gone: made when needed
+        if (S_ISLNK(st.st_mode)) {
+            if (::unlinkat(in, to.name.c_str(), 0) == 0) return true;
+            return fail(xcopy_write_error, u"Unable to create directory - " + windows_text(m_, to.path));
         }
-        switch (copy_whole_file(source, to)) {
+        to.fd = descriptor(::openat(in, to.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (to.fd.get() < 0)
+            return fail(xcopy_write_error, u"Unable to create directory - " + windows_text(m_, to.path));
+        to.existing = folder_listing(to.fd.get());
+        return true;
+    }
+
+    // Makes a target folder unless it is open already, and the folders above it that are
+    // not there yet (without /e, a folder is made for its first file).
+    bool make(target_folder& to) {
+        if (to.fd.get() >= 0) return true;
+        bool made = false;
+        if (!to.up) {
+            std::error_code ec;
+            made = fs::create_directories(to.path, ec);
+            to.fd = descriptor(::open(to.path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        } else {
+            if (!make(*to.up)) return false;
+            made = ::mkdirat(to.up->fd.get(), to.name.c_str(), 0755) == 0;
+            if (made || errno == EEXIST)
+                to.fd = descriptor(::openat(to.up->fd.get(), to.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        }
+        if (to.fd.get() < 0)
+            return fail(xcopy_write_error, u"Unable to create directory - " + windows_text(m_, to.path));
+        if (!made) to.existing = folder_listing(to.fd.get());
+        return true;
+    }
+
+    // Whether an existing target may be overwritten; the copy ends where it may not.
+    bool may_overwrite(const fs::path& to, const struct stat& st) {
+        if (S_ISDIR(st.st_mode)) return fail(xcopy_write_error, u"File creation error - " + windows_text(m_, to));
+        if (r_.overwrite) return true;
+        // Nobody can answer in a hidden window: the copy ends here instead of waiting for
+        // an answer that never comes.
+        err_ << "Overwrite " << windows_text(m_, to) << " (Yes/No/All)? \n";
+        return fail(xcopy_unanswered, u"No answer: the copy was ended.");
+    }
+
+    bool copied_or_failed(copy_result result, const fs::path& source_folder, const std::string& name, const fs::path& to) {
+        switch (result) {
             case copy_result::source_unreadable:
-                return fail(xcopy_bad_source_or_syntax, u"Access denied - " + windows_text(m_, source));
+                return fail(xcopy_bad_source_or_syntax, u"Access denied - " + windows_text(m_, source_folder / name));
             case copy_result::target_unwritable:
                 return fail(xcopy_write_error, u"File creation error - " + windows_text(m_, to));
             case copy_result::same_file:
@@ -137,32 +261,20 @@ public:
             case copy_result::copied:
                 break;
         }
-        list(source);
+        list(source_folder, name);
         ++copied;
         return true;
     }
 
-    bool make(const fs::path& folder) {
-        std::error_code ec;
-        fs::create_directories(folder, ec);
-        if (!ec || is_folder(folder)) return true;
-        return fail(xcopy_write_error, u"Unable to create directory - " + windows_text(m_, folder));
-    }
-
-    int copied = 0;
-    int exit_code = 0;
-
-private:
     // The listing names each copied file as Windows would; the name of its folder is
     // worked out once for all the folder's files.
-    void list(const fs::path& source) {
-        const fs::path folder = source.parent_path();
+    void list(const fs::path& folder, const std::string& name) {
         if (folder.native() != listed_folder_.native() || listed_prefix_.empty()) {
             listed_folder_ = folder;
             listed_prefix_ = to_utf8(windows_text(m_, folder));
             if (listed_prefix_.back() != '\\') listed_prefix_ += '\\';
         }
-        out_ << listed_prefix_ << to_utf8(from_utf8(source.filename().native())) << "\n";
+        out_ << listed_prefix_ << to_utf8(from_utf8(name)) << "\n";
     }
 
     bool fail(int code, text_view message) {
@@ -297,7 +409,7 @@ int run_xcopy(const sandbox::machine& m, const xcopy_request& r, std::ostream& o
         // it points, out of reach of the removal, which never follows a link. (Windows
         // would copy through it.)
         if (is_link(*target)) return end(xcopy_write_error, u"Access denied - " + to_text(*target_path));
-        copy.folder(source_folder, *target, pattern);
+        copy.tree(source_folder, *target, pattern);
     }
     out << copy.copied << " File(s) copied\n";
     if (copy.exit_code != 0) return copy.exit_code;

@@ -20,25 +20,6 @@ namespace quendo::wincmd {
 
 namespace {
 
-class descriptor {
-public:
-    explicit descriptor(int fd) : fd_(fd) {}
-    ~descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    descriptor(const descriptor&) = delete;
-    descriptor& operator=(const descriptor&) = delete;
-    int get() const { return fd_; }
-    int release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-private:
-    int fd_;
-};
-
 bool copy_contents(int from, int to, off_t size) {
     off_t left = size;
     bool kernel_range = true;
@@ -62,12 +43,12 @@ bool copy_contents(int from, int to, off_t size) {
 
 // A new file beside `name` in the open folder, for the copy that replaces it; -1 when
 // none can be made.
-int new_temporary_file(int folder, const std::string& name, mode_t mode, std::string& temporary) {
+int new_temporary_file(int folder, const char* name, mode_t mode, std::string& temporary) {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[24];
         std::snprintf(suffix, sizeof suffix, ".~copy-%08x", static_cast<unsigned>(random()));
-        temporary = name + suffix;
+        temporary = std::string(name) + suffix;
         const int fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -204,41 +185,44 @@ int remove_entries(int dir, const folder_identity& top) {
 }  // namespace
 
 copy_result copy_whole_file(const std::filesystem::path& source, const std::filesystem::path& target) {
-    // Not blocking: a pipe in the source opens at once, and is refused below.
-    descriptor from(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat st;
-    if (from.get() < 0 || ::fstat(from.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        return copy_result::source_unreadable;
     // The target is reached from its folder, opened without following a link, and is
     // never opened through a link: a link in its place is replaced by the file.
     const std::filesystem::path folder_path = target.has_parent_path() ? target.parent_path() : ".";
     descriptor folder(::open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (folder.get() < 0) return copy_result::target_unwritable;
-    const std::string name = target.filename();
+    return copy_file_at(AT_FDCWD, source.c_str(), folder.get(), target.filename().c_str());
+}
+
+copy_result copy_file_at(int source_folder, const char* source_name, int target_folder, const char* name) {
+    // Not blocking: a pipe in the source opens at once, and is refused below.
+    descriptor from(::openat(source_folder, source_name, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat st;
+    if (from.get() < 0 || ::fstat(from.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return copy_result::source_unreadable;
+    if (target_folder < 0) return copy_result::target_unwritable;
     const mode_t mode = (st.st_mode & 0777) | S_IWUSR;
     // Most targets are new: made under their own name, and never an existing file's.
-    descriptor made(::openat(folder.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    descriptor made(::openat(target_folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
     if (made.get() >= 0) return write_copy(from.get(), made.release(), st);
     if (errno != EEXIST) return copy_result::target_unwritable;
 
     struct stat existing;
-    if (::fstatat(folder.get(), name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) != 0) return copy_result::target_unwritable;
+    if (::fstatat(target_folder, name, &existing, AT_SYMLINK_NOFOLLOW) != 0) return copy_result::target_unwritable;
     // Writing the target would empty the source before a byte is read.
     if (existing.st_dev == st.st_dev && existing.st_ino == st.st_ino) return copy_result::same_file;
     // A file that could not be written to stays as it is, a folder too.
     if (S_ISDIR(existing.st_mode) ||
-        (S_ISREG(existing.st_mode) && ::faccessat(folder.get(), name.c_str(), W_OK, AT_EACCESS) != 0))
+        (S_ISREG(existing.st_mode) && ::faccessat(target_folder, name, W_OK, AT_EACCESS) != 0))
         return copy_result::target_unwritable;
     // An existing file is replaced, never written into: another hard link to it (a file
     // outside the tree) keeps its contents. A link in its place is replaced the same way.
     std::string temporary;
-    descriptor replacement(new_temporary_file(folder.get(), name, mode, temporary));
+    descriptor replacement(new_temporary_file(target_folder, name, mode, temporary));
     if (replacement.get() < 0) return copy_result::target_unwritable;
     copy_result written = write_copy(from.get(), replacement.release(), st);
     if (written == copy_result::copied &&
-        ::renameat(folder.get(), temporary.c_str(), folder.get(), name.c_str()) != 0)
+        ::renameat(target_folder, temporary.c_str(), target_folder, name) != 0)
         written = copy_result::target_unwritable;
-    if (written != copy_result::copied) ::unlinkat(folder.get(), temporary.c_str(), 0);
+    if (written != copy_result::copied) ::unlinkat(target_folder, temporary.c_str(), 0);
     return written;
 }
 
