@@ -69,16 +69,30 @@ public:
         ::closedir(listing);
     }
     const std::string* find(const std::string& name) const {
-        const auto found = names_.find(sandbox::fold_case(from_utf8(name)));
+        const auto found = names_.find(key(name));
         if (found == names_.end()) return nullptr;
         for (const auto& n : found->second)
             if (n == name) return &n;
         return &*std::min_element(found->second.begin(), found->second.end());
     }
-    void add(const std::string& name) { names_[sandbox::fold_case(from_utf8(name))].push_back(name); }
+    void add(const std::string& name) { names_[key(name)].push_back(name); }
 
 private:
-    std::unordered_map<text, std::vector<std::string>> names_;
+    // The name folded as Windows compares names, kept in UTF-8. Only ASCII letters and
+    // characters whose UTF-8 begins with a byte from C3 to D1 or with EF (Latin-1 and
+    // Extended-A, Greek, Cyrillic, full-width Latin) have a case: a name without the
+    // latter, as most are, is folded byte by byte.
+    static std::string key(const std::string& name) {
+        std::string folded = name;
+        for (char& c : folded) {
+            const auto byte = static_cast<unsigned char>(c);
+            if ((byte >= 0xC3 && byte <= 0xD1) || byte == 0xEF) return to_utf8(sandbox::fold_case(from_utf8(name)));
+            if (byte >= 'a' && byte <= 'z') c = static_cast<char>(byte - 0x20);
+        }
+        return folded;
+    }
+
+    std::unordered_map<std::string, std::vector<std::string>> names_;
 };
 
 // A source folder's entries: the files matching the pattern and the subfolders, each in
@@ -91,6 +105,7 @@ bool read_source(int folder, text_view pattern, std::vector<std::string>& files,
         if (listed >= 0) ::close(listed);
         return false;
     }
+    const bool every_name = pattern == u"*" || pattern == u"*.*";
     errno = 0;
     while (const dirent* e = ::readdir(listing)) {
         const std::string_view name = e->d_name;
@@ -102,7 +117,7 @@ bool read_source(int folder, text_view pattern, std::vector<std::string>& files,
             is_folder = ::fstatat(folder, e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
         }
         if (is_folder) folders.emplace_back(name);
-        else if (matches_wildcard(from_utf8(name), pattern)) files.emplace_back(name);
+        else if (every_name || matches_wildcard(from_utf8(name), pattern)) files.emplace_back(name);
         errno = 0;
     }
     const bool whole = errno == 0;
@@ -141,8 +156,9 @@ public:
     // Copies one file onto `to`, which may exist already.
     bool file(const fs::path& source, const fs::path& to) {
         struct stat st;
-        if (::lstat(to.c_str(), &st) == 0 && !may_overwrite(to, st)) return false;
-        return copied_or_failed(copy_whole_file(source, to), source.parent_path(), source.filename(), to);
+        if (::lstat(to.c_str(), &st) == 0 && !may_overwrite(to.parent_path(), to.filename(), st)) return false;
+        return copied_or_failed(copy_whole_file(source, to), source.parent_path(), source.filename(), to.parent_path(),
+                                to.filename());
     }
 
     int copied = 0;
@@ -175,12 +191,12 @@ private:
             if (there) {
                 struct stat existing;
                 if (::fstatat(to.fd.get(), there->c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
-                    !may_overwrite(to.path / *there, existing))
+                    !may_overwrite(to.path, *there, existing))
                     return false;
             }
             const std::string& target_name = there ? *there : name;
             if (!copied_or_failed(copy_file_at(from.get(), name.c_str(), to.fd.get(), target_name.c_str()), source,
-                                  name, to.path / target_name))
+                                  name, to.path, target_name))
                 return false;
             if (!there) to.existing.add(name);
         }
@@ -241,21 +257,23 @@ private:
     }
 
     // Whether an existing target may be overwritten; the copy ends where it may not.
-    bool may_overwrite(const fs::path& to, const struct stat& st) {
-        if (S_ISDIR(st.st_mode)) return fail(xcopy_write_error, u"File creation error - " + windows_text(m_, to));
+    bool may_overwrite(const fs::path& folder, const std::string& name, const struct stat& st) {
+        if (S_ISDIR(st.st_mode)) return fail(xcopy_write_error, u"File creation error - " + windows_text(m_, folder / name));
         if (r_.overwrite) return true;
         // Nobody can answer in a hidden window: the copy ends here instead of waiting for
         // an answer that never comes.
-        err_ << "Overwrite " << windows_text(m_, to) << " (Yes/No/All)? \n";
+        err_ << "Overwrite " << windows_text(m_, folder / name) << " (Yes/No/All)? \n";
         return fail(xcopy_unanswered, u"No answer: the copy was ended.");
     }
 
-    bool copied_or_failed(copy_result result, const fs::path& source_folder, const std::string& name, const fs::path& to) {
+    // The outcome of one file's copy; the paths of the message are made only for a failure.
+    bool copied_or_failed(copy_result result, const fs::path& source_folder, const std::string& name,
+                          const fs::path& target_folder, const std::string& target_name) {
         switch (result) {
             case copy_result::source_unreadable:
                 return fail(xcopy_bad_source_or_syntax, u"Access denied - " + windows_text(m_, source_folder / name));
             case copy_result::target_unwritable:
-                return fail(xcopy_write_error, u"File creation error - " + windows_text(m_, to));
+                return fail(xcopy_write_error, u"File creation error - " + windows_text(m_, target_folder / target_name));
             case copy_result::same_file:
                 return fail(xcopy_bad_source_or_syntax, onto_itself);
             case copy_result::copied:
@@ -274,7 +292,7 @@ private:
             listed_prefix_ = to_utf8(windows_text(m_, folder));
             if (listed_prefix_.back() != '\\') listed_prefix_ += '\\';
         }
-        out_ << listed_prefix_ << to_utf8(from_utf8(name)) << "\n";
+        out_ << listed_prefix_ << name << "\n";
     }
 
     bool fail(int code, text_view message) {
