@@ -14,21 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Makes a new temporary file in `folder` for `file`: made here and now (O_EXCL), so
-// that nothing found under its name, a link least of all, is ever written into. -1 and
-// errno when none can be made.
-int make_temporary(const fs::path& file, const fs::path& folder, fs::path& temporary) {
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, "-%08x", static_cast<unsigned>(random()));
-        temporary = temporary_name(file, folder);
-        temporary += suffix;
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
 
 bool write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -42,8 +27,8 @@ bool write_all(int fd, std::string_view bytes) {
 
 int write_through(const fs::path& folder, const fs::path& file, std::string_view bytes,
                   existing_file existing) {
-    fs::path temporary;
-    const int fd = make_temporary(file, folder, temporary);
+    std::string temporary;
+    const int fd = make_temporary_file(AT_FDCWD, temporary_name(file, folder).string() + "-", 0666, temporary);
     if (fd < 0) return errno;
     const bool written = write_all(fd, bytes);
     const int write_error = written ? 0 : (errno != 0 ? errno : EIO);
@@ -64,6 +49,18 @@ int write_through(const fs::path& folder, const fs::path& file, std::string_view
 }
 
 }  // namespace
+
+int make_temporary_file(int folder, const std::string& prefix, mode_t mode, std::string& name) {
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
+        name = prefix + suffix;
+        const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
 
 fs::path temporary_name(const fs::path& file, const fs::path& folder) {
     return folder / (file.filename().string() + ".new-" + std::to_string(::getpid()));

@@ -2,7 +2,10 @@
 // put in place in one step, so that no reader and no crash ever sees half a file.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace quendo::sandbox {
@@ -11,6 +14,12 @@ namespace quendo::sandbox {
 // file's temporary file adds "-" and eight random hexadecimal digits to it.
 std::filesystem::path temporary_name(const std::filesystem::path& file,
                                      const std::filesystem::path& folder);
+
+// Makes a new file in the open folder `folder` (AT_FDCWD: the working folder) named
+// `prefix` and eight random hexadecimal digits, made here and now (O_EXCL): nothing found
+// under that name, a link least of all, is ever written into. Its descriptor, open for
+// writing, with the name in `name`; -1 and errno when none can be made.
+int make_temporary_file(int folder, const std::string& prefix, mode_t mode, std::string& name);
 
 enum class existing_file {
     replaced,  // the new file takes its place

@@ -9,12 +9,12 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/sandbox/whole_file.h"
 
 namespace quendo::wincmd {
 
@@ -39,20 +39,6 @@ bool copy_contents(int from, int to, off_t size) {
         left -= n;
     }
     return true;
-}
-
-// A new file beside `name` in the open folder, for the copy that replaces it; -1 when
-// none can be made.
-int new_temporary_file(int folder, const char* name, mode_t mode, std::string& temporary) {
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[24];
-        std::snprintf(suffix, sizeof suffix, ".~copy-%08x", static_cast<unsigned>(random()));
-        temporary = std::string(name) + suffix;
-        const int fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
 }
 
 // Writes the source's contents and modification time into the new file `to`, and
@@ -216,7 +202,7 @@ copy_result copy_file_at(int source_folder, const char* source_name, int target_
     // An existing file is replaced, never written into: another hard link to it (a file
     // outside the tree) keeps its contents. A link in its place is replaced the same way.
     std::string temporary;
-    descriptor replacement(new_temporary_file(target_folder, name, mode, temporary));
+    descriptor replacement(sandbox::make_temporary_file(target_folder, std::string(name) + ".~copy-", mode, temporary));
     if (replacement.get() < 0) return copy_result::target_unwritable;
     copy_result written = write_copy(from.get(), replacement.release(), st);
     if (written == copy_result::copied &&
