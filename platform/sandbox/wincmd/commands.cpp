@@ -56,17 +56,7 @@ class folder_listing {
 public:
     folder_listing() = default;
     explicit folder_listing(int folder) {
-        const int listed = ::dup(folder);
-        DIR* listing = listed < 0 ? nullptr : ::fdopendir(listed);
-        if (!listing) {
-            if (listed >= 0) ::close(listed);
-            return;
-        }
-        while (const dirent* e = ::readdir(listing)) {
-            const std::string_view name = e->d_name;
-            if (name != "." && name != "..") add(std::string(name));
-        }
-        ::closedir(listing);
+        read_folder(folder, [&](std::string_view name, unsigned char) { add(std::string(name)); });
     }
     const std::string* find(const std::string& name) const {
         const auto found = names_.find(key(name));
@@ -99,29 +89,17 @@ private:
 // name order. Whatever matches and is not a folder is a file to copy: an entry that
 // cannot be read (a dangling link, a pipe) fails the copy instead of being left out unseen.
 bool read_source(int folder, text_view pattern, std::vector<std::string>& files, std::vector<std::string>& folders) {
-    const int listed = ::dup(folder);
-    DIR* listing = listed < 0 ? nullptr : ::fdopendir(listed);
-    if (!listing) {
-        if (listed >= 0) ::close(listed);
-        return false;
-    }
     const bool every_name = pattern == u"*" || pattern == u"*.*";
-    errno = 0;
-    while (const dirent* e = ::readdir(listing)) {
-        const std::string_view name = e->d_name;
-        if (name == "." || name == "..") continue;
-        bool is_folder = e->d_type == DT_DIR;
-        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+    const bool whole = read_folder(folder, [&](std::string_view name, unsigned char type) {
+        bool is_folder = type == DT_DIR;
+        if (type == DT_LNK || type == DT_UNKNOWN) {
             // A link in the source is copied as what it points to.
             struct stat st;
-            is_folder = ::fstatat(folder, e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+            is_folder = ::fstatat(folder, std::string(name).c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode);
         }
         if (is_folder) folders.emplace_back(name);
         else if (every_name || matches_wildcard(from_utf8(name), pattern)) files.emplace_back(name);
-        errno = 0;
-    }
-    const bool whole = errno == 0;
-    ::closedir(listing);
+    });
     std::sort(files.begin(), files.end());
     std::sort(folders.begin(), folders.end());
     return whole;

@@ -170,6 +170,21 @@ int remove_entries(int dir, const folder_identity& top) {
 
 }  // namespace
 
+bool read_folder(int folder, const std::function<void(std::string_view name, unsigned char type)>& each) {
+    alignas(dirent64) char block[32768];
+    for (;;) {
+        const ssize_t n = ::getdents64(folder, block, sizeof block);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n == 0;
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const dirent64*>(block + at);
+            const std::string_view name = e->d_name;
+            if (name != "." && name != "..") each(name, e->d_type);
+            at += e->d_reclen;
+        }
+    }
+}
+
 copy_result copy_whole_file(const std::filesystem::path& source, const std::filesystem::path& target) {
     // The target is reached from its folder, opened without following a link, and is
     // never opened through a link: a link in its place is replaced by the file.

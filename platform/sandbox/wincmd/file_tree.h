@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <string_view>
 
 namespace quendo::wincmd {
 
@@ -36,6 +38,11 @@ private:
 };
 
 enum class copy_result { copied, source_unreadable, target_unwritable, same_file };
+
+// Reads the entries of the open folder `folder` from its start, once: `each` is given every
+// name but "." and ".." with its type (DT_DIR, DT_REG, DT_LNK, ... or DT_UNKNOWN). No
+// second descriptor is opened for it. False when the folder could not be read whole.
+bool read_folder(int folder, const std::function<void(std::string_view name, unsigned char type)>& each);
 
 // Copies one file's contents and modification time onto `target` (made or replaced).
 // The copy can be written to, as xcopy leaves it, whatever the source's read-only state.
