@@ -51,10 +51,16 @@ public:
     // SpecialFolders("AllUsersPrograms"): the Programs folder of the all-users Start
     // menu, without a trailing backslash; empty when the shell knows none.
     virtual text common_programs_folder() = 0;
+    // SpecialFolders("AllUsersDesktop"): the desktop every account of the PC shows,
+    // without a trailing backslash.
+    virtual text all_users_desktop_folder() = 0;
     // CreateShortcut(link); IconLocation = icon; TargetPath = target; WindowStyle where
     // given; Save (replaces a shortcut of the same name).
     virtual void save_shortcut(const text& link, const text& target, const text& icon,
                                std::optional<int> window_style) = 0;
+    // CreateShortcut(link).TargetPath, without saving: where the shortcut points, as the
+    // shell reads it; empty when the link file names no target.
+    virtual text shortcut_target(const text& link) = 0;
 };
 
 // The Scripting runtime's FileSystemObject.
@@ -67,11 +73,13 @@ public:
     virtual void DeleteFile(const text& path, bool force) = 0;
 };
 
-// One entry of a folder: a file with its size in bytes, or a folder.
+// One entry of a folder: a file with its size in bytes and the time it was last
+// written (100 ns units since 1601, as Windows counts), or a folder.
 struct folder_entry {
     text name;
     bool is_folder = false;
     std::uint64_t size = 0;
+    std::uint64_t written = 0;
 };
 
 // The (key, value) pairs of one settings section, numbered from 0.

@@ -61,6 +61,8 @@ public:
         : shell_(std::move(shell)), log_(log) {}
     text desktop_folder() override { return shell_->desktop_folder(); }
     text common_programs_folder() override { return shell_->common_programs_folder(); }
+    text all_users_desktop_folder() override { return shell_->all_users_desktop_folder(); }
+    text shortcut_target(const text& link) override { return shell_->shortcut_target(link); }
     void save_shortcut(const text& link, const text& target, const text& icon,
                        std::optional<int> window_style) override {
         logged(log_, u"shortcut " + link + u" -> " + target, u"saved",

@@ -1,5 +1,6 @@
 #include "platform/sandbox/automation_objects.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,10 +12,12 @@
 
 namespace quendo::sandbox {
 
-machine_shell::machine_shell(const machine& m, text user_profile)
-    : machine_(m), user_profile_(std::move(user_profile)) {}
+machine_shell::machine_shell(const machine& m, text user_profile, text all_users_profile)
+    : machine_(m), user_profile_(std::move(user_profile)), all_users_profile_(std::move(all_users_profile)) {}
 
 text machine_shell::desktop_folder() { return user_profile_ + u"\\桌面"; }
+
+text machine_shell::all_users_desktop_folder() { return all_users_profile_ + u"\\桌面"; }
 
 text machine_shell::common_programs_folder() {
     return u"C:\\Documents and Settings\\All Users\\「开始」菜单\\程序";
@@ -56,6 +59,19 @@ void machine_shell::save_shortcut(const text& link, const text& target, const te
     if (const int error = write_whole_file(*link_file, shell_link_bytes(contents), machine_.temporary_folder(),
                                            existing_file::replaced))
         raise_system_error(error);
+}
+
+text machine_shell::shortcut_target(const text& link) {
+    const auto absolute = machine_.paths().absolute(link);
+    const auto file = absolute ? machine_.paths().to_linux(*absolute) : std::nullopt;
+    if (!file) return {};
+    const int fd = ::open(file->c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string bytes;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<std::size_t>(got));
+    ::close(fd);
+    return shell_link_target(bytes);
 }
 
 machine_file_system::machine_file_system(const machine& m) : machine_(m) {}

@@ -9,19 +9,23 @@ namespace quendo::sandbox {
 
 class machine_shell : public shell_object {
 public:
-    // The desktop is the profile folder's "桌面", as on a Chinese-locale XP.
-    machine_shell(const machine& m, text user_profile);
+    // The desktops are the profile folders' "桌面", as on a Chinese-locale XP.
+    machine_shell(const machine& m, text user_profile, text all_users_profile);
     text desktop_folder() override;
+    text all_users_desktop_folder() override;
     // The machine is an XP: the all-users Start menu's Programs folder is its own.
     text common_programs_folder() override;
     // Writes a Shell Link file; the link's folder must exist (else 76) and its name end
     // in ".lnk" (else 5). The target is not looked at beyond what the link records.
     void save_shortcut(const text& link, const text& target, const text& icon,
                        std::optional<int> window_style) override;
+    // Reads the link file without following a link; empty when it is none.
+    text shortcut_target(const text& link) override;
 
 private:
     const machine& machine_;
     text user_profile_;
+    text all_users_profile_;
 };
 
 class machine_file_system : public file_system_object {

@@ -18,6 +18,7 @@
 #include "platform/sandbox/file_status.h"
 #include "platform/sandbox/process.h"
 #include "platform/sandbox/run_lock.h"
+#include "platform/sandbox/shell_link.h"
 #include "platform/sandbox/system_errors.h"
 
 namespace quendo::sandbox {
@@ -112,7 +113,8 @@ std::optional<std::vector<folder_entry>> machine_services::folder_contents(const
         if (S_ISDIR(st.st_mode))
             entries.push_back({from_utf8(name), true, 0});
         else if (S_ISREG(st.st_mode))
-            entries.push_back({from_utf8(name), false, static_cast<std::uint64_t>(st.st_size)});
+            entries.push_back({from_utf8(name), false, static_cast<std::uint64_t>(st.st_size),
+                               filetime(st.st_mtim.tv_sec, st.st_mtim.tv_nsec)});
         errno = 0;
     }
     if (errno != 0) raise_system_error(errno);
@@ -181,7 +183,8 @@ text machine_services::date_text() { return quendo::date_text(local_clock()); }
 text machine_services::time_text() { return quendo::time_text(local_clock()); }
 
 std::unique_ptr<shell_object> machine_services::create_shell_object() {
-    return std::make_unique<machine_shell>(machine_, environment_value(environment_, u"USERPROFILE"));
+    return std::make_unique<machine_shell>(machine_, environment_value(environment_, u"USERPROFILE"),
+                                           environment_value(environment_, u"ALLUSERSPROFILE"));
 }
 
 std::unique_ptr<file_system_object> machine_services::create_file_system_object() {

@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <array>
+#include <optional>
 
 namespace quendo::sandbox {
 
@@ -75,7 +76,43 @@ std::string link_info(text_view local_path) {
     return out;
 }
 
+// The little-endian number of `width` bytes at `at`; nothing past the end.
+std::optional<std::uint32_t> number_at(std::string_view bytes, std::size_t at, std::size_t width) {
+    if (at > bytes.size() || bytes.size() - at < width) return std::nullopt;
+    std::uint32_t value = 0;
+    for (std::size_t k = width; k-- > 0;) value = (value << 8) | static_cast<unsigned char>(bytes[at + k]);
+    return value;
+}
+
 }  // namespace
+
+text shell_link_target(std::string_view bytes) {
+    constexpr std::uint32_t has_id_list = 0x01;
+    constexpr std::size_t header_size = 0x4C;
+    const auto flags = number_at(bytes, 0x14, 4);
+    if (number_at(bytes, 0, 4) != header_size || !flags || !(*flags & has_link_info)) return {};
+    std::size_t info_at = header_size;
+    if (*flags & has_id_list) {
+        const auto id_list_size = number_at(bytes, info_at, 2);
+        if (!id_list_size) return {};
+        info_at += 2 + *id_list_size;
+    }
+    const auto info_size = number_at(bytes, info_at, 4);
+    const auto info_header_size = number_at(bytes, info_at + 4, 4);
+    const auto info_flags = number_at(bytes, info_at + 8, 4);
+    const auto unicode_path_at = number_at(bytes, info_at + 0x1C, 4);
+    if (!info_size || !info_header_size || *info_header_size < 0x24 || !info_flags ||
+        !(*info_flags & volume_id_and_local_base_path) || !unicode_path_at || *unicode_path_at >= *info_size)
+        return {};
+    text path;
+    for (std::size_t at = info_at + *unicode_path_at; at < info_at + *info_size; at += 2) {
+        const auto unit = number_at(bytes, at, 2);
+        if (!unit) return {};
+        if (*unit == 0) return path;
+        path += static_cast<char16_t>(*unit);
+    }
+    return {};
+}
 
 std::string to_ansi(text_view s) {
     std::string out;

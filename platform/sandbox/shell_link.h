@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/text.h"
 
@@ -25,6 +26,10 @@ inline constexpr std::uint32_t file_attribute_archive = 0x20;
 
 // The bytes of the link file.
 std::string shell_link_bytes(const shell_link& link);
+
+// The target's local path that the link file `bytes` records in UTF-16, as written by
+// shell_link_bytes; empty when the file is no Shell Link or records no such path.
+text shell_link_target(std::string_view bytes);
 
 // A text in code page 936 (GBK), as a Chinese-locale PC keeps ANSI texts; a character
 // that code page lacks becomes "?".

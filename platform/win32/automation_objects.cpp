@@ -13,6 +13,10 @@ text script_shell::common_programs_folder() {
     return shell_.get_object(L"SpecialFolders").get_text(L"Item", {text(u"AllUsersPrograms")});
 }
 
+text script_shell::all_users_desktop_folder() {
+    return shell_.get_object(L"SpecialFolders").get_text(L"Item", {text(u"AllUsersDesktop")});
+}
+
 void script_shell::save_shortcut(const text& link, const text& target, const text& icon,
                                  std::optional<int> window_style) {
     dispatch_object shortcut = shell_.get_object(L"CreateShortcut", {link});
@@ -21,6 +25,11 @@ void script_shell::save_shortcut(const text& link, const text& target, const tex
     shortcut.put(L"TargetPath", target);
     if (window_style) shortcut.put(L"WindowStyle", *window_style);
     shortcut.call(L"Save", {});
+}
+
+text script_shell::shortcut_target(const text& link) {
+    // CreateShortcut opens an existing link file; without Save nothing is written.
+    return shell_.get_object(L"CreateShortcut", {link}).get_text(L"TargetPath");
 }
 
 scripting_file_system::scripting_file_system()

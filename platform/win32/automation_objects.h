@@ -12,8 +12,10 @@ public:
     script_shell();  // ProgID "Wscript.shell"; 429 when it cannot be created
     text desktop_folder() override;
     text common_programs_folder() override;
+    text all_users_desktop_folder() override;
     void save_shortcut(const text& link, const text& target, const text& icon,
                        std::optional<int> window_style) override;
+    text shortcut_target(const text& link) override;
 
 private:
     dispatch_object shell_;

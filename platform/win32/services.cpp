@@ -160,7 +160,9 @@ std::optional<std::vector<folder_entry>> windows_services::folder_contents(const
         if (name == u"." || name == u".." || (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) continue;
         const bool is_folder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         const std::uint64_t size = (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
-        entries.push_back({name, is_folder, is_folder ? 0 : size});
+        const std::uint64_t written =
+            (static_cast<std::uint64_t>(found.ftLastWriteTime.dwHighDateTime) << 32) | found.ftLastWriteTime.dwLowDateTime;
+        entries.push_back({name, is_folder, is_folder ? 0 : size, is_folder ? 0 : written});
     } while (FindNextFileW(search.get(), &found));
     if (GetLastError() != ERROR_NO_MORE_FILES) raise_last_error();
     return entries;

@@ -92,6 +92,10 @@ public:
         os_.record(u"common_programs_folder", {});
         return os_.common_programs;
     }
+    text all_users_desktop_folder() override {
+        os_.record(u"all_users_desktop_folder", {});
+        return os_.all_users_desktop;
+    }
     void save_shortcut(const text& link, const text& target, const text& icon,
                        std::optional<int> window_style) override {
         os_.record(u"save_shortcut", link);
@@ -99,6 +103,13 @@ public:
         std::erase_if(os_.shortcuts, [&](const auto& s) { return same_name(s.link, link); });
         os_.shortcuts.push_back({link, target, icon, window_style});
         os_.files.insert(link);
+    }
+    // A link file that is no saved shortcut names no target.
+    text shortcut_target(const text& link) override {
+        os_.record(u"shortcut_target", link);
+        const auto saved = std::find_if(os_.shortcuts.begin(), os_.shortcuts.end(),
+                                        [&](const auto& s) { return same_name(s.link, link); });
+        return saved == os_.shortcuts.end() || !os_.has(os_.files, link) ? text() : saved->target;
     }
 
 private:
@@ -242,7 +253,9 @@ std::optional<std::vector<folder_entry>> recording_platform::folder_contents(con
     for (const auto& f : files)
         if (same_name(parent_of(f), wanted)) {
             const auto size = file_sizes.find(f);
-            entries.push_back({f.substr(wanted.size() + 1), false, size == file_sizes.end() ? 0 : size->second});
+            const auto written = file_times.find(f);
+            entries.push_back({f.substr(wanted.size() + 1), false, size == file_sizes.end() ? 0 : size->second,
+                               written == file_times.end() ? 0 : written->second});
         }
     return entries;
 }

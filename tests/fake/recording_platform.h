@@ -34,6 +34,7 @@ public:
     std::set<text> files;
     std::set<text> read_only_files;
     std::map<text, std::uint64_t> file_sizes;  // by path as in `files`; 0 when not given
+    std::map<text, std::uint64_t> file_times;  // time last written, likewise
     std::deque<int> exit_codes;  // exit code of each started command in turn, then 0
     // Runs when a command is started (before run_hidden returns), e.g. to play its effect.
     std::function<void(const text& command)> on_run;
@@ -50,6 +51,7 @@ public:
     text desktop = u"C:\\Documents and Settings\\setup\\桌面";
     // The shell's all-users Programs folder; an XP's by default.
     text common_programs = u"C:\\Documents and Settings\\All Users\\「开始」菜单\\程序";
+    text all_users_desktop = u"C:\\Documents and Settings\\All Users\\桌面";
     // The `nth` call (from 1) of `operation` and every later one fails with `number`.
     void fail(const text& operation, int number, int nth = 1);
 

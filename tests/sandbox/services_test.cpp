@@ -1,5 +1,6 @@
 // The platform operations on a real sandbox machine: files, settings, shortcuts, clock.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -224,6 +225,25 @@ TEST_F(Services, ShortcutsAreShellLinksThatLnkinfoReads) {
     EXPECT_FALSE(fs::exists(t.drive_c() / "Nowhere"));
     EXPECT_EQ(error_of([&] { shell->save_shortcut(desktop + u"\\a.txt", u"C:\\a.exe", icon, std::nullopt); }), 5);
     EXPECT_EQ(error_of([&] { shell->save_shortcut(desktop + u"\\a.lnk", u"C:\\a.exe", text(70000, u'x'), std::nullopt); }), 5);
+
+    // The target as the shell reads it back; nothing from what is no link.
+    EXPECT_EQ(shell->shortcut_target(desktop + u"\\QUENDOCSS试卷.lnk"),
+              u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\FormPaper");
+    EXPECT_EQ(shell->shortcut_target(desktop + u"\\QuendoCSS程序.lnk"), u"C:\\Other.exe");
+    EXPECT_EQ(shell->shortcut_target(desktop + u"\\missing.lnk"), u"");
+    write(folder / "not a link.lnk", std::string(200, 'L'));
+    EXPECT_EQ(shell->shortcut_target(desktop + u"\\not a link.lnk"), u"");
+    EXPECT_EQ(shell->all_users_desktop_folder(), u"C:\\Documents and Settings\\All Users\\桌面");
+}
+
+TEST_F(Services, FolderContentsGiveAFilesSizeAndTimeOfLastWritingAsWindowsCountsIt) {
+    write(t.drive_c() / "d/f.txt", "12345");
+    const timespec times[2] = {{0, UTIME_OMIT}, {1700000000, 123456789}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (t.drive_c() / "d/f.txt").c_str(), times, 0), 0);
+    const auto entries = os.folder_contents(u"C:\\d");
+    ASSERT_TRUE(entries && entries->size() == 1u);
+    EXPECT_EQ(entries->at(0).size, 5u);
+    EXPECT_EQ(entries->at(0).written, (1700000000ULL + 11644473600ULL) * 10000000ULL + 1234567ULL);
 }
 
 TEST_F(Services, AShortcutSaveKilledHalfWayLeavesNothingOnTheDesktop) {
