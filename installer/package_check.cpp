@@ -9,7 +9,7 @@ namespace {
 
 class comparison {
 public:
-    comparison(services& os, std::size_t limit) : os_(os), limit_(limit) {}
+    comparison(services& os, std::size_t limit, compared what) : os_(os), limit_(limit), what_(what) {}
 
     // `from` without, `to` with a trailing backslash; `relative` is empty or ends in "\".
     void compare(const text& from, const text& to, const text& relative) {
@@ -22,31 +22,43 @@ public:
         std::unordered_map<text, const folder_entry*> copied_by_name;
         for (const auto& e : copied) copied_by_name.emplace(lower_latin(e.name), &e);
         for (const auto& entry : package) {
-            if (missing.size() >= limit_) return;
+            if (differences.size() >= limit_) return;
             if (entry.is_folder) {
                 compare(from + u"\\" + entry.name, to + entry.name + u"\\", relative + entry.name + u"\\");
                 continue;
             }
             const auto there = copied_by_name.find(lower_latin(entry.name));
-            if (there == copied_by_name.end() || there->second->is_folder || there->second->size != entry.size)
-                missing.push_back(relative + entry.name);
+            if (there == copied_by_name.end() || there->second->is_folder)
+                differences.push_back({relative + entry.name, file_difference::missing});
+            else if (there->second->size != entry.size)
+                differences.push_back({relative + entry.name, file_difference::size});
+            else if (what_ == compared::sizes_and_times && there->second->written != entry.written)
+                differences.push_back({relative + entry.name, file_difference::time});
         }
     }
 
-    std::vector<text> missing;
+    std::vector<differing_file> differences;
 
 private:
     services& os_;
     std::size_t limit_;
+    compared what_;
 };
 
 }  // namespace
 
+std::vector<differing_file> package_differences(services& os, const text& package, const text& copy,
+                                                std::size_t limit, compared what) {
+    comparison check(os, limit, what);
+    check.compare(package, copy, {});
+    return std::move(check.differences);
+}
+
 std::vector<text> files_not_copied(services& os, const text& package, const text& copy,
                                    std::size_t limit) {
-    comparison check(os, limit);
-    check.compare(package, copy, {});
-    return std::move(check.missing);
+    std::vector<text> paths;
+    for (auto& file : package_differences(os, package, copy, limit, compared::sizes)) paths.push_back(std::move(file.path));
+    return paths;
 }
 
 }  // namespace quendo

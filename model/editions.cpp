@@ -42,4 +42,13 @@ std::array<text, edition_count> uninstall_walk() {
     return codes;
 }
 
+std::vector<edition_shortcut> edition_shortcuts(const text& code) {
+    std::vector<edition_shortcut> shortcuts{{code + u"程序.lnk", code + u".exe"}};
+    if (const text tier = mid(code, 9, 1); tier == u"M" || tier == u"S") {
+        shortcuts.push_back({code + u"试卷.lnk", u"FormPaper\\"});
+        shortcuts.push_back({code + u"报告.lnk", u"Report\\"});
+    }
+    return shortcuts;
+}
+
 }  // namespace quendo

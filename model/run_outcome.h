@@ -15,6 +15,9 @@ enum class run_outcome {
     files_not_copied,    // the copy ended 0, but files of the package are not in the folder
     folder_not_ours,     // the record is removed; its folder was not the product's and stays
     removal_incomplete,  // something the removal set out to remove is still there
+    incomplete,          // the verification found something of the installation wrong
+    not_installed,       // the edition has no recorded folder
+    package_missing,     // the edition's package is not in the distribution folder
 };
 
 // A run's outcome and the message the windows show for it.

@@ -8,10 +8,11 @@ namespace quendo {
 enum class exit_status : int {
     done = 0,
     bad_command_line = 1,
-    // The edition's package is not in the distribution folder (install), or the edition
-    // is not installed (uninstall).
+    // The edition's package is not in the distribution folder (install, verify), or the
+    // edition is not installed (uninstall, verify).
     not_there = 2,
-    // The copy or a removal failed: what the windows report as not completed.
+    // The copy or a removal failed: what the windows report as not completed; or the
+    // verification found an installation incomplete.
     failed = 3,
     // A run-time error; its number and text are in the log.
     run_time_error = 4,
@@ -21,7 +22,12 @@ enum class exit_status : int {
 
 // The exit code of a run that ended with `outcome`.
 constexpr exit_status exit_status_of(run_outcome outcome) {
-    return outcome == run_outcome::done ? exit_status::done : exit_status::failed;
+    switch (outcome) {
+        case run_outcome::done: return exit_status::done;
+        case run_outcome::not_installed:
+        case run_outcome::package_missing: return exit_status::not_there;
+        default: return exit_status::failed;
+    }
 }
 
 }  // namespace quendo

@@ -12,6 +12,16 @@ text switch_word(text_view argument) {
     return lower_latin(argument.substr(1));
 }
 
+// A value after /log that reads like one of these is a switch left out, not a file
+// name; a Linux path such as /tmp/run.log is still a file name.
+bool is_switch_of_ours(text_view argument) {
+    const text word = switch_word(argument);
+    for (const text_view known : {u"?", u"help", u"install", u"uninstall", u"verify", u"list", u"json", u"allusers",
+                                  u"log", u"wait"})
+        if (word == known) return true;
+    return false;
+}
+
 std::optional<text> catalogue_spelling(text_view code) {
     for (const text& known : uninstall_walk())
         if (same_ignoring_latin_case(code, known)) return known;
@@ -32,14 +42,15 @@ std::optional<text> value_after(const std::vector<text>& arguments, std::size_t&
 // A day: longer is a typing mistake, not a wait anyone means.
 constexpr std::chrono::seconds longest_wait{86400};
 
+// Leading zeros are allowed: "000010" is ten seconds.
 bool read_seconds(const text& digits, std::chrono::seconds& seconds) {
-    if (digits.empty() || digits.size() > 5) return false;
+    if (digits.empty()) return false;
     long value = 0;
     for (const char16_t c : digits) {
         if (c < u'0' || c > u'9') return false;
         value = value * 10 + (c - u'0');
+        if (value > longest_wait.count()) return false;
     }
-    if (value > longest_wait.count()) return false;
     seconds = std::chrono::seconds(value);
     return true;
 }
@@ -66,12 +77,22 @@ std::variant<unattended_request, command_line_fault> read_switches(
         if (word == u"log") {
             if (r.request.log_file) return fault(u"/log is given twice");
             r.request.log_file = value_after(arguments, i);
-            if (!r.request.log_file) return fault(u"/log needs a file name");
+            if (!r.request.log_file || is_switch_of_ours(*r.request.log_file))
+                return fault(u"/log needs a file name");
+            continue;
+        }
+        if (word == u"json" || word == u"allusers") {
+            (word == u"json" ? r.request.json : r.request.all_users) = true;
+            continue;
+        }
+        // Without a code after it, /verify asks /list /json to verify.
+        if (word == u"verify" && (i + 1 >= arguments.size() || is_switch_of_ours(arguments[i + 1]))) {
+            r.request.verified = true;
             continue;
         }
         const bool install = word == u"install", uninstall = word == u"uninstall",
-                   list = word == u"list";
-        if (!install && !uninstall && !list) return fault(u"unknown word: " + argument);
+                   verify = word == u"verify", list = word == u"list";
+        if (!install && !uninstall && !verify && !list) return fault(u"unknown word: " + argument);
         if (r.action_word)
             return fault(u"two actions at once: " + *r.action_word + u" and " + argument);
         r.action_word = argument;
@@ -81,29 +102,44 @@ std::variant<unattended_request, command_line_fault> read_switches(
         }
         const auto code = value_after(arguments, i);
         if (!code) return fault(argument + u" needs an edition code");
-        if (uninstall && same_ignoring_latin_case(*code, u"all")) {
-            r.request.action = unattended_action::uninstall_all;
+        if ((uninstall || verify) && same_ignoring_latin_case(*code, u"all")) {
+            r.request.action = uninstall ? unattended_action::uninstall_all : unattended_action::verify_all;
             continue;
         }
         const auto known = catalogue_spelling(*code);
         if (!known) return fault(u"unknown edition code: " + *code);
-        r.request.action = install ? unattended_action::install : unattended_action::uninstall;
+        r.request.action = install     ? unattended_action::install
+                           : uninstall ? unattended_action::uninstall
+                                       : unattended_action::verify;
         r.request.edition = *known;
     }
-    if (!r.action_word) return fault(u"no action: /install, /uninstall or /list");
+    if (!r.action_word) return fault(u"no action: /install, /uninstall, /verify or /list");
+    const bool listing = r.request.action == unattended_action::list;
+    if (r.request.json && !listing) return fault(u"/json goes with /list");
+    if (r.request.verified && !(listing && r.request.json))
+        return fault(u"/verify needs an edition code or all, or goes with /list /json");
     return r.request;
 }
 
 text usage_text() {
-    return u"Usage: quendo-setup /install <code> | /uninstall <code> | /uninstall all | /list"
-           u" [/log <file>] [/wait <seconds>]\n"
-           u"  /install <code>    install the edition from the distribution folder\n"
-           u"  /uninstall <code>  remove the edition: its folder, shortcuts and record\n"
+    return u"Usage: quendo-setup /install <code> | /uninstall <code>|all | /verify <code>|all |"
+           u" /list [/json [/verify]] [/allusers] [/log <file>] [/wait <seconds>]\n"
+           u"  /install <code>    install the edition from the distribution folder; over an\n"
+           u"                     incomplete installation, repair it (exit 0 only when whole)\n"
+           u"  /uninstall <code>  remove the edition: its folders, shortcuts and record\n"
            u"  /uninstall all     remove every edition and the suite's settings\n"
+           u"  /verify <code>|all check every recorded folder against its package, its\n"
+           u"                     shortcuts and its record; one line per problem,\n"
+           u"                     tab-separated: code, folder, what, path. Changes nothing\n"
            u"  /list              one line per edition, tab-separated: code, caption,\n"
            u"                     package in the distribution folder (yes/no), then for\n"
            u"                     each recorded folder: folder, install stamp, folder there\n"
-           u"                     (yes/no)\n"
+           u"                     (yes/no). In a field \\\\ \\t \\r \\n stand for a backslash,\n"
+           u"                     tab, carriage return and line feed\n"
+           u"  /list /json        the same as one JSON document; with /verify, each folder\n"
+           u"                     also says whether it is complete, and its problems\n"
+           u"  /allusers          the shortcuts on the all-users desktop, for every account\n"
+           u"                     (install, uninstall, verify)\n"
            u"  /log <file>        append one line per step to the file (else standard error)\n"
            u"  /wait <seconds>    how long to wait for another installation or removal on\n"
            u"                     this machine to end (default 600), then exit code 5\n"
@@ -111,8 +147,10 @@ text usage_text() {
            u"Switches may begin with / or - and are read in any letter case.\n"
            u"Edition codes: QuendoCSS QuendoCSM QuendoCSB QuendoCTS QuendoCTM QuendoCTB\n"
            u"               QuendoEnS QuendoEnM QuendoEnB\n"
-           u"Exit codes: 0 done; 1 bad command line; 2 package not in the distribution folder\n"
-           u"or edition not installed; 3 copy or removal failed; 4 run-time error;\n"
+           u"Exit codes: 0 done (verify: complete); 1 bad command line, or a program folder\n"
+           u"Windows cannot name; 2 package not in the distribution folder or edition not\n"
+           u"installed; 3 copy or removal failed, or verify found an installation incomplete;\n"
+           u"4 run-time error, or standard output or the log could not be written;\n"
            u"5 another installation or removal is running on this machine.";
 }
 

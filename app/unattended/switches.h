@@ -1,7 +1,9 @@
 // The command line of the unattended mode, the same words on both programs:
-//   /install <code>   /uninstall <code>   /uninstall all   /list   /?  /help
-// each with /log <file> and /wait <seconds>. Switches are matched without regard to case and may begin with
-// "-" as well as "/"; edition codes and "all" too.
+//   /install <code>   /uninstall <code>|all   /verify <code>|all   /list [/json [/verify]]
+//   /?  /help
+// each with /log <file> and /wait <seconds>, and /allusers for the shortcuts. Switches
+// are matched without regard to case and may begin with "-" as well as "/"; edition
+// codes and "all" too.
 #pragma once
 
 #include <chrono>
@@ -13,11 +15,14 @@
 
 namespace quendo {
 
-enum class unattended_action { install, uninstall, uninstall_all, list, help };
+enum class unattended_action { install, uninstall, uninstall_all, verify, verify_all, list, help };
 
 struct unattended_request {
     unattended_action action = unattended_action::help;
-    text edition;  // the code as the catalogue spells it (install, uninstall)
+    text edition;  // the code as the catalogue spells it (install, uninstall, verify)
+    bool json = false;         // /list as one JSON document
+    bool verified = false;     // /list /json with each folder verified
+    bool all_users = false;    // the shortcuts on the all-users desktop
     std::optional<text> log_file;
     // How long an installation or removal waits for another one on the machine to end.
     std::chrono::seconds lock_wait{default_lock_wait};

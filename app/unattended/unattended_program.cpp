@@ -1,9 +1,12 @@
 #include "app/unattended/unattended_program.h"
 
+#include "app/unattended/all_users_desktop.h"
+#include "app/unattended/edition_json.h"
 #include "app/unattended/edition_list.h"
 #include "app/unattended/exit_status.h"
 #include "app/unattended/switches.h"
 #include "app/unattended/unattended_run.h"
+#include "app/unattended/verify_unattended.h"
 #include "platform/headless/logged_services.h"
 #include "platform/headless/step_log.h"
 
@@ -41,7 +44,8 @@ text meaning(exit_status status) {
 
 exit_status act(const unattended_request& request, unattended_host& host, step_log& log) {
     host.enter_distribution_folder();
-    services& machine = host.machine();
+    all_users_desktop for_every_account(host.machine());
+    services& machine = request.all_users ? for_every_account : host.machine();
     switch (request.action) {
         case unattended_action::install:
             return install_unattended(machine, log, request.lock_wait, request.edition);
@@ -49,8 +53,15 @@ exit_status act(const unattended_request& request, unattended_host& host, step_l
             return uninstall_unattended(machine, log, request.lock_wait, request.edition);
         case unattended_action::uninstall_all:
             return uninstall_everything_unattended(machine, log, request.lock_wait);
+        case unattended_action::verify:
+            return verify_unattended(machine, log, host.standard_output(), request.edition);
+        case unattended_action::verify_all:
+            return verify_unattended(machine, log, host.standard_output(), std::nullopt);
         case unattended_action::list:
-            write_edition_list(machine, host.standard_output());
+            if (request.json)
+                write_edition_json(machine, host.standard_output(), request.verified);
+            else
+                write_edition_list(machine, host.standard_output());
             return exit_status::done;
         case unattended_action::help:
             break;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/application.h"
+#include "app/unattended/verify_unattended.h"
 #include "platform/headless/headless_front_end.h"
 #include "platform/headless/logged_services.h"
 
@@ -86,7 +87,11 @@ exit_status install_unattended(services& machine, step_log& log, std::chrono::se
     }
     const auto outcome = utility.run(u"install", item);
     if (!outcome) return utility.why_ended();
-    return exit_status_of(*outcome);
+    if (*outcome != run_outcome::done) return exit_status_of(*outcome);
+    // Over an incomplete installation this run was a repair: done only when the whole
+    // edition verifies.
+    no_output problem_lines;
+    return verify_unattended(machine, log, problem_lines, code);
 }
 
 exit_status uninstall_unattended(services& machine, step_log& log, std::chrono::seconds lock_wait,

@@ -15,7 +15,8 @@ namespace quendo {
 // with busy. A run-time error ends it with run_time_error.
 
 // The start-up step, then the installation run of `code` with its package from the
-// distribution folder. not_there when the install list does not show the edition.
+// distribution folder, then the verification of the edition (as /verify): done only
+// when it is complete. not_there when the install list does not show the edition.
 exit_status install_unattended(services& machine, step_log& log, std::chrono::seconds lock_wait,
                                const text& code);
 

@@ -77,7 +77,8 @@ TEST_F(UnattendedProgram, InstallsListsAndRemovesWithDocumentedExitCodes) {
 
     const outcome listed = run("-LIST");
     ASSERT_EQ(listed.exit_code, 0) << listed.error;
-    EXPECT_NE(listed.out.find("QuendoCSS\t(简体汉字-高级管理)\tyes\tC:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\\t"),
+    EXPECT_NE(listed.out.find("QuendoCSS\t(简体汉字-高级管理)\tyes\tC:\\\\Program Files\\\\ZELK_NumBrel\\\\Quendo\\\\"
+                              "QuendoCSS\\\\\t"),
               std::string::npos) << listed.out;
     EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 9);
 
@@ -104,6 +105,41 @@ TEST_F(UnattendedProgram, ACopyThatFailsExits3) {
     EXPECT_NE(log.find("\texit code 5\n"), std::string::npos) << log;
     EXPECT_NE(log.find("\tend\texit code 3 (failed)\n"), std::string::npos) << log;
     EXPECT_FALSE(fs::exists(desktop() / "QuendoCSM程序.lnk"));
+}
+
+TEST_F(UnattendedProgram, VerifyFindsADamagedPcAndInstallRepairsIt) {
+    ASSERT_EQ(run("/install QuendoCSS").exit_code, 0);
+    const outcome complete = run("/verify QuendoCSS");
+    EXPECT_EQ(complete.exit_code, 0) << complete.error;
+    EXPECT_EQ(complete.out, "");
+
+    // What a student might do: the program file and a shortcut deleted.
+    fs::remove(product() / "QuendoCSS/QuendoCSS.exe");
+    fs::remove(desktop() / "QuendoCSS试卷.lnk");
+    const outcome damaged = run("/verify all");
+    EXPECT_EQ(damaged.exit_code, 3) << damaged.error;
+    const std::string folder = "C:\\\\Program Files\\\\ZELK_NumBrel\\\\Quendo\\\\QuendoCSS\\\\";
+    EXPECT_EQ(damaged.out, "QuendoCSS\t" + folder + "\tmissing\t" + folder + "QuendoCSS.exe\n" +
+                               "QuendoCSS\t" + folder + "\tshortcut_missing\t"
+                               "C:\\\\Documents and Settings\\\\setup\\\\桌面\\\\QuendoCSS试卷.lnk\n");
+
+    // The JSON is valid and says the same; a program reads it.
+    const outcome json = run("/list /json /verify > listed.json");
+    EXPECT_EQ(json.exit_code, 0) << json.error;
+    const std::string read_back =
+        "python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); f=d[\"editions\"][0][\"folders\"][0]; "
+        "print(len(d[\"editions\"]), f[\"complete\"], [p[\"what\"] for p in f[\"problems\"]])' '" +
+        (root / "listed.json").string() + "'";
+    FILE* python = ::popen(read_back.c_str(), "r");
+    char line[256] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, python), nullptr);
+    ::pclose(python);
+    EXPECT_EQ(std::string(line), "9 False ['missing', 'shortcut_missing']\n");
+
+    const outcome repaired = run("/install QuendoCSS");
+    EXPECT_EQ(repaired.exit_code, 0) << repaired.error;
+    EXPECT_EQ(run("/verify QuendoCSS").exit_code, 0);
+    EXPECT_EQ(run("/verify QuendoEnB").exit_code, 2);
 }
 
 // Another utility's run on the same machine, played by the test holding the run lock.

@@ -15,6 +15,7 @@ struct accepted_case {
     unattended_action action;
     text edition;
     std::optional<text> log_file;
+    bool json = false, verified = false, all_users = false;
 };
 
 TEST(Switches, AcceptsEachActionInAnySpelling) {
@@ -28,6 +29,13 @@ TEST(Switches, AcceptsEachActionInAnySpelling) {
          unattended_action::install, u"QuendoCSB", u"C:\\logs\\pc 7.log"},
         // The file after /log may itself begin like a switch: a Linux path.
         {words({u"/list", u"-LOG", u"/tmp/list.log"}), unattended_action::list, u"", u"/tmp/list.log"},
+        {words({u"/verify", u"quendocsm"}), unattended_action::verify, u"QuendoCSM", {}},
+        {words({u"-Verify", u"All", u"/allusers"}), unattended_action::verify_all, u"", {}, false, false, true},
+        {words({u"/list", u"/json"}), unattended_action::list, u"", {}, true},
+        // Without a code, /verify asks the list to verify, wherever it stands.
+        {words({u"/list", u"/json", u"/verify"}), unattended_action::list, u"", {}, true, true},
+        {words({u"/VERIFY", u"/list", u"-json", u"/log", u"v.log"}), unattended_action::list, u"", u"v.log", true, true},
+        {words({u"/install", u"QuendoCSS", u"/AllUsers"}), unattended_action::install, u"QuendoCSS", {}, false, false, true},
         {words({u"/?"}), unattended_action::help, u"", {}},
         {words({u"-Help", u"/install", u"nonsense"}), unattended_action::help, u"", {}},
     };
@@ -38,6 +46,9 @@ TEST(Switches, AcceptsEachActionInAnySpelling) {
         EXPECT_EQ(request.action, c.action) << to_utf8(c.arguments[0]);
         EXPECT_EQ(request.edition, c.edition);
         EXPECT_EQ(request.log_file, c.log_file);
+        EXPECT_EQ(request.json, c.json);
+        EXPECT_EQ(request.verified, c.verified);
+        EXPECT_EQ(request.all_users, c.all_users);
     }
 }
 
@@ -48,6 +59,8 @@ TEST(Switches, TheWaitForAnotherRunIsTenMinutesUnlessGiven) {
     EXPECT_EQ(wait_of(words({u"/install", u"QuendoCSS"})), std::chrono::minutes(10));
     EXPECT_EQ(wait_of(words({u"/install", u"QuendoCSS", u"/Wait", u"0"})), std::chrono::seconds(0));
     EXPECT_EQ(wait_of(words({u"-wait", u"86400", u"/uninstall", u"all"})), std::chrono::hours(24));
+    EXPECT_EQ(wait_of(words({u"/list", u"/wait", u"000010"})), std::chrono::seconds(10));
+    EXPECT_EQ(wait_of(words({u"/list", u"/wait", u"0000086400"})), std::chrono::hours(24));
 }
 
 TEST(Switches, RefusesWithAReason) {
@@ -61,7 +74,18 @@ TEST(Switches, RefusesWithAReason) {
         {words({u"/list", u"-list"}), u"two actions at once: /list and -list"},
         {words({u"/list", u"/log"}), u"/log needs a file name"},
         {words({u"/list", u"/log", u"a", u"/log", u"b"}), u"/log is given twice"},
-        {words({u"/log", u"a.log"}), u"no action: /install, /uninstall or /list"},
+        {words({u"/log", u"a.log"}), u"no action: /install, /uninstall, /verify or /list"},
+        // A switch after /log is one left out, not a file named like it.
+        {words({u"/list", u"/log", u"/install"}), u"/log needs a file name"},
+        {words({u"/list", u"-log", u"-JSON"}), u"/log needs a file name"},
+        {words({u"/verify"}), u"no action: /install, /uninstall, /verify or /list"},
+        {words({u"/verify", u"QuendoXXS"}), u"unknown edition code: QuendoXXS"},
+        {words({u"/list", u"/verify"}), u"/verify needs an edition code or all, or goes with /list /json"},
+        {words({u"/install", u"QuendoCSS", u"/verify"}),
+         u"/verify needs an edition code or all, or goes with /list /json"},
+        {words({u"/uninstall", u"all", u"/json"}), u"/json goes with /list"},
+        {words({u"/verify", u"all", u"/list"}), u"two actions at once: /verify and /list"},
+        {words({u"/list", u"/wait", u"0000086401"}), u"/wait needs a number of seconds, at most 86400"},
         {words({u"install", u"QuendoCSS"}), u"unknown word: install"},
         {words({u"/list", u"/silent"}), u"unknown word: /silent"},
         {words({u"/"}), u"unknown word: /"},

@@ -61,6 +61,7 @@ TEST_F(UnattendedRun, InstallLogsEveryStepAndExits0) {
         {u"shortcut " + os.desktop + u"\\QuendoCSS试卷.lnk -> " + product + u"QuendoCSS\\FormPaper\\", u"saved"},
         {u"shortcut " + os.desktop + u"\\QuendoCSS报告.lnk -> " + product + u"QuendoCSS\\Report\\", u"saved"},
         {u"message", u"安装完成"},
+        {u"verify QuendoCSS " + product + u"QuendoCSS\\", u"complete"},
         {u"end", u"exit code 0 (done)"},
     };
     EXPECT_EQ(log(), expected);
@@ -181,12 +182,21 @@ TEST_F(UnattendedRun, ListGivesOneTabSeparatedLinePerEdition) {
     record(u"QuendoCSM", u"D:\\gone\\");
     EXPECT_EQ(run({u"/list"}), 0);
     ASSERT_EQ(host.out.lines.size(), 9u);
-    EXPECT_EQ(host.out.lines[0],
-              u"QuendoCSS\t(简体汉字-高级管理)\tyes\t" + product + u"QuendoCSS\\\t2612130845\tyes");
-    EXPECT_EQ(host.out.lines[1], u"QuendoCSM\t(简体汉字-考场管理)\tno\tD:\\gone\\\t2612130845\tno");
+    // A backslash is written doubled: the one escape character of a field.
+    EXPECT_EQ(host.out.lines[0], u"QuendoCSS\t(简体汉字-高级管理)\tyes\tC:\\\\Program Files\\\\ZELK_NumBrel\\\\Quendo"
+                                 u"\\\\QuendoCSS\\\\\t2612130845\tyes");
+    EXPECT_EQ(host.out.lines[1], u"QuendoCSM\t(简体汉字-考场管理)\tno\tD:\\\\gone\\\\\t2612130845\tno");
     EXPECT_EQ(host.out.lines[2], u"QuendoCSB\t(简体汉字-模拟练习)\tno");
     EXPECT_EQ(host.out.lines[8], u"QuendoEnB\t(English-Simulation)\tyes");
     EXPECT_TRUE(os.commands.empty()) << "the list changes nothing";
+}
+
+TEST_F(UnattendedRun, ARecordCannotForgeAFieldOrALineOfTheList) {
+    record(u"QuendoCSS", u"C:\\x\tyes\nQuendoCSM\t(forged)\tyes");
+    EXPECT_EQ(run({u"/list"}), 0);
+    ASSERT_EQ(host.out.lines.size(), 9u);
+    EXPECT_EQ(host.out.lines[0], u"QuendoCSS\t(简体汉字-高级管理)\tno\tC:\\\\x\\tyes\\nQuendoCSM\\t(forged)\\tyes"
+                                 u"\t2612130845\tno");
 }
 
 TEST_F(UnattendedRun, ABadCommandLineExits1WithTheReasonAndDoesNothing) {

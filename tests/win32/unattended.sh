@@ -44,7 +44,33 @@ test -f "$drive_c/Program Files/ZELK_NumBrel/Quendo/QuendoCSS/QuendoCSS.exe" || 
 # Standard output: the list, UTF-8, one line per edition.
 quendo 0 -LIST
 [ "$(wc -l <"$work/out")" = 9 ] || { cat "$work/out"; fail "/list: not nine lines"; }
-expect_in "$work/out" $'QuendoCSS\t(简体汉字-高级管理)\tyes\tC:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\\t'
+# Inside a field a backslash is written doubled.
+expect_in "$work/out" $'QuendoCSS\t(简体汉字-高级管理)\tyes\tC:\\\\Program Files\\\\ZELK_NumBrel\\\\Quendo\\\\QuendoCSS\\\\\t'
+
+# Verified complete; a deleted program file found; the installation repairs it.
+quendo 0 /verify QuendoCSS
+[ ! -s "$work/out" ] || { cat "$work/out"; fail "/verify of a complete edition printed problems"; }
+rm "$drive_c/Program Files/ZELK_NumBrel/Quendo/QuendoCSS/QuendoCSS.exe"
+quendo 3 /verify all
+expect_in "$work/out" $'\tmissing\tC:\\\\Program Files\\\\ZELK_NumBrel\\\\Quendo\\\\QuendoCSS\\\\QuendoCSS.exe'
+quendo 0 /list /json /verify
+python3 -c 'import json,sys; f=json.load(open(sys.argv[1]))["editions"][0]["folders"][0]; sys.exit(f["complete"] or f["problems"][0]["what"] != "missing")' "$work/out" ||
+  { cat "$work/out"; fail "/list /json /verify: not the missing file"; }
+quendo 0 /install QuendoCSS
+quendo 0 /verify QuendoCSS
+
+# For a room: the shortcuts on the all-users desktop, checked and removed there; the
+# record in the running account's settings.
+all_users_desktop=$(find "$drive_c/users" -maxdepth 2 -iname desktop -path '*Public*' | head -n 1)
+[ -n "$all_users_desktop" ] || fail "no all-users desktop in the prefix"
+quendo 0 /install QuendoEnB /allusers /log "$windows_work\\all-users.log"
+test -f "$all_users_desktop/QuendoEnB程序.lnk" || { cat "$work/all-users.log"; fail "/allusers: no shortcut on $all_users_desktop"; }
+quendo 0 /verify QuendoEnB /allusers
+quendo 3 /verify QuendoEnB
+expect_in "$work/out" $'QuendoEnB\t'
+expect_in "$work/out" $'\tshortcut_missing\t'
+quendo 0 /uninstall QuendoEnB /allusers
+test ! -e "$all_users_desktop/QuendoEnB程序.lnk" || fail "/uninstall /allusers left the shortcut"
 
 # Without /log the steps go to standard error.
 quendo 1 /install QuendoCSS /silent

@@ -1,0 +1,48 @@
+#include "app/unattended/edition_json.h"
+
+#include "app/unattended/escaped_fields.h"
+#include "installer/installation_check.h"
+#include "model/editions.h"
+
+namespace quendo {
+
+namespace {
+
+text yes_no(bool yes) { return yes ? u"true" : u"false"; }
+
+text problems_json(const std::vector<installation_problem>& problems) {
+    text json = u"[";
+    for (const auto& p : problems)
+        json += (json.size() > 1 ? u"," : u"") + (u"{\"what\":" + json_string(p.what)) +
+                u",\"path\":" + json_string(p.path) + u"}";
+    return json + u"]";
+}
+
+text folder_json(const verified_folder& folder, bool verified) {
+    text json = u"{\"path\":" + json_string(folder.path) + u",\"installed\":" + json_string(folder.installed) +
+                u",\"present\":" + yes_no(folder.present);
+    if (verified)
+        json += u",\"complete\":" + yes_no(folder.problems.empty()) + u",\"problems\":" + problems_json(folder.problems);
+    return json + u"}";
+}
+
+}  // namespace
+
+void write_edition_json(services& os, line_output& out, bool verified) {
+    common shared;
+    build_edition_catalogue(shared);
+    text json = u"{\"format\":1,\"editions\":[";
+    for (long row = 0; row < edition_count; ++row) {
+        const text& code = shared.edition_rows(row, 0);
+        const bool package = os.path_exists(os.app_folder() + u"\\" + code + u"\\");
+        const auto folders = verified ? verify_edition(os, code).folders : recorded_folders_of(os, code);
+        json += (row > 0 ? u"," : u"") + (u"{\"code\":" + json_string(code)) + u",\"caption\":" +
+                json_string(shared.edition_rows(row, 1)) + u",\"package\":" + yes_no(package) + u",\"folders\":[";
+        for (std::size_t i = 0; i < folders.size(); ++i)
+            json += (i > 0 ? u"," : u"") + folder_json(folders[i], verified);
+        json += u"]}";
+    }
+    out.write_line(json + u"]}");
+}
+
+}  // namespace quendo

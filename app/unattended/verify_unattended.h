@@ -1,0 +1,21 @@
+// /verify <code>|all: whether the installed editions are complete, one line per
+// problem on standard output, changing nothing.
+#pragma once
+
+#include <optional>
+
+#include "app/unattended/exit_status.h"
+#include "platform/headless/line_output.h"
+#include "platform/headless/step_log.h"
+#include "platform/services.h"
+
+namespace quendo {
+
+// Verifies edition `code`, or every installed edition when there is none. Each problem
+// is a line "code<TAB>folder<TAB>what<TAB>path" (fields escaped as /list escapes them).
+// done when everything verified is complete; failed when something is incomplete;
+// otherwise not_there when the edition is not installed (or no edition is), or an
+// installed edition's package is missing.
+exit_status verify_unattended(services& machine, step_log& log, line_output& out, const std::optional<text>& code);
+
+}  // namespace quendo

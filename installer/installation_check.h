@@ -1,0 +1,49 @@
+// The verification run: whether each recorded folder of an edition holds its package
+// whole, with the edition's desktop shortcuts and record. It changes nothing.
+#pragma once
+
+#include <vector>
+
+#include "model/run_outcome.h"
+#include "platform/services.h"
+
+namespace quendo {
+
+// One thing wrong with an installation: `what` is one of
+//   missing, size, time      a file of the package is not in the folder, or differs
+//   folder_missing           the recorded folder is not there
+//   package_missing          the edition's package is not in the distribution folder
+//   shortcut_missing         a desktop shortcut of the edition is not there
+//   shortcut_target          a desktop shortcut points elsewhere
+//   record                   the installation record lacks the value named by `path`
+// and `path` the file, folder, shortcut or record value concerned.
+struct installation_problem {
+    text what;
+    text path;
+};
+
+struct verified_folder {
+    text path;       // as recorded
+    text installed;  // the record's install stamp, as stored
+    bool present = false;
+    std::vector<installation_problem> problems;
+};
+
+struct edition_verification {
+    // done (complete), incomplete, not_installed or package_missing.
+    run_outcome outcome = run_outcome::not_installed;
+    std::vector<verified_folder> folders;  // in the record's order
+};
+
+// The recorded folders of edition `code`, in the record's order, with the record's
+// stamp and whether each is there; nothing looked at beyond that.
+std::vector<verified_folder> recorded_folders_of(services& os, const text& code);
+
+// Verifies every recorded folder of edition `code` against its package in the
+// distribution folder: every file there with its size and time of last writing (a
+// copy keeps it). The desktop shortcuts belong to the edition, not to one folder: each
+// must point into one of its recorded folders, and one that does not is listed with
+// the first folder.
+edition_verification verify_edition(services& os, const text& code);
+
+}  // namespace quendo
