@@ -30,8 +30,13 @@ public:
     }
 
     services& machine() override {
-        if (!machine_)
-            machine_.emplace(sandbox::default_machine_folder(), sandbox::folder_of_running_executable());
+        if (!machine_) {
+            try {
+                machine_.emplace(sandbox::default_machine_folder(), sandbox::folder_of_running_executable());
+            } catch (const sandbox::unnameable_folder& e) {
+                throw unusable_program_folder{from_utf8(e.what())};
+            }
+        }
         return *machine_;
     }
 

@@ -101,9 +101,21 @@ int run_unattended(const std::vector<text>& arguments, unattended_host& host) {
         status = act(request, host, log);
     } catch (const run_time_error& e) {
         log.write(u"run-time error", failure_outcome(e));
+    } catch (const unusable_program_folder& e) {
+        log.write(u"program folder", e.reason);
+        status = exit_status::bad_command_line;
     }
+    // Lines that did not reach their reader make the run's report worthless.
+    const auto refused = [&](text_view what, const line_output& output) {
+        const auto why = output.failure();
+        if (why) host.standard_error().write_line(u"quendo-setup: cannot write " + text(what) + u": " + *why);
+        return why.has_value();
+    };
+    if (refused(u"standard output", host.standard_output())) status = exit_status::run_time_error;
     const int code = static_cast<int>(status);
     log.write(u"end", u"exit code " + decimal(code) + u" (" + meaning(status) + u")");
+    if (log_file && refused(u"the log " + *request.log_file, *log_file))
+        return static_cast<int>(exit_status::run_time_error);
     return code;
 }
 

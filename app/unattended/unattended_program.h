@@ -10,6 +10,12 @@
 
 namespace quendo {
 
+// A host's machine() cannot serve the program's folder: a path Windows cannot name would
+// be read as another folder. The run ends with exit code 1, the reason in the log.
+struct unusable_program_folder {
+    text reason;
+};
+
 // What each program gives the unattended mode.
 class unattended_host {
 public:
@@ -22,7 +28,8 @@ public:
     // Makes the distribution folder the working folder: the install list then shows the
     // packages of the folder the copy takes them from, wherever the program was started.
     virtual void enter_distribution_folder() = 0;
-    // The machine's platform operations, made on first use; may raise a run-time error.
+    // The machine's platform operations, made on first use; may raise a run-time error,
+    // or throw unusable_program_folder.
     virtual services& machine() = 0;
 };
 

@@ -1,5 +1,8 @@
 #include "platform/headless/line_output.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace quendo {
 
 stream_output::~stream_output() {
@@ -8,8 +11,10 @@ stream_output::~stream_output() {
 
 void stream_output::write_line(text_view line) {
     const std::string bytes = to_utf8(line) + "\n";
-    std::fwrite(bytes.data(), 1, bytes.size(), stream_);
-    std::fflush(stream_);
+    errno = 0;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stream_) == bytes.size();
+    if ((std::fflush(stream_) != 0 || !written) && !failure_)
+        failure_ = errno != 0 ? from_utf8(std::strerror(errno)) : text(u"write error");
 }
 
 }  // namespace quendo

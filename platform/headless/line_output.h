@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 
 #include "platform/text.h"
 
@@ -13,6 +14,9 @@ public:
     virtual ~line_output() = default;
     // Writes the text and a line end, and flushes: a line is on disk once written.
     virtual void write_line(text_view line) = 0;
+    // Why a write failed, once one has (the disk is full, the reader went away); the
+    // lines after it may be lost too. Nothing while every write succeeded.
+    virtual std::optional<text> failure() const { return std::nullopt; }
 };
 
 // A C stream, written as UTF-8 with "\n" line ends. Owns the stream when asked to.
@@ -23,10 +27,12 @@ public:
     stream_output(const stream_output&) = delete;
     stream_output& operator=(const stream_output&) = delete;
     void write_line(text_view line) override;
+    std::optional<text> failure() const override { return failure_; }
 
 private:
     std::FILE* stream_;
     bool owned_;
+    std::optional<text> failure_;
 };
 
 // Where there is nowhere to write (a Windows program started without a console).

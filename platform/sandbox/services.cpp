@@ -38,7 +38,7 @@ machine_services::machine_services(fs::path machine_folder, fs::path program_fol
     : machine_(machine_folder), program_folder_(fs::absolute(program_folder)) {
     for (const auto& name : machine_.paths().to_windows(program_folder_).names)
         if (!nameable_on_windows(name))
-            throw std::runtime_error("this folder's path cannot be named on Windows: " + program_folder_.string());
+            throw unnameable_folder("this folder's path cannot be named on Windows: " + program_folder_.string());
     prepare_machine(machine_.folder());
     link_emulator(machine_.folder(), emulator.value_or(program_folder_ / emulator_name));
     environment_ = read_environment(machine_.environment_file());

@@ -3,12 +3,19 @@
 
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 
 #include "platform/sandbox/machine.h"
 #include "platform/sandbox/registry.h"
 #include "platform/services.h"
 
 namespace quendo::sandbox {
+
+// A program folder whose path Windows cannot name.
+class unnameable_folder : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // The platform operations on a sandbox machine.
 class machine_services : public services {
@@ -17,7 +24,7 @@ public:
     // `emulator`, by default quendo-wincmd beside the program. `program_folder` is the
     // folder of the running executable: app_folder() gives it as a Windows path. A
     // program folder whose path Windows cannot name is refused first, before anything
-    // is written, with std::runtime_error ("this folder's path cannot be named on
+    // is written, with unnameable_folder ("this folder's path cannot be named on
     // Windows: ..."): it would be read as another folder.
     machine_services(std::filesystem::path machine_folder, std::filesystem::path program_folder,
                      std::optional<std::filesystem::path> emulator = std::nullopt);

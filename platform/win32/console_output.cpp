@@ -33,14 +33,18 @@ void console_output::write_line(text_view line) {
     const HANDLE out = handle();
     if (!out) return;
     DWORD mode = 0, written = 0;
+    bool whole = false;
     if (GetConsoleMode(out, &mode)) {
         const text with_end = text(line) + u"\r\n";
-        WriteConsoleW(out, reinterpret_cast<const wchar_t*>(with_end.data()),
-                      static_cast<DWORD>(with_end.size()), &written, nullptr);
+        whole = WriteConsoleW(out, reinterpret_cast<const wchar_t*>(with_end.data()),
+                              static_cast<DWORD>(with_end.size()), &written, nullptr) &&
+                written == with_end.size();
     } else {
         const std::string bytes = to_utf8(line) + "\r\n";
-        WriteFile(out, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        whole = WriteFile(out, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                written == bytes.size();
     }
+    if (!whole && !failure_) failure_ = u"Windows error " + decimal(GetLastError());
 }
 
 }  // namespace quendo::win32

@@ -14,12 +14,14 @@ public:
     // STD_OUTPUT_HANDLE or STD_ERROR_HANDLE.
     explicit console_output(DWORD which) : which_(which) {}
     void write_line(text_view line) override;
+    std::optional<text> failure() const override { return failure_; }
 
 private:
     HANDLE handle();
     DWORD which_;
     HANDLE handle_ = nullptr;
     bool looked_ = false;
+    std::optional<text> failure_;
 };
 
 }  // namespace quendo::win32

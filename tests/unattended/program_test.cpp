@@ -142,6 +142,31 @@ TEST_F(UnattendedProgram, VerifyFindsADamagedPcAndInstallRepairsIt) {
     EXPECT_EQ(run("/verify QuendoEnB").exit_code, 2);
 }
 
+TEST_F(UnattendedProgram, AnOutputThatCannotBeWrittenExits4WithTheReason) {
+    const outcome full = run("/list > /dev/full");
+    EXPECT_EQ(full.exit_code, 4);
+    EXPECT_NE(full.error.find("quendo-setup: cannot write standard output: "), std::string::npos) << full.error;
+    EXPECT_NE(full.error.find("\tend\texit code 4 (run-time error)\n"), std::string::npos) << full.error;
+
+    const outcome log = run("/list /log /dev/full");
+    EXPECT_EQ(log.exit_code, 4);
+    EXPECT_NE(log.error.find("quendo-setup: cannot write the log /dev/full: "), std::string::npos) << log.error;
+}
+
+TEST_F(UnattendedProgram, AProgramFolderWindowsCannotNameExits1WithTheReasonLogged) {
+    const fs::path unnameable = root / "dist.";
+    fs::create_directories(unnameable);
+    for (const char* program : {"quendo-setup", "quendo-wincmd"}) fs::copy_file(dist / program, unnameable / program);
+    const std::string command = "cd '" + root.string() + "' && QUENDO_MACHINE='" + machine().string() + "' '" +
+                                (unnameable / "quendo-setup").string() + "' /list /log list.log 2>/dev/null";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+    const std::string log = contents(root / "list.log");
+    EXPECT_NE(log.find("\tprogram folder\tthis folder's path cannot be named on Windows: "), std::string::npos) << log;
+    EXPECT_NE(log.find("\tend\texit code 1 (bad command line)\n"), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(machine()));
+}
+
 // Another utility's run on the same machine, played by the test holding the run lock.
 class run_lock_holder {
 public:

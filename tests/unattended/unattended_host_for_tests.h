@@ -11,7 +11,11 @@ namespace quendo::testing {
 
 struct captured_lines : line_output {
     std::vector<text> lines;
-    void write_line(text_view line) override { lines.emplace_back(line); }
+    std::optional<text> refused;  // set: every write fails for this reason
+    void write_line(text_view line) override {
+        if (!refused) lines.emplace_back(line);
+    }
+    std::optional<text> failure() const override { return refused; }
 };
 
 // The fields of a log line: time, step, outcome.
@@ -60,6 +64,7 @@ private:
     struct forwarding : line_output {
         explicit forwarding(captured_lines& to) : to_(to) {}
         void write_line(text_view line) override { to_.write_line(line); }
+        std::optional<text> failure() const override { return to_.failure(); }
         captured_lines& to_;
     };
     services& machine_;

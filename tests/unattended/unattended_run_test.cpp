@@ -199,6 +199,19 @@ TEST_F(UnattendedRun, ARecordCannotForgeAFieldOrALineOfTheList) {
                                  u"\t2612130845\tno");
 }
 
+TEST_F(UnattendedRun, AnOutputThatCannotBeWrittenExits4WithTheReasonOnStandardError) {
+    host.out.refused = u"No space left on device";
+    EXPECT_EQ(run({u"/list", u"/log", u"run.log"}), 4);
+    EXPECT_EQ(host.error.lines, std::vector<text>{u"quendo-setup: cannot write standard output: No space left on device"});
+    EXPECT_EQ(log().back(), step(u"end", u"exit code 4 (run-time error)"));
+
+    host.out.refused.reset();
+    host.error.lines.clear();
+    host.logs[u"full.log"].refused = u"No space left on device";
+    EXPECT_EQ(run({u"/list", u"/log", u"full.log"}), 4);
+    EXPECT_EQ(host.error.lines, std::vector<text>{u"quendo-setup: cannot write the log full.log: No space left on device"});
+}
+
 TEST_F(UnattendedRun, ABadCommandLineExits1WithTheReasonAndDoesNothing) {
     EXPECT_EQ(run({u"/install", u"QuendoCSS", u"/list"}), 1);
     ASSERT_GE(host.error.lines.size(), 2u);
