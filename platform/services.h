@@ -59,7 +59,7 @@ public:
     virtual void save_shortcut(const text& link, const text& target, const text& icon,
                                std::optional<int> window_style) = 0;
     // CreateShortcut(link).TargetPath, without saving: where the shortcut points, as the
-    // shell reads it; empty when the link file names no target.
+    // shell reads it; empty when the link file names no target or is none.
     virtual text shortcut_target(const text& link) = 0;
 };
 

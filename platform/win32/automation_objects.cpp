@@ -1,5 +1,9 @@
 #include "platform/win32/automation_objects.h"
 
+#include <shlobj.h>
+
+#include <vector>
+
 namespace quendo::win32 {
 
 script_shell::script_shell() : shell_(dispatch_object::create(L"Wscript.shell")) {}
@@ -28,8 +32,20 @@ void script_shell::save_shortcut(const text& link, const text& target, const tex
 }
 
 text script_shell::shortcut_target(const text& link) {
-    // CreateShortcut opens an existing link file; without Save nothing is written.
-    return shell_.get_object(L"CreateShortcut", {link}).get_text(L"TargetPath");
+    // What CreateShortcut(link).TargetPath reads, asked of the shell's link object that
+    // stands behind it: wine's script host cannot read TargetPath back (E_NOTIMPL).
+    // The link file is only loaded, never saved.
+    com_ptr<IShellLinkW> shortcut;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                shortcut.put_void())))
+        raise(error_number::cannot_create_object);
+    com_ptr<IPersistFile> file;
+    if (FAILED(shortcut->QueryInterface(IID_IPersistFile, file.put_void())) ||
+        FAILED(file->Load(wide(link), STGM_READ)))
+        return {};
+    std::vector<wchar_t> target(32768);
+    if (shortcut->GetPath(target.data(), static_cast<int>(target.size()), nullptr, SLGP_RAWPATH) != S_OK) return {};
+    return from_wide(target.data());
 }
 
 scripting_file_system::scripting_file_system()
