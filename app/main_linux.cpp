@@ -1,14 +1,16 @@
-// quendo-setup on Linux: the utility on the sandbox machine. Without arguments the Qt
-// front end; its working folder decides what the install list shows (scripts/run
-// starts it in the demo distribution folder). With arguments the unattended mode, which
-// needs no display.
+// quendo-setup on Linux: the one command of the utility on the sandbox machine. With
+// arguments the unattended mode, which needs neither a display nor Qt. Without, the
+// windows: this process becomes quendo-setup-qt, the program beside it, so that only a
+// run that opens a window loads Qt.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <exception>
+#include <cstring>
 #include <vector>
 
 #include "app/unattended_on_sandbox.h"
-#include "app/utility_on_sandbox.h"
-#include "platform/qt/display.h"
+#include "platform/sandbox/machine.h"
 
 int main(int argc, char** argv) {
     if (argc > 1) {
@@ -16,11 +18,9 @@ int main(int argc, char** argv) {
         for (int i = 1; i < argc; ++i) arguments.push_back(quendo::from_utf8(argv[i]));
         return quendo::run_unattended_on_sandbox(arguments);
     }
-    const auto application = quendo::qt::open_display(argc, argv);
-    try {
-        return quendo::run_utility_on_sandbox();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "quendo-setup: %s\n", e.what());
-        return 1;
-    }
+    const auto windows = quendo::sandbox::folder_of_running_executable() / "quendo-setup-qt";
+    ::execv(windows.c_str(), argv);
+    std::fprintf(stderr, "quendo-setup: cannot start the windows: %s: %s\n", windows.c_str(),
+                 std::strerror(errno));
+    return 1;
 }

@@ -31,14 +31,21 @@ start_form::start_form(forms& ui, services& os) : form(ui, start_design), os_(os
 
 void start_form::on_load() {
     const text target = system_folder_from_environment(os_) + u"comdlg32._ocx";
+    text copy;
     if (!os_.path_exists(target)) {
         const text source = os_.app_folder() + u"\\comdlg32\\comdlg32.ocx";
-        auto copy = os_.run_hidden(command_prefix(os_) + u"Copy /y " + quoted(source) + u" " +
-                                   quoted(target));
-        // The registration needs the file in place: let the copy finish first.
-        ui.wait_for(*copy);
+        copy = command_prefix(os_) + u"Copy /y " + quoted(source) + u" " + quoted(target);
+        os_.check_program(copy);
     }
-    os_.run_hidden(u"regsvr32 " + target + u" /s");
+    const text registration = u"regsvr32 " + target + u" /s";
+    os_.check_program(registration);
+    // What can fail has been checked: the menu need not wait for the two programs. This
+    // form is gone by then; the machine is not.
+    ui.after_paint([&os = os_, &ui = ui, copy, registration] {
+        // The registration needs the file in place: let the copy finish first.
+        if (!copy.empty()) ui.wait_for(*os.run_hidden(copy));
+        os.run_hidden(registration);
+    });
     ui.show(u"Main");
     ui.close(u"start");
 }

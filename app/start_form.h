@@ -1,5 +1,6 @@
-// `start`: the startup form. Its Load provisions the common-dialog control into the
-// system folder, shows the main menu and closes itself before it is ever drawn.
+// `start`: the startup form. Its Load checks what the provisioning of the common-dialog
+// control into the system folder needs, shows the main menu and closes itself before it
+// is ever drawn; the control is copied and registered once the menu is on screen.
 #pragma once
 
 #include "model/common.h"

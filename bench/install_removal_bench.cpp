@@ -40,6 +40,7 @@ struct bench_screen : front_end {
         lock.take();
         return true;
     }
+    void when_painted(std::function<void()> painted) override { painted(); }
 };
 
 struct timings {

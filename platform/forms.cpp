@@ -65,6 +65,26 @@ void forms::run_handler(Handler&& handler) {
     closed_.clear();
     if (open_.empty()) ended_ = true;
     screen_.refresh(*this);
+    if (!after_paint_.empty() && !ended_ && !paint_awaited_) {
+        paint_awaited_ = true;
+        screen_.when_painted([this] {
+            paint_awaited_ = false;
+            run_after_paint();
+        });
+    }
+}
+
+void forms::run_after_paint() {
+    while (!after_paint_.empty() && accepts_input()) {
+        const auto step = std::move(after_paint_.front());
+        after_paint_.erase(after_paint_.begin());
+        run_handler(step);
+    }
+}
+
+bool forms::takes_act() {
+    run_after_paint();
+    return accepts_input();
 }
 
 void forms::fail(const run_time_error& e) {
@@ -76,6 +96,7 @@ void forms::fail(const run_time_error& e) {
 void forms::end_now() {
     for (auto& f : open_) closed_.push_back(std::move(f));
     open_.clear();
+    after_paint_.clear();
     ended_ = true;
 }
 
@@ -142,20 +163,22 @@ void forms::take(machine_lock& lock) {
     if (!screen_.take_painting(lock)) end_program();
 }
 
+void forms::after_paint(std::function<void()> step) { after_paint_.push_back(std::move(step)); }
+
 form* forms::visible_form(std::u16string_view name) {
     form* f = find(name);
     return f && f->visible() ? f : nullptr;
 }
 
 void forms::click(std::u16string_view form_name, std::u16string_view control, int index) {
-    if (!accepts_input()) return;
+    if (!takes_act()) return;
     form* f = visible_form(form_name);
     if (!f || !f->control(control, index).enabled) return;
     run_handler([&] { f->on_click(control, index); });
 }
 
 void forms::choose(std::u16string_view form_name, std::u16string_view control, int item) {
-    if (!accepts_input()) return;
+    if (!takes_act()) return;
     form* f = visible_form(form_name);
     if (!f) return;
     control_state& list = f->control(control);
@@ -166,7 +189,7 @@ void forms::choose(std::u16string_view form_name, std::u16string_view control, i
 }
 
 void forms::type_text(std::u16string_view form_name, std::u16string_view control, text typed) {
-    if (!accepts_input()) return;
+    if (!takes_act()) return;
     if (form* f = visible_form(form_name)) {
         control_state& field = f->control(control);
         if (field.enabled && field.design().style == layout::style::dropdown_combo)
@@ -175,7 +198,7 @@ void forms::type_text(std::u16string_view form_name, std::u16string_view control
 }
 
 void forms::toggle(std::u16string_view form_name, std::u16string_view control, int index) {
-    if (!accepts_input()) return;
+    if (!takes_act()) return;
     if (form* f = visible_form(form_name)) {
         control_state& box = f->control(control, index);
         if (box.enabled) box.value = box.value ? 0 : 1;
@@ -183,7 +206,7 @@ void forms::toggle(std::u16string_view form_name, std::u16string_view control, i
 }
 
 void forms::move_focus(std::u16string_view form_name, std::u16string_view control, int index) {
-    if (!accepts_input()) return;
+    if (!takes_act()) return;
     if (form* f = visible_form(form_name)) {
         const control_state& target = f->control(control, index);
         if (takes_focus(target)) f->focus_ = &target;
@@ -191,7 +214,7 @@ void forms::move_focus(std::u16string_view form_name, std::u16string_view contro
 }
 
 void forms::close_box(std::u16string_view form_name) {
-    if (!accepts_input() || !visible_form(form_name)) return;
+    if (!takes_act() || !visible_form(form_name)) return;
     run_handler([&] { close(form_name); });
 }
 

@@ -85,6 +85,9 @@ public:
     // Takes the lock, waiting as `wait_painting` does. A front end that bounds its wait
     // gives back false when it gave up; then the lock is not held.
     virtual bool take_painting(machine_lock& lock) = 0;
+    // Calls `painted` once the visible forms are on screen, from the event loop; a front
+    // end without a screen calls it at once.
+    virtual void when_painted(std::function<void()> painted) = 0;
 };
 
 class forms {
@@ -107,6 +110,10 @@ public:
     // Takes the lock through the front end. When the front end gives up the wait, the
     // program ends as by end_program: the handler does nothing more.
     void take(machine_lock& lock);
+    // Work the user need not wait for to see the windows: `step` runs as a handler of its
+    // own once the front end has painted the forms this handler shows, or before the
+    // user's next act when that comes first.
+    void after_paint(std::function<void()> step);
 
     // The user's acts, from front ends and tests. Ignored while a handler runs and
     // after the program has ended.
@@ -128,6 +135,9 @@ private:
     template <class Handler>
     void run_handler(Handler&& handler);
     bool accepts_input() const { return !busy_ && !ended_; }
+    // Whether a user's act is taken now, once the work promised after the paint is done.
+    bool takes_act();
+    void run_after_paint();
     form* visible_form(std::u16string_view name);
     // Shows the run-time error's message and ends the program.
     void fail(const run_time_error& e);
@@ -137,6 +147,8 @@ private:
     std::vector<std::pair<text, factory>> factories_;
     std::vector<std::unique_ptr<form>> open_;
     std::vector<std::unique_ptr<form>> closed_;  // kept alive until the handler returns
+    std::vector<std::function<void()>> after_paint_;
+    bool paint_awaited_ = false;
     bool busy_ = false;
     bool ended_ = false;
 };

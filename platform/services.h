@@ -111,6 +111,9 @@ public:
     virtual std::optional<std::vector<folder_entry>> folder_contents(const text& folder) = 0;
 
     // Processes
+    // Fails as run_hidden would when the program at the head of the command line is not
+    // there (53); starts nothing.
+    virtual void check_program(const text& command) = 0;
     // Starts the program at the head of the command line, hidden, with the rest as its
     // arguments, and returns at once. Fails only when it cannot be started.
     virtual std::unique_ptr<process> run_hidden(const text& command) = 0;

@@ -24,6 +24,7 @@ public:
     void show_message(const text& message) override;
     int wait_painting(process& program) override { return program.wait(); }
     bool take_painting(machine_lock& lock) override;
+    void when_painted(std::function<void()> painted) override { painted(); }
 
     // Whether a run gave up waiting for the run lock (and so the program ended).
     bool gave_up_waiting() const { return gave_up_waiting_; }

@@ -102,6 +102,16 @@ void logged_services::delete_matching(const text& pattern) {
     logged(log_, u"files " + pattern, u"deleted", [&] { machine_.delete_matching(pattern); });
 }
 
+void logged_services::check_program(const text& command) {
+    // Only a program that is not there is worth a line: as a command that failed to start.
+    try {
+        machine_.check_program(command);
+    } catch (const run_time_error& e) {
+        log_.write(u"command " + command, failure_outcome(e));
+        throw;
+    }
+}
+
 std::unique_ptr<process> logged_services::run_hidden(const text& command) {
     const text what = u"command " + command;
     auto program = logged(log_, what, u"started", [&] { return machine_.run_hidden(command); });

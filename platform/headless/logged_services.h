@@ -22,6 +22,7 @@ public:
     }
     void make_folder(const text& path) override;
     void delete_matching(const text& pattern) override;
+    void check_program(const text& command) override;
     std::unique_ptr<process> run_hidden(const text& command) override;
     // Its wait is the front end's, which logs it.
     std::unique_ptr<machine_lock> run_lock() override { return machine_.run_lock(); }

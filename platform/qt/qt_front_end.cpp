@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include "platform/qt/busy_feedback.h"
 #include "platform/qt/fonts.h"
@@ -27,6 +29,30 @@ double screen_dpi() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->logicalDotsPerInch() : 96.0;
 }
+
+// Calls a function from the event loop once the window it watches has been painted, so
+// that it runs after that picture has reached the screen.
+class first_paint_watch : public QObject {
+public:
+    first_paint_watch(QWidget& window, QObject& context, std::function<void()> then)
+        : QObject(&window), context_(context), then_(std::move(then)) {
+        window.installEventFilter(this);
+        window.update();  // a window painted before paints again
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched == parent() && then_) {
+            QTimer::singleShot(0, &context_, std::exchange(then_, nullptr));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QObject& context_;
+    std::function<void()> then_;
+};
 
 }  // namespace
 
@@ -112,6 +138,13 @@ bool qt_front_end::take_painting(machine_lock& lock) {
     const busy_feedback busy;
     while (!lock.take_within(lock_try)) QCoreApplication::processEvents();
     return true;
+}
+
+void qt_front_end::when_painted(std::function<void()> painted) {
+    if (windows_.empty())
+        QTimer::singleShot(0, &paint_context_, std::move(painted));
+    else
+        new first_paint_watch(*windows_.back(), paint_context_, std::move(painted));
 }
 
 int qt_front_end::run(forms& ui) {

@@ -14,9 +14,11 @@
 //  [ ] mask_colour
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <QMetaObject>
+#include <QObject>
 
 #include "platform/forms.h"
 
@@ -38,6 +40,8 @@ public:
     void show_message(const text& message) override;
     int wait_painting(process& program) override;
     bool take_painting(machine_lock& lock) override;
+    // After the first paint of the newest window has reached the screen.
+    void when_painted(std::function<void()> painted) override;
 
     // Runs the event loop until the program ends; returns at once when it has ended.
     int run(forms& ui);
@@ -49,6 +53,8 @@ private:
     void remove(form_window* window);
 
     std::vector<form_window*> windows_;  // in the order the forms were opened
+    // What waits for a paint is called in its context, so never after the front end is gone.
+    QObject paint_context_;
     QMetaObject::Connection focus_watch_;
     bool running_ = false;
 };

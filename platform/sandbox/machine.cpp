@@ -4,7 +4,6 @@
 
 #include "platform/run_time_error.h"
 #include "platform/sandbox/environment_file.h"
-#include "platform/sandbox/registry.h"
 #include "platform/sandbox/whole_file.h"
 
 namespace quendo::sandbox {
@@ -66,9 +65,6 @@ void prepare_machine(const fs::path& machine_folder) {
         if (ec) raise(error_number::path_file_access);
     }
     if (!fs::exists(m.environment_file())) write_new_file(m.environment_file(), default_environment());
-    // Opening the store makes its tables; one that is there is opened by whoever needs it,
-    // which makes any that are missing, so every start need not open it.
-    if (!fs::exists(m.registry_file())) registry made(m.registry_file());
 }
 
 void link_emulator(const fs::path& machine_folder, const fs::path& emulator) {

@@ -24,9 +24,10 @@ std::filesystem::path default_machine_folder();
 // The folder of the running executable.
 std::filesystem::path folder_of_running_executable();
 
-// Makes what is missing of the machine folder with its defaults: the folders of drive C:,
-// the environment file and the registry. Never changes anything that exists. Fails with
-// run-time error 75 when the folder cannot be made.
+// Makes what is missing of the machine folder with its defaults: the folders of drive C:
+// and the environment file. Never changes anything that exists. Fails with run-time error
+// 75 when the folder cannot be made. The registry is made by the first program that opens
+// it (a start's registration, after the window is painted), not here.
 void prepare_machine(const std::filesystem::path& machine_folder);
 
 // Makes the machine's cmd.exe, regsvr32.exe and reg.exe (in C:\WINDOWS\system32) start

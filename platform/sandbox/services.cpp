@@ -121,8 +121,8 @@ std::optional<std::vector<folder_entry>> machine_services::folder_contents(const
     return entries;
 }
 
-std::unique_ptr<process> machine_services::run_hidden(const text& command) {
-    auto not_found = [&]() -> std::unique_ptr<process> {
+fs::path machine_services::program_of(const text& command) {
+    auto not_found = [&]() -> fs::path {
         log_command(machine_.commands_log(), command, "not found");
         raise(error_number::file_not_found);
     };
@@ -133,8 +133,15 @@ std::unique_ptr<process> machine_services::run_hidden(const text& command) {
     const auto executable = machine_.paths().to_linux(*absolute);
     struct stat st;
     if (!executable || !stat_of(*executable, st) || !S_ISREG(st.st_mode)) return not_found();
+    return *executable;
+}
+
+void machine_services::check_program(const text& command) { program_of(command); }
+
+std::unique_ptr<process> machine_services::run_hidden(const text& command) {
+    const fs::path executable = program_of(command);
     auto log = log_command(machine_.commands_log(), command, "started");
-    return start_program(*executable, split_command_line(command).arguments, machine_.folder(), std::move(log));
+    return start_program(executable, split_command_line(command).arguments, machine_.folder(), std::move(log));
 }
 
 std::unique_ptr<machine_lock> machine_services::run_lock() {

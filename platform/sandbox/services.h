@@ -35,6 +35,7 @@ public:
     void make_folder(const text& path) override;
     void delete_matching(const text& pattern) override;
     std::optional<std::vector<folder_entry>> folder_contents(const text& folder) override;
+    void check_program(const text& command) override;
     std::unique_ptr<process> run_hidden(const text& command) override;
     std::unique_ptr<machine_lock> run_lock() override;
     void settings_save(const text& app, const text& section, const text& key,
@@ -50,6 +51,9 @@ public:
     std::unique_ptr<file_system_object> create_file_system_object() override;
 
 private:
+    // The Linux file of the program the command line starts; 53, logged as not found,
+    // when there is none.
+    std::filesystem::path program_of(const text& command);
     registry& store();
 
     sandbox::machine machine_;

@@ -153,6 +153,12 @@ bool windows_front_end::take_painting(machine_lock& lock) {
     return mutex.taken_by(wait_dispatching(mutex.handle()));
 }
 
+void windows_front_end::when_painted(std::function<void()> painted) {
+    for (auto& w : windows_)
+        RedrawWindow(w->handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    painted();
+}
+
 void windows_front_end::run(forms& ui) {
     ui_ = &ui;
     MSG msg;

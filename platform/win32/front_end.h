@@ -15,6 +15,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,8 @@ public:
     void show_message(const text& message) override;
     int wait_painting(process& program) override;
     bool take_painting(machine_lock& lock) override;
+    // Paints the windows shown, controls and all, then calls `painted` at once.
+    void when_painted(std::function<void()> painted) override;
 
     // Runs the message loop until the forms runtime ends the program; raises again what
     // a window's message failed with.

@@ -122,9 +122,21 @@ void windows_services::delete_matching(const text& pattern) {
     if (refused) raise(error_number::path_file_access);
 }
 
-std::unique_ptr<process> windows_services::run_hidden(const text& command) {
+text windows_services::program_of(const text& command) {
     const text program = program_to_start(command, system_folder());
     if (program.empty()) raise(error_number::file_not_found);
+    return program;
+}
+
+void windows_services::check_program(const text& command) {
+    if (GetFileAttributesW(wide(program_of(command))) != INVALID_FILE_ATTRIBUTES) return;
+    const DWORD error = GetLastError();
+    // Not there, whichever level of its path is missing: as CreateProcessW would say.
+    raise_windows_error(error == ERROR_PATH_NOT_FOUND ? ERROR_FILE_NOT_FOUND : error);
+}
+
+std::unique_ptr<process> windows_services::run_hidden(const text& command) {
+    const text program = program_of(command);
     std::vector<wchar_t> line(command.begin(), command.end());
     line.push_back(L'\0');  // CreateProcessW may write into the command line
     STARTUPINFOW startup{};

@@ -18,6 +18,7 @@ public:
     void make_folder(const text& path) override;
     void delete_matching(const text& pattern) override;
     std::optional<std::vector<folder_entry>> folder_contents(const text& folder) override;
+    void check_program(const text& command) override;
     std::unique_ptr<process> run_hidden(const text& command) override;
     std::unique_ptr<machine_lock> run_lock() override;
     void settings_save(const text& app, const text& section, const text& key,
@@ -33,6 +34,8 @@ public:
     std::unique_ptr<file_system_object> create_file_system_object() override;
 
 private:
+    // The program the command line starts (program_to_start); 53 when it names none.
+    text program_of(const text& command);
     // The key under HKEY_CURRENT_USER with all it holds; error 5 when it does not exist.
     void delete_tree(const text& key);
 

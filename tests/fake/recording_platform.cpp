@@ -135,6 +135,11 @@ private:
     recording_platform& os_;
 };
 
+// A line whose head names no program: the only program the fake cannot find.
+void check_names_a_program(const text& command) {
+    if (command.empty() || command.front() == u' ') raise(error_number::file_not_found);
+}
+
 }  // namespace
 
 bool same_name(text_view a, text_view b) {
@@ -146,6 +151,17 @@ bool same_name(text_view a, text_view b) {
 void headless_screen::show_message(const text& message) {
     messages.push_back(message);
     if (on_message) on_message(message);
+}
+
+void headless_screen::when_painted(std::function<void()> painted) {
+    if (paints_on_request)
+        painted_ = std::move(painted);
+    else
+        painted();
+}
+
+void headless_screen::paint() {
+    if (painted_) std::exchange(painted_, nullptr)();
 }
 
 recording_platform::recording_platform() {
@@ -260,9 +276,14 @@ std::optional<std::vector<folder_entry>> recording_platform::folder_contents(con
     return entries;
 }
 
+void recording_platform::check_program(const text& command) {
+    record(u"check_program", command);
+    check_names_a_program(command);
+}
+
 std::unique_ptr<process> recording_platform::run_hidden(const text& command) {
     record(u"run_hidden", command);
-    if (command.empty() || command.front() == u' ') raise(error_number::file_not_found);
+    check_names_a_program(command);
     commands.push_back(command);
     if (on_run) on_run(command);
     int exit_code = 0;

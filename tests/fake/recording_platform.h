@@ -71,6 +71,7 @@ public:
     void make_folder(const text& path) override;
     void delete_matching(const text& pattern) override;
     std::optional<std::vector<folder_entry>> folder_contents(const text& folder) override;
+    void check_program(const text& command) override;
     std::unique_ptr<process> run_hidden(const text& command) override;
     std::unique_ptr<machine_lock> run_lock() override;
     void settings_save(const text& app, const text& section, const text& key,
@@ -107,13 +108,22 @@ public:
     int refreshes = 0;
     std::function<void(const text& message)> on_message;
 
+    // While set, the screen is painted only when the test calls paint(); else at once.
+    bool paints_on_request = false;
+
     void refresh(forms&) override { ++refreshes; }
     void show_message(const text& message) override;
+    void when_painted(std::function<void()> painted) override;
+    // Paints the screen: what waited for the paint runs.
+    void paint();
     int wait_painting(process& program) override { return program.wait(); }
     bool take_painting(machine_lock& lock) override {
         lock.take();
         return true;
     }
+
+private:
+    std::function<void()> painted_;
 };
 
 // Windows-style comparison: equal without regard to case of A-Z.

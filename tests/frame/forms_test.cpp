@@ -47,6 +47,18 @@ struct probe_form : form {
     }
 };
 
+// A startup form that leaves `step` until after the paint and shows the probe instead.
+constexpr layout::form deferring_design{.name = u"deferring", .caption = u"deferring"};
+struct deferring_form : form {
+    deferring_form(forms& ui, std::function<void()> step) : form(ui, deferring_design), step_(std::move(step)) {}
+    void on_load() override {
+        ui.after_paint(step_);
+        ui.show(u"probe");
+        ui.close(u"deferring");
+    }
+    std::function<void()> step_;
+};
+
 struct Forms : ::testing::Test {
     headless_screen screen;
     forms ui{screen};
@@ -76,6 +88,25 @@ TEST_F(Forms, FailureEscapingAHandlerShowsItsMessageAndEndsTheProgram) {
     EXPECT_EQ(probe_form::trace.back(), "before");
     ASSERT_EQ(screen.messages.size(), 1u);
     EXPECT_EQ(screen.messages[0], u"实时错误 '76':\r\n\r\n路径未找到");
+    EXPECT_TRUE(ui.ended());
+    EXPECT_TRUE(ui.open_forms().empty());
+}
+
+TEST_F(Forms, WorkAfterThePaintIsAHandlerOfItsOwnWhoseFailureEndsTheProgram) {
+    screen.paints_on_request = true;
+    ui.define(u"deferring", [](forms& f) {
+        return std::make_unique<deferring_form>(f, [] {
+            probe_form::trace.push_back("after the paint");
+            raise(error_number::path_not_found);
+        });
+    });
+    ui.start(u"deferring");
+    EXPECT_EQ(probe_form::trace, std::vector<std::string>{"load"});
+    EXPECT_FALSE(ui.ended());
+
+    screen.paint();
+    EXPECT_EQ(probe_form::trace, (std::vector<std::string>{"load", "after the paint"}));
+    EXPECT_EQ(screen.messages, std::vector<text>{u"实时错误 '76':\r\n\r\n路径未找到"});
     EXPECT_TRUE(ui.ended());
     EXPECT_TRUE(ui.open_forms().empty());
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/start_form.h"
 #include "tests/fake/utility_under_test.h"
 
@@ -49,13 +51,55 @@ TEST(SystemFolderScan, StopsReadingOnceFound) {
     EXPECT_EQ(os.calls_of(u"env_entry").size(), 2u);
 }
 
+const text control_copy =
+    u"C:\\WINDOWS\\system32\\cmd.exe /cCopy /y \"Z:\\dist\\comdlg32\\comdlg32.ocx\" "
+    u"\"c:\\windows\\system32\\comdlg32._ocx\"";
+const text registration = u"regsvr32 c:\\windows\\system32\\comdlg32._ocx /s";
+
+TEST(StartUp, TheMenuIsShownFirstThenTheControlIsCopiedAwaitedAndRegistered) {
+    utility_under_test u;
+    u.screen.paints_on_request = true;
+    u.ui.start(startup_form_name);
+    EXPECT_EQ(u.open_form_names(), std::vector<text>{u"Main"});
+    EXPECT_TRUE(u.os.commands.empty()) << "nothing started before the menu is on screen";
+    EXPECT_EQ(u.os.calls_of(u"check_program"),
+              (std::vector<text>{u"check_program " + control_copy, u"check_program " + registration}));
+
+    u.screen.paint();
+    EXPECT_EQ(u.os.commands, (std::vector<text>{control_copy, registration}));
+    const auto& calls = u.os.calls;
+    const auto copy_awaited = std::find(calls.begin(), calls.end(), u"wait " + control_copy);
+    const auto registered = std::find(calls.begin(), calls.end(), u"run_hidden " + registration);
+    EXPECT_LT(copy_awaited, registered) << "the registration needs the file in place";
+    EXPECT_EQ(u.open_form_names(), std::vector<text>{u"Main"});
+    EXPECT_TRUE(u.screen.messages.empty());
+}
+
+TEST(StartUp, AClickBeforeThePaintComesAfterTheRegistration) {
+    utility_under_test u;
+    u.screen.paints_on_request = true;
+    u.ui.start(startup_form_name);
+    u.ui.click(u"Main", u"Command1", 0);
+    EXPECT_EQ(u.os.commands, (std::vector<text>{control_copy, registration}));
+    EXPECT_EQ(u.open_form_names(), std::vector<text>{u"install"});
+    u.screen.paint();
+    EXPECT_EQ(u.os.commands.size(), 2u) << "the registration runs once";
+}
+
+TEST(StartUp, AMissingRegsvr32StopsTheStartBeforeTheMenuAndBeforeTheCopy) {
+    utility_under_test u;
+    u.os.fail(u"check_program", 53, 2);
+    u.start();
+    EXPECT_TRUE(u.os.commands.empty());
+    EXPECT_EQ(u.screen.messages, std::vector<text>{u"实时错误 '53':\r\n\r\n文件未找到"});
+    EXPECT_TRUE(u.ui.ended());
+    EXPECT_TRUE(u.open_form_names().empty());
+}
+
 TEST(StartUp, MissingControlIsCopiedThenRegisteredAndTheMenuShown) {
     utility_under_test u;
     u.start();
-    EXPECT_EQ(u.os.commands, (std::vector<text>{
-        u"C:\\WINDOWS\\system32\\cmd.exe /cCopy /y \"Z:\\dist\\comdlg32\\comdlg32.ocx\" "
-        u"\"c:\\windows\\system32\\comdlg32._ocx\"",
-        u"regsvr32 c:\\windows\\system32\\comdlg32._ocx /s"}));
+    EXPECT_EQ(u.os.commands, (std::vector<text>{control_copy, registration}));
     EXPECT_EQ(u.os.calls_of(u"path_exists"),
               std::vector<text>{u"path_exists c:\\windows\\system32\\comdlg32._ocx"});
     EXPECT_EQ(u.open_form_names(), std::vector<text>{u"Main"});
@@ -66,8 +110,7 @@ TEST(StartUp, PresentControlIsOnlyRegistered) {
     utility_under_test u;
     u.os.files.insert(u"C:\\WINDOWS\\system32\\comdlg32._ocx");
     u.start();
-    EXPECT_EQ(u.os.commands,
-              std::vector<text>{u"regsvr32 c:\\windows\\system32\\comdlg32._ocx /s"});
+    EXPECT_EQ(u.os.commands, std::vector<text>{registration});
     EXPECT_EQ(u.open_form_names(), std::vector<text>{u"Main"});
 }
 
@@ -95,7 +138,7 @@ TEST(StartUp, UnsetComSpecStopsWithTheRunTimeErrorBeforeTheMenu) {
     u.os.environment = {u"Path=C:\\WINDOWS\\system32\\cmd.exe"};
     u.start();
     EXPECT_TRUE(u.os.commands.empty());
-    EXPECT_EQ(u.os.calls_of(u"run_hidden").at(0).substr(11, 4), u" /cC");
+    EXPECT_EQ(u.os.calls_of(u"check_program").at(0).substr(14, 4), u" /cC");
     EXPECT_EQ(u.screen.messages, std::vector<text>{u"实时错误 '53':\r\n\r\n文件未找到"});
     EXPECT_TRUE(u.ui.ended());
     EXPECT_TRUE(u.open_form_names().empty());

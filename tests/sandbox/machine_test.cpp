@@ -16,6 +16,8 @@ TEST(Machine, FirstUseMakesTheMachineWithItsDefaults) {
     for (const char* folder : {"WINDOWS/system32", "Program Files", "Documents and Settings/All Users/「开始」菜单/程序",
                                "Documents and Settings/setup/桌面"})
         EXPECT_TRUE(fs::is_directory(t.drive_c() / folder)) << folder;
+    EXPECT_FALSE(fs::exists(t.folder() / "registry.sqlite3")) << "made by the first program that opens it";
+    EXPECT_EQ(os.settings_read_all(u"ZELK_NumBrel", u"QuendoCSS"), std::nullopt);
     EXPECT_TRUE(fs::exists(t.folder() / "registry.sqlite3"));
     EXPECT_EQ(os.env_value(u"ComSpec"), u"C:\\WINDOWS\\system32\\cmd.exe");
     EXPECT_EQ(os.env_value(u"comspec"), u"C:\\WINDOWS\\system32\\cmd.exe");

@@ -46,14 +46,19 @@ protected:
     fs::path product() const { return machine() / "drive_c/Program Files/ZELK_NumBrel/Quendo"; }
     fs::path desktop() const { return machine() / "drive_c/Documents and Settings/setup/桌面"; }
 
-    // quendo-setup with `arguments` (shell words), started in the temporary folder.
-    outcome run(const std::string& arguments) const { return finish(start(arguments)); }
+    // quendo-setup with `arguments` (shell words), started in the temporary folder, with
+    // `environment` (NAME='value' words) added to its environment.
+    outcome run(const std::string& arguments, const std::string& environment = "",
+                const fs::path& program = dist / "quendo-setup") const {
+        return finish(start(arguments, environment, program));
+    }
 
-    FILE* start(const std::string& arguments) const {
+    FILE* start(const std::string& arguments, const std::string& environment = "",
+                const fs::path& program = dist / "quendo-setup") const {
         const std::string command = "cd '" + root.string() +
-                                    "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "
-                                    "QUENDO_MACHINE='" + machine().string() + "' '" +
-                                    (dist / "quendo-setup").string() + "' " + arguments +
+                                    "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
+                                    environment + " QUENDO_MACHINE='" + machine().string() + "' '" +
+                                    program.string() + "' " + arguments +
                                     " 2>'" + (root / "stderr").string() + "'";
         return ::popen(command.c_str(), "r");
     }
@@ -216,6 +221,44 @@ TEST_F(UnattendedProgram, ABadCommandLineExits1WithTheUsageAndTouchesNoMachine) 
     const outcome help = run("/?");
     EXPECT_EQ(help.exit_code, 0);
     EXPECT_EQ(help.out.rfind("Usage: quendo-setup", 0), 0u);
+}
+
+// A library path on which Qt cannot be loaded: its libraries are empty files there, which
+// the loader takes before the system's and fails on.
+TEST_F(UnattendedProgram, RunsWhereQtCannotBeLoaded) {
+    const fs::path no_qt = root / "no-qt";
+    fs::create_directory(no_qt);
+    for (const char* library : {"libQt6Core.so.6", "libQt6Gui.so.6", "libQt6Widgets.so.6"})
+        std::ofstream(no_qt / library).flush();
+    const std::string without_qt = "LD_LIBRARY_PATH='" + no_qt.string() + "'";
+
+    const outcome help = run("/?", without_qt);
+    EXPECT_EQ(help.exit_code, 0) << help.error;
+    EXPECT_EQ(help.out.rfind("Usage: quendo-setup", 0), 0u);
+    const outcome listed = run("/list", without_qt);
+    EXPECT_EQ(listed.exit_code, 0) << listed.error;
+    EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 9);
+    const outcome installed = run("/install QuendoCSB", without_qt);
+    EXPECT_EQ(installed.exit_code, 0) << installed.error;
+
+    // The windows need Qt: here they cannot start, whether asked for by name or by
+    // starting quendo-setup without arguments.
+    EXPECT_EQ(run("", without_qt, dist / "quendo-setup-qt").exit_code, 127);
+    const outcome windows = run("", without_qt);
+    EXPECT_EQ(windows.exit_code, 127);
+    EXPECT_NE(windows.error.find("libQt6"), std::string::npos) << windows.error;
+}
+
+TEST_F(UnattendedProgram, WithoutItsWindowsProgramBesideItSaysSoAndExits1) {
+    const fs::path alone = root / "alone" / "quendo-setup";
+    fs::create_directory(alone.parent_path());
+    fs::copy_file(dist / "quendo-setup", alone);
+    const outcome windows = run("", "", alone);
+    EXPECT_EQ(windows.exit_code, 1);
+    EXPECT_EQ(windows.error.rfind("quendo-setup: cannot start the windows: " +
+                                      (alone.parent_path() / "quendo-setup-qt").string(), 0), 0u)
+        << windows.error;
+    EXPECT_EQ(std::count(windows.error.begin(), windows.error.end(), '\n'), 1);
 }
 
 }  // namespace
