@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <memory>
 #include <stdexcept>
 #include <string_view>
@@ -70,8 +71,11 @@ path_state machine_services::examine_path(const text& path) {
     for (const auto& name : linux_path->lexically_relative(level)) {
         level /= name;
         struct stat st;
-        if (::lstat(level.c_str(), &st) != 0)
-            return errno == ENOENT || errno == ENOTDIR ? path_state::absent : path_state::unknown;
+        if (::lstat(level.c_str(), &st) != 0) {
+            // A name longer than any the file system holds is not there either.
+            const bool no_such_name = errno == ENAMETOOLONG && level.filename().native().size() > NAME_MAX;
+            return errno == ENOENT || errno == ENOTDIR || no_such_name ? path_state::absent : path_state::unknown;
+        }
         if (S_ISLNK(st.st_mode)) return path_state::linked;
     }
     return path_state::present;

@@ -95,6 +95,7 @@ TEST_F(Services, ExaminePathLooksAtEveryLevelWithoutFollowingLinks) {
         {u"C:\\Real\\Folder\\Last\\", path_state::linked},           // the last level a link
         {u"C:\\Link\\Missing\\", path_state::linked},
         {u"D:\\anything\\", path_state::absent},
+        {u"C:\\" + text(300, u'a') + u"\\x\\", path_state::absent},  // no name is that long
         {u"C:\\", path_state::present},
     };
     for (const auto& c : cases) EXPECT_EQ(os.examine_path(c.path), c.state) << to_utf8(c.path);
