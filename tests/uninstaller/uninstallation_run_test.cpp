@@ -276,6 +276,7 @@ TEST(OneEditionRemoval, AnEditionWithSeveralFoldersKeepsItsRecordUntilItsLastFol
     EXPECT_EQ(f.u.os.commands, std::vector<text>{rd(older)});
     EXPECT_EQ(f.u.screen.messages.back(),
               u"         QuendoCSS已经从 " + older + u" 卸载\r\n其他安装文件夹仍在卸载列表中");
+    EXPECT_EQ(f.u.shared.last_outcome, run_outcome::done);
     EXPECT_EQ(f.u.os.settings_read_all(u"ZELK_NumBrel", u"QuendoCSS"),
               (settings_pairs{{u"path", current}, {u"installed", u"2612130845"}}));
     EXPECT_TRUE(f.u.os.calls_of(u"DeleteFile").empty()) << "the edition's shortcuts serve the folder that stays";
@@ -301,6 +302,7 @@ TEST(OneEditionRemoval, AFolderThatCannotBeLookedAtIsNotGoneAndKeepsItsRecord) {
     f.go();
     EXPECT_TRUE(f.u.os.commands.empty()) << "what cannot be looked at cannot be checked for links";
     EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"         QuendoCSM卸载未完成：无法删除 " + folder});
+    EXPECT_EQ(f.u.shared.last_outcome, run_outcome::removal_incomplete);
     EXPECT_TRUE(f.has_record(u"QuendoCSM"));
     expect_fresh_list(f, {u"QuendoCSM", everything});
 }
@@ -318,6 +320,7 @@ TEST(OneEditionRemoval, AFolderWithALinkAtAnyLevelIsNeverNamed) {
         EXPECT_TRUE(f.u.os.path_exists(folder));
         EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"         QuendoEnM已经卸载\r\n未删除文件夹 " + folder +
                                                           u"：路径中有链接，不是本软件的安装文件夹"});
+        EXPECT_EQ(f.u.shared.last_outcome, run_outcome::folder_not_ours);
         EXPECT_FALSE(f.has_record(u"QuendoEnM"));
     }
 }
