@@ -12,6 +12,7 @@ namespace {
 // The desktop shortcuts an installation may have made, after the edition code.
 constexpr text_view desktop_shortcuts[] = {u"程序.lnk", u"试卷.lnk", u"报告.lnk"};
 constexpr text_view message_indent = u"         ";
+
 // The message of a removal that took away one of the edition's folders.
 text folder_removed_message(const text& code, const text& folder) {
     return text(message_indent) + code + u"已经从 " + folder + u" 卸载" + text(line_break) + u"其他安装文件夹仍在卸载列表中";

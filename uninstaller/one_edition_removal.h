@@ -13,12 +13,12 @@ namespace quendo {
 text edition_removed_message(const text& code);
 
 // Removes the edition `code` recorded in `folder`; the outcome and the message to show
-// (done also when the edition's other folders stay listed). The
-// folder is removed only when it is plainly one of ours: its text passes the rule and no
-// level of it is a link. Its pair of the record goes once the folder is known to be
-// gone, so that an edition that stays is listed and can be removed again; the whole
-// record, the shortcuts and the Start-menu link go with the edition's last folder. A
-// shortcut that cannot be deleted is named in the message; the removal goes on.
+// (done also when the edition's other folders stay listed). The folder is removed only
+// when it is plainly one of ours: its text passes the rule and no level of it is a link.
+// Its pair of the record goes once the folder is known to be gone, so that an edition
+// that stays is listed and can be removed again; the whole record, the shortcuts and the
+// Start-menu link go with the edition's last folder. A shortcut that cannot be deleted
+// is named in the message; the removal goes on.
 run_result remove_one_edition(forms& ui, services& os, const text& code, const text& folder);
 
 }  // namespace quendo
