@@ -27,10 +27,18 @@ text system_folder_from_environment(services& os) {
     });
 }
 
+text provisioning_folder(services& os) {
+    const text scanned = system_folder_from_environment(os);
+    const text real = os.system_folder();
+    if (right(scanned, 1) == u"\\" && same_ignoring_latin_case(left(scanned, len(scanned) - 1), real))
+        return scanned;
+    return real + u"\\";
+}
+
 start_form::start_form(forms& ui, services& os) : form(ui, start_design), os_(os) {}
 
 void start_form::on_load() {
-    const text target = system_folder_from_environment(os_) + u"comdlg32._ocx";
+    const text target = provisioning_folder(os_) + u"comdlg32._ocx";
     text copy;
     if (!os_.path_exists(target)) {
         const text source = os_.app_folder() + u"\\comdlg32\\comdlg32.ocx";

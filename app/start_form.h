@@ -14,6 +14,11 @@ namespace quendo {
 // and that "cmd.exe". Empty when none does.
 text system_folder_from_environment(services& os);
 
+// The folder the control is provisioned into, with its trailing backslash: the scanned
+// system folder when it is the system's own (names compared without case), else the
+// system's own. An entry that merely ends in "cmd.exe" names no folder to register from.
+text provisioning_folder(services& os);
+
 class start_form : public form {
 public:
     start_form(forms& ui, services& os);

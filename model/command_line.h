@@ -6,8 +6,15 @@
 
 namespace quendo {
 
-// The value of ComSpec followed by " /c"; a command follows it with no blank.
+// The interpreter that ComSpec names, between double quotes, followed by " /c"; a
+// command follows it with no blank. Quoted, the whole value is the program that starts,
+// blanks and all. An unset ComSpec leaves " /c" alone: the line names no program.
 text command_prefix(services& os);
+
+// A path that names one place whatever the working folder and drive: a drive letter, a
+// colon and a backslash ("C:\..."), or a network path ("\\server\share..."). Every
+// path the utility puts in a command or deletes must be one.
+bool is_absolute_path(text_view path);
 
 // DQ + path + DQ. A path holding a double quote names no real file and would change
 // what the command line says; the command interpreter expands %NAME% even between

@@ -37,6 +37,10 @@ struct common {
     checked_table<std::int16_t, 21> row_of_item;
     // The chosen list entry of the open form, -1 for none; each form sets -1 as it loads.
     long selected_item = 0;
+    // When set, the uninstall form lists only this edition's recorded folders: the
+    // unattended removal of one edition reaches every one of them, however many others
+    // there are. The windows never set it.
+    text listed_edition;
     text install_dir;     // ends in "\"
     text edition_folder;  // edition code + "\"
     // What the last installation or removal run ended with, for whoever drives the

@@ -1,5 +1,6 @@
 #include "model/recorded_folder_check.h"
 
+#include "model/command_line.h"
 #include "model/install_record.h"
 
 namespace quendo {
@@ -18,11 +19,6 @@ bool ends_with_ignoring_case(text_view s, text_view tail) {
 
 bool is_control(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
-bool starts_with_drive(text_view s) {
-    const char16_t letter = lower_latin(s.empty() ? u'\0' : s[0]);
-    return s.size() >= 3 && letter >= u'a' && letter <= u'z' && s[1] == u':' && s[2] == u'\\';
-}
-
 // Windows takes "/" as a level separator as well as "\".
 bool has_dot_level(text_view s) {
     std::size_t start = 0;
@@ -40,7 +36,8 @@ bool has_dot_level(text_view s) {
 
 bool is_removable_installation_folder(text_view folder, text_view code) {
     const text tail = u"\\" + text(product_folder) + text(code) + u"\\";
-    if (!starts_with_drive(folder) || folder.size() < 2 + tail.size() ||
+    // On a drive: the installation run never records a network folder.
+    if (!is_absolute_path(folder) || folder[1] != u':' || folder.size() < 2 + tail.size() ||
         !ends_with_ignoring_case(folder, tail))
         return false;
     for (const char16_t c : folder)

@@ -9,7 +9,7 @@
 
 namespace quendo {
 
-// Yes when `folder` is an absolute path (a letter, ":\") that ends, letters compared
+// Yes when `folder` is an absolute path on a drive ("X:\\") that ends, letters compared
 // without regard to case, in "\" + the product folder + code + "\", and holds no double
 // quote, no "%", no control character, none of < > | * ?, and no "." or ".." level.
 bool is_removable_installation_folder(text_view folder, text_view code);

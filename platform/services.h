@@ -82,6 +82,14 @@ struct folder_entry {
     std::uint64_t written = 0;
 };
 
+// What can be told of a path, looked at level by level from its drive down.
+enum class path_state {
+    absent,   // a level is not there
+    present,  // every level is there, and none of them is a link
+    linked,   // a level is a symbolic link, a junction or another reparse point
+    unknown,  // a level cannot be looked at (no right to search the folder above it, ...)
+};
+
 // The (key, value) pairs of one settings section, numbered from 0.
 using settings_pairs = std::vector<std::pair<text, text>>;
 
@@ -100,6 +108,10 @@ public:
     // A file or folder of that name; a trailing backslash names the folder; a relative
     // path is taken from the working folder.
     virtual bool path_exists(const text& path) = 0;
+    // What each level of an absolute path is, from the drive down, stopping at the first
+    // level that is missing, a link, or cannot be looked at. "Cannot tell" is never
+    // "absent": only a level that is known not to be there is.
+    virtual path_state examine_path(const text& path) = 0;
     // Makes one folder whose parent exists (trailing backslash allowed).
     virtual void make_folder(const text& path) = 0;
     // Deletes every file of one folder matching the last component (`*` = any run of
@@ -130,10 +142,15 @@ public:
     // Fails when the section (or the application) does not exist.
     virtual void settings_delete(const text& app, const text& section) = 0;
     virtual void settings_delete(const text& app) = 0;
+    // Removes one value of a section; fails when it does not exist.
+    virtual void settings_delete_key(const text& app, const text& section, const text& key) = 0;
 
     // Program folder and clock
     // The folder of the utility's own executable, without a trailing backslash.
     virtual text app_folder() = 0;
+    // The system's own system folder, without a trailing backslash (what Windows
+    // answers, not what the environment says).
+    virtual text system_folder() = 0;
     virtual text date_text() = 0;  // yyyy-mm-dd
     virtual text time_text() = 0;  // hh:mm:ss
 

@@ -5,10 +5,10 @@
 
 namespace quendo {
 
-void discover_installed_editions(services& os, common& shared, control_state& list) {
+std::vector<recorded_folder> recorded_folders(services& os) {
     const text app(settings_application);
     const auto codes = uninstall_walk();
-    long n = 0;
+    std::vector<recorded_folder> found;
     std::optional<settings_pairs> pairs = os.settings_read_all(app, codes[0]);
     // From here on a failing step is skipped: a record that cannot be read lists nothing.
     for (std::size_t i = 0; i < codes.size(); ++i) {
@@ -17,14 +17,22 @@ void discover_installed_editions(services& os, common& shared, control_state& li
             continue_on_error([&] { pairs = os.settings_read_all(app, codes[i]); });
         }
         if (!pairs) continue;
-        for (const auto& [key, value] : *pairs) {
-            if (n == listed_editions_limit) break;
-            if (!names_installed_folder(key, value)) continue;
-            shared.edition_rows(n, 0) = codes[i];
-            shared.edition_rows(n, 1) = value;
-            list.add_item(codes[i]);
-            ++n;
-        }
+        for (const auto& [key, value] : *pairs)
+            if (names_installed_folder(key, value)) found.push_back({codes[i], value});
+    }
+    return found;
+}
+
+void discover_installed_editions(services& os, common& shared, control_state& list,
+                                 const text& only_code) {
+    long n = 0;
+    for (const auto& [code, folder] : recorded_folders(os)) {
+        if (n == listed_editions_limit) break;
+        if (!only_code.empty() && code != only_code) continue;
+        shared.edition_rows(n, 0) = code;
+        shared.edition_rows(n, 1) = folder;
+        list.add_item(code);
+        ++n;
     }
     shared.edition_rows(n, 1) = text(remove_everything_marker);
     list.add_item(text(remove_everything_entry));

@@ -1,6 +1,8 @@
 // Discovery: which editions carry an installation record with a recorded folder.
 #pragma once
 
+#include <vector>
+
 #include "model/common.h"
 #include "platform/forms.h"
 #include "platform/services.h"
@@ -13,10 +15,21 @@ inline constexpr text_view remove_everything_entry = u"卸载所有Quendo软件�
 // Row 20, the last of edition_rows, is kept for the marker.
 inline constexpr long listed_editions_limit = decltype(common::edition_rows)::rows - 1;
 
-// For every code of the uninstall walk and every pair of its record whose key names an
-// installed folder: row n of edition_rows = (code, folder), the code appended to `list`.
-// Then the marker row and the remove-everything entry. At most listed_editions_limit
-// editions are listed; pairs past that are left out.
-void discover_installed_editions(services& os, common& shared, control_state& list);
+// One recorded folder: the edition and the folder one pair of its record names.
+struct recorded_folder {
+    text code;
+    text folder;
+};
+
+// Every recorded folder of every edition, in the uninstall walk and each record's own
+// order, however many. Only the first record's read fails out; a later record that
+// cannot be read gives none.
+std::vector<recorded_folder> recorded_folders(services& os);
+
+// For the first listed_editions_limit recorded folders (of `only_code` alone when it is
+// not empty): row n of edition_rows = (code, folder), the code appended to `list`. Then
+// the marker row and the remove-everything entry.
+void discover_installed_editions(services& os, common& shared, control_state& list,
+                                 const text& only_code = {});
 
 }  // namespace quendo

@@ -2,25 +2,38 @@
 
 #include <algorithm>
 
+#include "model/command_line.h"
 #include "model/editions.h"
 #include "model/install_record.h"
 #include "model/recorded_folder_check.h"
+#include "uninstaller/discovery.h"
 #include "uninstaller/removal_texts.h"
 
 namespace quendo {
 
 namespace {
 
-// The folders the run sets out to remove and the removal commands it started for them.
+// The folders the run sets out to remove, the removal commands it started for them, and
+// those it would not name in a command.
 class folder_removals {
 public:
     explicit folder_removals(services& os) : os_(os) {}
 
-    // The folder counts as one to see gone even when its command cannot be started.
-    void start(const text& folder) {
-        if (std::find(folders_.begin(), folders_.end(), folder) != folders_.end()) return;
-        folders_.push_back(folder);
+    // Starts the folder's removal with everything in it. The folder counts as one to
+    // see gone even when its command cannot be started. Whether it was started.
+    bool start(const text& folder) {
+        if (!take(folder)) return false;
         running_.push_back(os_.run_hidden(removal_command(os_, folder)));
+        return true;
+    }
+
+    // Removes the folder only when it is empty, and waits. `expected` folders that stay
+    // are listed; the others may hold what is not ours.
+    void remove_when_empty_continuing(forms& ui, const text& folder, bool expected) {
+        continue_on_error([&] {
+            const bool may_name = expected ? take(folder) : is_absolute_path(folder) && nameable(os_.examine_path(folder));
+            if (may_name) ui.wait_for(*os_.run_hidden(empty_folder_removal_command(os_, folder)));
+        });
     }
 
     void wait_for_running(forms& ui) {
@@ -33,20 +46,46 @@ public:
         running_.clear();
     }
 
-    // The folders that still exist; one that cannot be looked at is not proven gone.
+    // The folders that are not known to be gone.
     std::vector<text> remaining_continuing() {
         std::vector<text> remaining;
         for (const auto& folder : folders_) {
             bool gone = false;
-            continue_on_error([&] { gone = !os_.path_exists(folder); });
+            continue_on_error([&] { gone = os_.examine_path(folder) == path_state::absent; });
             if (!gone) remaining.push_back(folder);
         }
         return remaining;
     }
 
+    // The folders the run would not name in a command, each with why.
+    const std::vector<text>& refused() const { return refused_; }
+
 private:
+    // Whether the folder may be named in a command: an absolute path with no link at any
+    // level, never taken before. One that cannot be looked at is not removed, and stays
+    // listed until it is seen gone.
+    bool take(const text& folder) {
+        const auto same = [&](const text& f) { return same_ignoring_latin_case(f, folder); };
+        if (std::any_of(folders_.begin(), folders_.end(), same)) return false;
+        if (!is_absolute_path(folder)) {
+            refused_.push_back(folder + u"：路径不完整");
+            return false;
+        }
+        const path_state state = os_.examine_path(folder);
+        if (state == path_state::linked) {
+            refused_.push_back(folder + u"：路径中有链接");
+            return false;
+        }
+        folders_.push_back(folder);
+        return nameable(state);
+    }
+
+    // A folder that is there or not, but not one that cannot be looked at.
+    static bool nameable(path_state state) { return state == path_state::present || state == path_state::absent; }
+
     services& os_;
     std::vector<text> folders_;
+    std::vector<text> refused_;
     std::vector<std::unique_ptr<process>> running_;
 };
 
@@ -73,6 +112,7 @@ std::vector<text> remaining_sections_continuing(services& os) {
 // proven free of them.
 std::vector<text> remaining_shortcuts_continuing(services& os, const text& desktop) {
     std::vector<text> remaining{desktop + u"\\Quendo*.lnk"};
+    if (!is_absolute_path(desktop)) return remaining;
     continue_on_error([&] {
         const auto entries = os.folder_contents(desktop).value_or(std::vector<folder_entry>{});
         remaining.clear();
@@ -93,28 +133,33 @@ text listed(text_view heading, const std::vector<text>& items) {
 
 }  // namespace
 
-run_result remove_everything(forms& ui, services& os, common& shared, long listed_editions) {
+run_result remove_everything(forms& ui, services& os) {
     folder_removals removals(os);
-    // Editions recorded under another Program Files folder than the variable names go too.
-    for (long row = 0; row < listed_editions; ++row) {
-        const text& folder = shared.edition_rows(row, 1);
-        if (is_removable_installation_folder(folder, shared.edition_rows(row, 0))) removals.start(folder);
+    // Every recorded folder, listed or not, and the product folders that hold them:
+    // editions recorded under another Program Files folder than the variable names go too.
+    std::vector<text> product_folders;
+    for (const auto& [code, folder] : recorded_folders(os)) {
+        if (!is_removable_installation_folder(folder, code)) continue;
+        if (!removals.start(folder)) continue;
+        const text product = left(folder, len(folder) - len(code) - 1);
+        const auto same = [&](const text& p) { return same_ignoring_latin_case(p, product); };
+        if (std::none_of(product_folders.begin(), product_folders.end(), same)) product_folders.push_back(product);
     }
     // The product folder holds the usual edition folders: two removals never walk the
     // same tree at once.
     removals.wait_for_running(ui);
 
     const text program_files = os.env_value(u"ProgramFiles");
-    // The product's parent folder, spelt as this removal has always written it (names
-    // compare without case).
-    const text product_parent = program_files + u"\\ZELK_Numbrel\\";
-    removals.start(product_parent + u"Quendo\\");
+    // The product folder, spelt as this removal has always written it (names compare
+    // without case).
+    const text product = program_files + u"\\ZELK_Numbrel\\Quendo\\";
+    removals.start(product);
     const auto shell = os.create_shell_object();
     const text desktop = shell->desktop_folder();
 
     // From here on a failing step is skipped and the next one runs. No shortcut matching
     // is the usual case, and no error for the run.
-    continue_on_error([&] { os.delete_matching(desktop + u"\\Quendo*.lnk"); });
+    if (is_absolute_path(desktop)) continue_on_error([&] { os.delete_matching(desktop + u"\\Quendo*.lnk"); });
     continue_on_error([&] { removals.start(start_menu_group(os)); });
     continue_on_error([&] {
         if (const auto group = shell_start_menu_group(os, *shell)) removals.start(*group);
@@ -124,14 +169,21 @@ run_result remove_everything(forms& ui, services& os, common& shared, long liste
     continue_on_error([&] { removals.start(base + u"Common Files\\exreg\\"); });
     continue_on_error([&] { removals.start(base + u"Common Files\\tempex\\"); });
     removals.wait_for_running_continuing(ui);
-    // The product's parent goes too, but only when nothing else is left in it.
-    continue_on_error([&] {
-        ui.wait_for(*os.run_hidden(empty_folder_removal_command(os, product_parent)));
-    });
+    // The product folders the recorded folders lay in go when they are left empty; then
+    // the product's parents, only when nothing else is left in them.
+    std::vector<text> parents{left(product, len(product) - 7)};
+    for (const text& found : product_folders) {
+        if (same_ignoring_latin_case(found, product)) continue;
+        removals.remove_when_empty_continuing(ui, found, true);
+        const text parent = left(found, len(found) - 7);
+        if (!same_ignoring_latin_case(parent, parents.front())) parents.push_back(parent);
+    }
+    for (const text& parent : parents) removals.remove_when_empty_continuing(ui, parent, false);
 
     // What the run set out to remove, read back.
     text message;
     for (const text& part : {listed(u"     未能完全清除，以下文件夹仍然存在：", removals.remaining_continuing()),
+                             listed(u"     未能完全清除，以下文件夹未删除：", removals.refused()),
                              listed(u"     未能完全清除，以下设置仍然存在：", remaining_sections_continuing(os)),
                              listed(u"     未能完全清除，以下快捷方式仍然存在：",
                                     remaining_shortcuts_continuing(os, desktop))})

@@ -15,10 +15,12 @@ inline constexpr text_view everything_removed_message = u"     已清除原有Qu
 
 // Removes everything; the outcome and the message to show: done only when every folder,
 // edition record and desktop shortcut of the suite the run set out to remove is gone;
-// else what is left, one a line. An empty product parent folder goes too.
-// `listed_editions` is the number of edition rows the form lists. From the deletion of
-// the desktop shortcuts on, a failing step is skipped and the next one runs; the
-// caller's closing steps continue on error too.
-run_result remove_everything(forms& ui, services& os, common& shared, long listed_editions);
+// else what is left, one a line, and the folders it would not name in a command (not
+// an absolute path, a link at some level) with why. Every recorded folder goes, listed
+// or not, with the product folders above them when they are left empty; the product's
+// parent folders go only when empty. From the deletion of the desktop shortcuts on, a
+// failing step is skipped and the next one runs; the caller's closing steps continue on
+// error too.
+run_result remove_everything(forms& ui, services& os);
 
 }  // namespace quendo

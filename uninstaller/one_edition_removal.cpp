@@ -1,5 +1,6 @@
 #include "uninstaller/one_edition_removal.h"
 
+#include "model/command_line.h"
 #include "model/install_record.h"
 #include "model/recorded_folder_check.h"
 #include "uninstaller/removal_texts.h"
@@ -12,28 +13,56 @@ namespace {
 constexpr text_view desktop_shortcuts[] = {u"程序.lnk", u"试卷.lnk", u"报告.lnk"};
 constexpr text_view message_indent = u"         ";
 
-}  // namespace
+// The message of a removal that took away one of the edition's folders.
+text folder_removed_message(const text& code, const text& folder) {
+    return text(message_indent) + code + u"已经从 " + folder + u" 卸载" + text(line_break) + u"其他安装文件夹仍在卸载列表中";
+}
 
-text edition_removed_message(const text& code) { return text(message_indent) + code + u"已经卸载"; }
+// What became of the recorded folder.
+enum class folder_outcome { gone, stays, not_ours, linked };
 
-run_result remove_one_edition(forms& ui, services& os, const text& code, const text& folder) {
-    const bool ours = is_removable_installation_folder(folder, code);
-    bool folder_remains = false;
-    if (ours) {
-        const auto removal = os.run_hidden(removal_command(os, folder));
-        ui.wait_for(*removal);
-        // The interpreter's exit code proves nothing here; the folder itself does.
-        folder_remains = os.path_exists(folder);
+folder_outcome remove_folder(forms& ui, services& os, const text& code, const text& folder) {
+    if (!is_removable_installation_folder(folder, code)) return folder_outcome::not_ours;
+    switch (os.examine_path(folder)) {
+        case path_state::linked: return folder_outcome::linked;
+        // What cannot be looked at cannot be checked for links, nor seen gone.
+        case path_state::unknown: return folder_outcome::stays;
+        default: break;
     }
+    ui.wait_for(*os.run_hidden(removal_command(os, folder)));
+    // The interpreter's exit code proves nothing here; the folder itself does.
+    return os.examine_path(folder) == path_state::absent ? folder_outcome::gone : folder_outcome::stays;
+}
 
+// What the edition's record holds: whether there is one, the keys naming `folder`, and
+// whether any key names another folder.
+struct record_keys {
+    bool exists = false;
+    std::vector<text> of_folder;
+    bool others = false;
+};
+
+record_keys keys_naming(services& os, const text& code, const text& folder) {
+    const auto pairs = os.settings_read_all(text(settings_application), code);
+    record_keys keys{pairs.has_value()};
+    for (const auto& [key, value] : pairs.value_or(settings_pairs{})) {
+        if (!names_installed_folder(key, value)) continue;
+        if (value == folder) keys.of_folder.push_back(key);
+        else keys.others = true;
+    }
+    return keys;
+}
+
+// Forced, since a read-only shortcut must not keep the edition from ever being removed;
+// one that still cannot be deleted is named in the text given back. A path that is not
+// absolute names no place of ours and is passed over.
+text delete_shortcuts(services& os, const text& code) {
     const auto shell = os.create_shell_object();
     const text desktop = shell->desktop_folder();
     const auto files = os.create_file_system_object();
-    // Forced, since a read-only shortcut must not keep the edition from ever being
-    // removed; one that still cannot be deleted is named in the message.
     text shortcuts_left;
     const auto delete_when_present = [&](const text& path) {
-        if (!files->FileExists(path)) return;
+        if (!is_absolute_path(path) || !files->FileExists(path)) return;
         bool deleted = false;
         continue_on_error([&] {
             files->DeleteFile(path, true);
@@ -44,17 +73,36 @@ run_result remove_one_edition(forms& ui, services& os, const text& code, const t
     for (const text_view shortcut : desktop_shortcuts) delete_when_present(desktop + u"\\" + code + text(shortcut));
     delete_when_present(start_menu_group(os) + u"\\" + code + u".lnk");
     if (const auto group = shell_start_menu_group(os, *shell)) delete_when_present(*group + u"\\" + code + u".lnk");
+    return shortcuts_left;
+}
 
-    if (folder_remains)
-        return {run_outcome::removal_incomplete, text(message_indent) + code + u"卸载未完成：无法删除 " + folder + shortcuts_left};
+}  // namespace
+
+text edition_removed_message(const text& code) { return text(message_indent) + code + u"已经卸载"; }
+
+run_result remove_one_edition(forms& ui, services& os, const text& code, const text& folder) {
+    const folder_outcome outcome = remove_folder(ui, os, code, folder);
     // Another utility may have removed the edition while this run waited for the lock.
-    if (os.settings_read_all(text(settings_application), code)) os.settings_delete(text(settings_application), code);
-    text message = edition_removed_message(code);
-    if (!ours) message += text(line_break) + u"未删除文件夹 " + folder + u"：不是本软件的安装文件夹";
-    const run_outcome outcome = !shortcuts_left.empty() ? run_outcome::removal_incomplete
-                                : ours                  ? run_outcome::done
-                                                        : run_outcome::folder_not_ours;
-    return {outcome, message + shortcuts_left};
+    const record_keys keys = keys_naming(os, code, folder);
+    const text shortcuts_left = keys.others ? text() : delete_shortcuts(os, code);
+
+    if (outcome == folder_outcome::stays)
+        return {run_outcome::removal_incomplete, text(message_indent) + code + u"卸载未完成：无法删除 " + folder + shortcuts_left};
+    const text app(settings_application);
+    if (keys.others) {
+        for (const text& key : keys.of_folder) os.settings_delete_key(app, code, key);
+    } else if (keys.exists) {
+        os.settings_delete(app, code);
+    }
+    text message = keys.others ? folder_removed_message(code, folder) : edition_removed_message(code);
+    if (outcome == folder_outcome::not_ours)
+        message += text(line_break) + u"未删除文件夹 " + folder + u"：不是本软件的安装文件夹";
+    if (outcome == folder_outcome::linked)
+        message += text(line_break) + u"未删除文件夹 " + folder + u"：路径中有链接，不是本软件的安装文件夹";
+    const run_outcome result = !shortcuts_left.empty()            ? run_outcome::removal_incomplete
+                               : outcome == folder_outcome::gone ? run_outcome::done
+                                                                 : run_outcome::folder_not_ours;
+    return {result, message + shortcuts_left};
 }
 
 }  // namespace quendo

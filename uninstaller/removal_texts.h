@@ -9,12 +9,12 @@
 
 namespace quendo {
 
-// ComSpec + " /c rd " + DQ + folder + DQ + " /s /q": removes the folder with everything
+// The command prefix + " rd " + DQ + folder + DQ + " /s /q": removes the folder with everything
 // in it, without asking. The blanks before the switches matter: some interpreters
 // ignore switches glued to a closing quote, remove nothing and report success.
 text removal_command(services& os, const text& folder);
 
-// ComSpec + " /c rd " + DQ + folder + DQ: removes the folder only when it is empty.
+// The command prefix + " rd " + DQ + folder + DQ: removes the folder only when it is empty.
 text empty_folder_removal_command(services& os, const text& folder);
 
 // The all-users folder (ALLUSERSPROFILE, cut after its first "=" when it holds one) +

@@ -53,7 +53,7 @@ uninstall_form::uninstall_form(forms& ui, services& os, common& shared)
 void uninstall_form::on_load() {
     shared_.selected_item = -1;
     control(u"btn_go").enabled = false;
-    discover_installed_editions(os_, shared_, control(u"Combo1"));
+    discover_installed_editions(os_, shared_, control(u"Combo1"), shared_.listed_edition);
 }
 
 void uninstall_form::on_click(std::u16string_view name, int) {

@@ -41,7 +41,7 @@ run_outcome run_uninstallation(forms& ui, services& os, common& shared, form& un
         // that one left. The lock is free again while the message waits for the user.
         const auto lock = os.run_lock();
         ui.take(*lock);
-        result = everything ? remove_everything(ui, os, shared, marker_row)
+        result = everything ? remove_everything(ui, os)
                             : remove_one_edition(ui, os, shared.edition_rows(selected, 0),
                                                  shared.edition_rows(selected, 1));
     }

@@ -54,6 +54,7 @@ public:
     }
 
     services& os() { return os_; }
+    void list_only(const text& code) { shared_.listed_edition = code; }
 
 private:
     logged_services os_;
@@ -98,15 +99,17 @@ exit_status uninstall_unattended(services& machine, step_log& log, std::chrono::
                                  const text& code) {
     headless_utility utility(machine, log, lock_wait);
     if (!utility.start()) return exit_status::run_time_error;
+    // The form lists this edition's folders alone, so that other editions' never crowd
+    // them out of its list.
+    utility.list_only(code);
     const auto listed = utility.open(uninstall_button, u"uninstall");
     if (!listed) return exit_status::run_time_error;
-    const auto entries = std::count(listed->begin(), listed->end(), code);
-    if (entries == 0) {
+    if (std::count(listed->begin(), listed->end(), code) == 0) {
         log.write(u"edition " + code, u"not installed");
         return exit_status::not_there;
     }
-    // Each removal loads the form afresh; one that succeeds deletes the whole record.
-    for (long removal = 0; removal < entries; ++removal) {
+    // Each removal loads the form afresh without the folder it removed.
+    for (;;) {
         const int item = index_of(utility.list(u"uninstall"), [&](const text& i) { return i == code; });
         if (item < 0) break;
         const auto outcome = utility.run(u"uninstall", item);

@@ -20,7 +20,8 @@ namespace quendo {
 exit_status install_unattended(services& machine, step_log& log, std::chrono::seconds lock_wait,
                                const text& code);
 
-// The start-up step, then the one-edition removal of every listed entry of `code`.
+// The start-up step, then the one-edition removal of every recorded folder of `code`,
+// however many other folders are recorded.
 // not_there when the edition is not listed.
 exit_status uninstall_unattended(services& machine, step_log& log, std::chrono::seconds lock_wait,
                                  const text& code);

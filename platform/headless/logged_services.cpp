@@ -133,6 +133,11 @@ void logged_services::settings_delete(const text& app) {
     logged(log_, u"settings " + app, u"deleted", [&] { machine_.settings_delete(app); });
 }
 
+void logged_services::settings_delete_key(const text& app, const text& section, const text& key) {
+    logged(log_, u"record " + app + u"\\" + section + u" " + key, u"deleted",
+           [&] { machine_.settings_delete_key(app, section, key); });
+}
+
 std::unique_ptr<shell_object> logged_services::create_shell_object() {
     return std::make_unique<logged_shell>(machine_.create_shell_object(), log_);
 }

@@ -17,6 +17,7 @@ public:
     text env_entry(long n) override { return machine_.env_entry(n); }
     text env_value(const text& name) override { return machine_.env_value(name); }
     bool path_exists(const text& path) override { return machine_.path_exists(path); }
+    path_state examine_path(const text& path) override { return machine_.examine_path(path); }
     std::optional<std::vector<folder_entry>> folder_contents(const text& folder) override {
         return machine_.folder_contents(folder);
     }
@@ -34,7 +35,9 @@ public:
     }
     void settings_delete(const text& app, const text& section) override;
     void settings_delete(const text& app) override;
+    void settings_delete_key(const text& app, const text& section, const text& key) override;
     text app_folder() override { return machine_.app_folder(); }
+    text system_folder() override { return machine_.system_folder(); }
     text date_text() override { return machine_.date_text(); }
     text time_text() override { return machine_.time_text(); }
     std::unique_ptr<shell_object> create_shell_object() override;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <memory>
 #include <stdexcept>
 #include <string_view>
@@ -58,6 +59,27 @@ bool machine_services::path_exists(const text& path) {
     struct stat st;
     if (!linux_path || !stat_of(*linux_path, st)) return false;
     return !absolute->names_folder || S_ISDIR(st.st_mode);
+}
+
+path_state machine_services::examine_path(const text& path) {
+    const auto absolute = machine_.paths().absolute(path);
+    const auto linux_path = absolute ? machine_.paths().to_linux(*absolute) : std::nullopt;
+    // A drive the machine does not have holds nothing.
+    if (!linux_path) return path_state::absent;
+    // The drive's own folder is the machine's; each level below it is looked at itself.
+    fs::path level = absolute->drive == u'C' ? fs::weakly_canonical(fs::absolute(machine_.folder())) / "drive_c"
+                                             : fs::path("/");
+    for (const auto& name : linux_path->lexically_relative(level)) {
+        level /= name;
+        struct stat st;
+        if (::lstat(level.c_str(), &st) != 0) {
+            // A name longer than any the file system holds is not there either.
+            const bool no_such_name = errno == ENAMETOOLONG && level.filename().native().size() > NAME_MAX;
+            return errno == ENOENT || errno == ENOTDIR || no_such_name ? path_state::absent : path_state::unknown;
+        }
+        if (S_ISLNK(st.st_mode)) return path_state::linked;
+    }
+    return path_state::present;
 }
 
 void machine_services::make_folder(const text& path) {
@@ -178,6 +200,13 @@ void machine_services::settings_delete(const text& app, const text& section) {
 void machine_services::settings_delete(const text& app) {
     if (!store().delete_key(settings_key(app))) raise(error_number::invalid_argument);
 }
+
+void machine_services::settings_delete_key(const text& app, const text& section, const text& key) {
+    if (section.empty()) raise(error_number::invalid_argument);
+    if (!store().delete_value(settings_key(app, section), key)) raise(error_number::invalid_argument);
+}
+
+text machine_services::system_folder() { return u"C:\\WINDOWS\\system32"; }
 
 text machine_services::app_folder() {
     text folder = to_text(machine_.paths().to_windows(program_folder_));

@@ -97,6 +97,31 @@ bool windows_services::path_exists(const text& path) {
     return !names_folder || (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+path_state windows_services::examine_path(const text& path) {
+    // The levels below the root: after "X:\", or after "\\server\share\".
+    std::size_t start = 3;
+    if (path.starts_with(u"\\\\")) {
+        const auto share = path.find(u'\\', 2);
+        start = share == text::npos ? path.size() : path.find(u'\\', share + 1);
+        if (start == text::npos) start = path.size();
+    }
+    while (start < path.size()) {
+        std::size_t end = path.find_first_of(u"\\/", start);
+        if (end == text::npos) end = path.size();
+        if (end > start) {
+            const DWORD attributes = GetFileAttributesW(wide(path.substr(0, end)));
+            if (attributes == INVALID_FILE_ATTRIBUTES) {
+                const DWORD error = GetLastError();
+                return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? path_state::absent
+                                                                                      : path_state::unknown;
+            }
+            if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return path_state::linked;
+        }
+        start = end + 1;
+    }
+    return path_state::present;
+}
+
 void windows_services::make_folder(const text& path) {
     if (!CreateDirectoryW(wide(path), nullptr)) raise_last_error();
 }
@@ -240,6 +265,17 @@ void windows_services::delete_tree(const text& key) {
     if (status == ERROR_FILE_NOT_FOUND) raise(error_number::invalid_argument);
     if (status != ERROR_SUCCESS) raise_windows_error(static_cast<DWORD>(status));
 }
+
+void windows_services::settings_delete_key(const text& app, const text& section, const text& key) {
+    registry_key opened;
+    LSTATUS status = RegOpenKeyExW(HKEY_CURRENT_USER, wide(settings_key(app, section)), 0, KEY_SET_VALUE,
+                                   opened.put());
+    if (status == ERROR_SUCCESS) status = RegDeleteValueW(opened.get(), wide(key));
+    if (status == ERROR_FILE_NOT_FOUND) raise(error_number::invalid_argument);
+    if (status != ERROR_SUCCESS) raise_windows_error(static_cast<DWORD>(status));
+}
+
+text windows_services::system_folder() { return win32::system_folder(); }
 
 text windows_services::app_folder() {
     const text executable = filled_text([](wchar_t* b, DWORD size) {

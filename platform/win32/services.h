@@ -15,6 +15,7 @@ public:
     text env_entry(long n) override;
     text env_value(const text& name) override;
     bool path_exists(const text& path) override;
+    path_state examine_path(const text& path) override;
     void make_folder(const text& path) override;
     void delete_matching(const text& pattern) override;
     std::optional<std::vector<folder_entry>> folder_contents(const text& folder) override;
@@ -27,7 +28,9 @@ public:
                                                     const text& section) override;
     void settings_delete(const text& app, const text& section) override;
     void settings_delete(const text& app) override;
+    void settings_delete_key(const text& app, const text& section, const text& key) override;
     text app_folder() override;
+    text system_folder() override;
     text date_text() override;
     text time_text() override;
     std::unique_ptr<shell_object> create_shell_object() override;

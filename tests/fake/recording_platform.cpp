@@ -227,8 +227,22 @@ text recording_platform::env_value(const text& name) {
 
 bool recording_platform::path_exists(const text& path) {
     record(u"path_exists", path);
+    if (has(unsearchable_folders, parent_of(without_trailing_backslash(path)))) return false;
     // A trailing backslash names the folder.
     return has(folders, path) || (!path.ends_with(u'\\') && has(files, path));
+}
+
+path_state recording_platform::examine_path(const text& path) {
+    record(u"examine_path", path);
+    const text wanted = without_trailing_backslash(path);
+    for (auto end = wanted.find(u'\\'); end != text::npos && end < wanted.size();
+         end = wanted.find(u'\\', end + 1)) {
+        const text level = wanted.substr(0, wanted.find(u'\\', end + 1));
+        if (has(unsearchable_folders, parent_of(level))) return path_state::unknown;
+        if (has(links, level)) return path_state::linked;
+    }
+    // Tests set up a folder without its parents at times: the path itself answers.
+    return has(folders, wanted) || has(files, wanted) ? path_state::present : path_state::absent;
 }
 
 void recording_platform::make_folder(const text& path) {
@@ -339,6 +353,21 @@ void recording_platform::settings_delete(const text& app) {
     const auto erased =
         std::erase_if(settings, [&](const setting& s) { return same_name(s.app, app); });
     if (erased == 0) raise(error_number::invalid_argument);
+}
+
+void recording_platform::settings_delete_key(const text& app, const text& section, const text& key) {
+    record(u"settings_delete_key", app + u"\\" + section + u"\\" + key);
+    refuse_empty(app);
+    refuse_empty(section);
+    const auto erased = std::erase_if(settings, [&](const setting& s) {
+        return same_name(s.app, app) && same_name(s.section, section) && same_name(s.key, key);
+    });
+    if (erased == 0) raise(error_number::invalid_argument);
+}
+
+text recording_platform::system_folder() {
+    record(u"system_folder", {});
+    return system_folder_path;
 }
 
 text recording_platform::app_folder() {

@@ -35,6 +35,11 @@ public:
     std::set<text> read_only_files;
     std::map<text, std::uint64_t> file_sizes;  // by path as in `files`; 0 when not given
     std::map<text, std::uint64_t> file_times;  // time last written, likewise
+    // Folders or files (also in `folders` or `files`) that are symbolic links or junctions.
+    std::set<text> links;
+    // Folders whose entries cannot be looked at: no right to search them.
+    std::set<text> unsearchable_folders;
+    text system_folder_path = u"C:\\WINDOWS\\system32";
     std::deque<int> exit_codes;  // exit code of each started command in turn, then 0
     // Runs when a command is started (before run_hidden returns), e.g. to play its effect.
     std::function<void(const text& command)> on_run;
@@ -68,6 +73,7 @@ public:
     text env_entry(long n) override;
     text env_value(const text& name) override;
     bool path_exists(const text& path) override;
+    path_state examine_path(const text& path) override;
     void make_folder(const text& path) override;
     void delete_matching(const text& pattern) override;
     std::optional<std::vector<folder_entry>> folder_contents(const text& folder) override;
@@ -80,7 +86,9 @@ public:
                                                     const text& section) override;
     void settings_delete(const text& app, const text& section) override;
     void settings_delete(const text& app) override;
+    void settings_delete_key(const text& app, const text& section, const text& key) override;
     text app_folder() override;
+    text system_folder() override;
     text date_text() override;
     text time_text() override;
     std::unique_ptr<shell_object> create_shell_object() override;

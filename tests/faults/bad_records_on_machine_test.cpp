@@ -26,13 +26,13 @@ struct bad_record {
     bool edition_folder_links_to_data = false;
 };
 
-text left_alone(const text& folder) {
-    return u"         QuendoCSM已经卸载\r\n未删除文件夹 " + folder + u"：不是本软件的安装文件夹";
+text left_alone(const text& folder, const text& why = u"不是本软件的安装文件夹") {
+    return u"         QuendoCSM已经卸载\r\n未删除文件夹 " + folder + u"：" + why;
 }
 
 // The removal commands of the machine's log.
 std::vector<text> removal_commands(const std::string& log) {
-    const std::string rd = "C:\\WINDOWS\\system32\\cmd.exe /c rd ";
+    const std::string rd = "\"C:\\WINDOWS\\system32\\cmd.exe\" /c rd ";
     std::vector<text> commands;
     std::istringstream lines(log);
     for (std::string line; std::getline(lines, line);)
@@ -50,8 +50,8 @@ const bad_record bad_records[] = {
     {"relative", u"..\\machine\\drive_c\\Data\\", left_alone(u"..\\machine\\drive_c\\Data\\")},
     {"1,000 characters", u"C:\\" + text(1000 - 3 - edition_tail.size(), u'a') + edition_tail,
      u"         QuendoCSM已经卸载"},
-    {"the edition folder is a link to another folder",
-     u"C:\\Program Files" + edition_tail, u"         QuendoCSM已经卸载", true},
+    {"the edition folder is a link to another folder", u"C:\\Program Files" + edition_tail,
+     left_alone(u"C:\\Program Files" + edition_tail, u"路径中有链接，不是本软件的安装文件夹"), true},
 };
 
 TEST(BadRecordsOnAMachine, OnlyTheProductIsRemoved) {

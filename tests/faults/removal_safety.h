@@ -46,11 +46,11 @@ inline std::optional<text> resolved_folder(text_view folder) {
 }
 
 // The quoted folder of `command` when it is exactly
-// "C:\WINDOWS\system32\cmd.exe /c rd " + DQ + folder + DQ + " /s /q" with a folder that
+// DQ + "C:\WINDOWS\system32\cmd.exe" + DQ + " /c rd " + DQ + folder + DQ + " /s /q" with a folder that
 // the interpreter takes as written: no quote, no "%" (cmd expands variables even between
 // quotes), no control character.
 inline std::optional<text> removed_folder(text_view command) {
-    constexpr text_view head = u"C:\\WINDOWS\\system32\\cmd.exe /c rd \"";
+    constexpr text_view head = u"\"C:\\WINDOWS\\system32\\cmd.exe\" /c rd \"";
     constexpr text_view tail = u"\" /s /q";
     if (!command.starts_with(head) || !command.ends_with(tail) || command.size() < head.size() + tail.size())
         return std::nullopt;
@@ -69,16 +69,29 @@ inline const std::set<text> fixed_folders = {
     u"C:\\Program Files\\Common Files\\tempex\\",
 };
 
-// The everything removal's last command: the product's parent, only when it is empty.
-inline const text empty_parent_removal = u"C:\\WINDOWS\\system32\\cmd.exe /c rd \"C:\\Program Files\\ZELK_Numbrel\\\"";
+// The removal of a folder only when it is empty: "rd" without "/s".
+inline std::optional<text> emptied_folder(text_view command) {
+    constexpr text_view head = u"\"C:\\WINDOWS\\system32\\cmd.exe\" /c rd \"";
+    if (!command.starts_with(head) || !command.ends_with(u"\"") || command.size() < head.size() + 1) return std::nullopt;
+    const text_view folder = command.substr(head.size(), command.size() - head.size() - 1);
+    if (folder.find_first_of(u"\"%") != text_view::npos) return std::nullopt;
+    return text(folder);
+}
 
 // Yes when every command removes an edition's own folder "\ZELK_NumBrel\Quendo\<code>\"
 // for one of `codes` on some drive, or one of `fixed_folders` exactly as given, or is
-// the removal of the empty product parent.
+// the removal of an empty product folder or product parent ("\ZELK_NumBrel\Quendo\",
+// "\ZELK_NumBrel\" on some drive).
 inline bool names_only_product_folders(const std::vector<text>& commands, const std::vector<text>& codes,
                                        const std::set<text>& fixed_folders = {}) {
     for (const auto& command : commands) {
-        if (command == empty_parent_removal) continue;
+        if (const auto emptied = emptied_folder(command)) {
+            const auto resolved = resolved_folder(*emptied);
+            if (!resolved || !(lowered(*resolved).ends_with(u"\\zelk_numbrel\\quendo\\") ||
+                               lowered(*resolved).ends_with(u"\\zelk_numbrel\\")))
+                return false;
+            continue;
+        }
         const auto folder = removed_folder(command);
         if (!folder) return false;
         if (fixed_folders.contains(*folder)) continue;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/start_form.h"
+#include "platform/program_to_start.h"
 #include "tests/fake/utility_under_test.h"
 
 namespace quendo {
@@ -52,7 +53,7 @@ TEST(SystemFolderScan, StopsReadingOnceFound) {
 }
 
 const text control_copy =
-    u"C:\\WINDOWS\\system32\\cmd.exe /cCopy /y \"Z:\\dist\\comdlg32\\comdlg32.ocx\" "
+    u"\"C:\\WINDOWS\\system32\\cmd.exe\" /cCopy /y \"Z:\\dist\\comdlg32\\comdlg32.ocx\" "
     u"\"c:\\windows\\system32\\comdlg32._ocx\"";
 const text registration = u"regsvr32 c:\\windows\\system32\\comdlg32._ocx /s";
 
@@ -123,14 +124,41 @@ TEST(StartUp, FailedCopyIsNotReportedAndTheMenuStillComes) {
     EXPECT_TRUE(u.screen.messages.empty());
 }
 
-TEST(StartUp, NoSystemFolderTakesTheBareNameFromTheWorkingFolder) {
+TEST(StartUp, TheControlGoesToTheSystemsOwnFolderWhateverTheScanFinds) {
+    struct folder_case {
+        const char* what;
+        std::vector<text> environment;
+        text target;
+    };
+    const text comspec = u"ComSpec=C:\\WINDOWS\\system32\\cmd.exe";
+    const folder_case cases[] = {
+        {"the scan finds the system folder: its text is kept", {comspec}, u"c:\\windows\\system32\\comdlg32._ocx"},
+        {"an entry before ComSpec names a folder the user writes",
+         {u"AAA=C:\\Documents and Settings\\setup\\cmd.exe", comspec}, u"C:\\WINDOWS\\system32\\comdlg32._ocx"},
+        {"no entry ends in cmd.exe: no bare name from the working folder",
+         {u"ComSpec=C:\\WINDOWS\\system32\\command.com"}, u"C:\\WINDOWS\\system32\\comdlg32._ocx"},
+        {"a folder that only begins like the system folder",
+         {u"X=C:\\WINDOWS\\system32xcmd.exe", comspec}, u"C:\\WINDOWS\\system32\\comdlg32._ocx"},
+    };
+    for (const auto& c : cases) {
+        utility_under_test u;
+        u.os.environment = c.environment;
+        u.start();
+        ASSERT_EQ(u.os.commands.size(), 2u) << c.what;
+        EXPECT_TRUE(u.os.commands[0].ends_with(u" \"" + c.target + u"\"")) << c.what;
+        EXPECT_EQ(u.os.commands[1], u"regsvr32 " + c.target + u" /s") << c.what;
+    }
+}
+
+TEST(StartUp, TheInterpreterComSpecNamesStartsAsAWholeNeverAPrefix) {
     utility_under_test u;
-    u.os.environment = {u"ComSpec=C:\\WINDOWS\\system32\\command.com"};
+    const text interpreter = u"C:\\Program Files\\cmd dir\\cmd.exe";
+    std::erase_if(u.os.environment, [](const text& e) { return e.starts_with(u"ComSpec="); });
+    u.os.environment.push_back(u"ComSpec=" + interpreter);
     u.start();
-    EXPECT_EQ(u.os.commands, (std::vector<text>{
-        u"C:\\WINDOWS\\system32\\command.com /cCopy /y \"Z:\\dist\\comdlg32\\comdlg32.ocx\" "
-        u"\"comdlg32._ocx\"",
-        u"regsvr32 comdlg32._ocx /s"}));
+    ASSERT_EQ(u.os.commands.size(), 2u);
+    EXPECT_TRUE(u.os.commands[0].starts_with(DQ + interpreter + DQ + u" /cCopy /y ")) << to_utf8(u.os.commands[0]);
+    EXPECT_EQ(program_to_start(u.os.commands[0], u.os.system_folder_path), interpreter);
 }
 
 TEST(StartUp, UnsetComSpecStopsWithTheRunTimeErrorBeforeTheMenu) {

@@ -36,7 +36,7 @@ TEST(InstallationRun, InstallsTheChosenEditionAndReportsCompletion) {
     f.go();
 
     EXPECT_EQ(f.u.os.commands,
-              std::vector<text>{u"C:\\WINDOWS\\system32\\cmd.exe /cxcopy /e /y \"Z:\\dist\\QuendoCSS\" "
+              std::vector<text>{u"\"C:\\WINDOWS\\system32\\cmd.exe\" /cxcopy /e /y \"Z:\\dist\\QuendoCSS\" "
                                 u"\"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\\""});
     EXPECT_EQ(f.u.shared.install_dir, css_dir);
     EXPECT_EQ(f.u.shared.edition_folder, u"QuendoCSS\\");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/command_line.h"
 #include "model/recorded_folder_check.h"
 
 namespace quendo {
@@ -10,6 +11,26 @@ struct folder_case {
     text folder;
     bool removable;
 };
+
+TEST(AbsolutePath, IsADriveAndABackslashOrANetworkShare) {
+    const folder_case cases[] = {
+        {"a drive", u"C:\\Program Files\\", true},
+        {"a drive's root", u"d:\\", true},
+        {"a network share", u"\\\\server\\share\\ZELK_NumBrel\\", true},
+        {"a network share's root", u"\\\\server\\share", true},
+        {"empty", u"", false},
+        {"rooted on the working drive", u"\\ZELK_Numbrel\\Quendo\\", false},
+        {"relative", u"ZELK_Numbrel\\Quendo\\", false},
+        {"drive-relative", u"C:ZELK_Numbrel\\", false},
+        {"a drive alone", u"C:", false},
+        {"no letter", u"1:\\x", false},
+        {"a server without a share", u"\\\\server\\", false},
+        {"no server", u"\\\\\\share\\", false},
+        {"a device name", u"\\\\.\\C:\\x", false},
+        {"a long name prefix", u"\\\\?\\C:\\x", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(is_absolute_path(c.folder), c.removable) << c.what;
+}
 
 TEST(RecordedFolderCheck, TakesOnlyAnAbsoluteFolderOfTheEditionUnderTheProductPath) {
     const folder_case cases[] = {

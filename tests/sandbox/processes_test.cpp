@@ -178,6 +178,18 @@ TEST_F(Processes, TheMachinesCmdIsTheEmulator) {
     EXPECT_EQ(os.run_hidden(os.env_value(u"ComSpec") + u" /cdir")->wait(), 1);
 }
 
+TEST_F(Processes, AQuotedProgramWithBlanksRunsAsAWholeNeverAPrefix) {
+    fs::create_directories(t.drive_c() / "Program Files" / "cmd dir");
+    fs::create_symlink(temporary_machine::emulator(), t.drive_c() / "Program Files" / "cmd dir" / "cmd.exe");
+    program(t.drive_c() / "Program.exe", "touch '" + (t.root() / "planted ran").string() + "'");
+    fs::create_directories(t.drive_c() / "gone");
+    const text line = u"\"C:\\Program Files\\cmd dir\\cmd.exe\" /c rd \"C:\\gone\" /s /q";
+    EXPECT_EQ(os.run_hidden(line)->wait(), 0);
+    EXPECT_FALSE(fs::exists(t.drive_c() / "gone"));
+    EXPECT_FALSE(fs::exists(t.root() / "planted ran"));
+    EXPECT_NE(log().find("  exit 0        " + to_utf8(line) + "\n"), std::string::npos) << log();
+}
+
 TEST_F(Processes, ControlCharactersStayOnTheirLogLine) {
     log_command(t.folder() / "commands.log", u"a\nb\tc", "started");
     EXPECT_NE(log().find("  started       a\\x0Ab\\x09c\n"), std::string::npos) << log();

@@ -78,6 +78,64 @@ TEST_F(Services, PathExistsAnswersForFilesAndFoldersInAnyCase) {
     for (const auto& c : cases) EXPECT_EQ(os.path_exists(c.path), c.exists) << to_utf8(c.path);
 }
 
+TEST_F(Services, ExaminePathLooksAtEveryLevelWithoutFollowingLinks) {
+    write(t.drive_c() / "Real" / "Folder" / "file.txt");
+    fs::create_directory_symlink(t.drive_c() / "Real", t.drive_c() / "Link");
+    fs::create_directories(t.root() / "outside");
+    fs::create_directory_symlink(t.root() / "outside", t.drive_c() / "Real" / "Folder" / "Last");
+    struct examine_case {
+        text path;
+        path_state state;
+    };
+    const examine_case cases[] = {
+        {u"C:\\Real\\Folder\\", path_state::present},
+        {u"c:\\REAL\\folder\\FILE.TXT", path_state::present},
+        {u"C:\\Real\\Missing\\Deeper\\", path_state::absent},
+        {u"C:\\Real\\Folder\\file.txt\\below", path_state::absent},  // a file has no levels below
+        {u"C:\\Link\\Folder\\", path_state::linked},                 // a link above
+        {u"C:\\Real\\Folder\\Last\\", path_state::linked},           // the last level a link
+        {u"C:\\Link\\Missing\\", path_state::linked},
+        {u"D:\\anything\\", path_state::absent},
+        {u"C:\\" + text(300, u'a') + u"\\x\\", path_state::absent},  // no name is that long
+        {u"C:\\", path_state::present},
+    };
+    for (const auto& c : cases) EXPECT_EQ(os.examine_path(c.path), c.state) << to_utf8(c.path);
+}
+
+TEST_F(Services, ExaminePathCannotTellBelowAFolderItMayNotSearch) {
+    write(t.drive_c() / "Locked" / "Inside" / "file.txt");
+    fs::permissions(t.root(), fs::perms::all);  // the machine is reachable by anyone
+    fs::permissions(t.drive_c() / "Locked", fs::perms::owner_all);
+    // As another user than the folder's owner, who may not search it.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+        if (::access((t.drive_c() / "Locked" / "Inside").c_str(), F_OK) == 0) ::_exit(4);
+        const bool told = os.examine_path(u"C:\\Locked\\Inside\\") == path_state::unknown &&
+                          os.examine_path(u"C:\\Locked\\") == path_state::present &&
+                          !os.path_exists(u"C:\\Locked\\Inside\\");
+        ::_exit(told ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3) GTEST_SKIP() << "cannot become another user here";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit " << WEXITSTATUS(status);
+}
+
+TEST_F(Services, SystemFolderIsTheMachinesOwn) {
+    std::ofstream(t.folder() / "environment") << "SystemRoot=D:\\Elsewhere\nwindir=D:\\Elsewhere\n";
+    EXPECT_EQ(t.services().system_folder(), u"C:\\WINDOWS\\system32");
+}
+
+TEST_F(Services, DeletingOneSettingKeepsTheOthers) {
+    os.settings_save(u"ZELK_NumBrel", u"QuendoCSS", u"path", u"C:\\a\\");
+    os.settings_save(u"ZELK_NumBrel", u"QuendoCSS", u"oldpath", u"D:\\b\\");
+    os.settings_delete_key(u"ZELK_NumBrel", u"QuendoCSS", u"OLDPATH");
+    EXPECT_EQ(os.settings_read_all(u"ZELK_NumBrel", u"QuendoCSS"), (settings_pairs{{u"path", u"C:\\a\\"}}));
+    EXPECT_EQ(error_of([&] { os.settings_delete_key(u"ZELK_NumBrel", u"QuendoCSS", u"oldpath"); }), 5);
+    EXPECT_EQ(error_of([&] { os.settings_delete_key(u"ZELK_NumBrel", u"QuendoCTS", u"path"); }), 5);
+}
+
 TEST_F(Services, MakeFolderMakesOneLevelAndKeepsTheCaseGiven) {
     os.make_folder(u"c:\\program files\\ZELK_NumBrel\\");
     EXPECT_TRUE(fs::is_directory(t.drive_c() / "Program Files/ZELK_NumBrel"));

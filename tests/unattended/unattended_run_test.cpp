@@ -38,7 +38,7 @@ struct UnattendedRun : ::testing::Test {
 };
 
 const text product = u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\";
-const text copy_of_CSS = u"command C:\\WINDOWS\\system32\\cmd.exe /cxcopy /e /y \"Z:\\dist\\QuendoCSS\" \"" +
+const text copy_of_CSS = u"command \"C:\\WINDOWS\\system32\\cmd.exe\" /cxcopy /e /y \"Z:\\dist\\QuendoCSS\" \"" +
                          product + u"QuendoCSS\\\"";
 
 TEST_F(UnattendedRun, InstallLogsEveryStepAndExits0) {
@@ -150,6 +150,31 @@ TEST_F(UnattendedRun, UninstallRemovesTheEditionAndExits0) {
     EXPECT_FALSE(os.settings_read_all(u"ZELK_NumBrel", u"QuendoCTM"));
     EXPECT_TRUE(logged({u"record ZELK_NumBrel\\QuendoCTM", u"deleted"}));
     EXPECT_TRUE(logged({u"message", u"         QuendoCTM已经卸载"}));
+}
+
+TEST_F(UnattendedRun, UninstallRemovesEveryFolderOfTheEditionHoweverManyOthersFillTheList) {
+    // Twenty folders of an edition the uninstall walk reads first fill the form's list.
+    for (int n = 0; n < 20; ++n)
+        os.settings_save(u"ZELK_NumBrel", u"QuendoCSB", u"path" + decimal(n),
+                         u"D:\\P" + decimal(n) + u"\\ZELK_NumBrel\\Quendo\\QuendoCSB\\");
+    const text older = u"D:\\Old\\ZELK_NumBrel\\Quendo\\QuendoEnS\\";
+    record(u"QuendoEnS", product + u"QuendoEnS\\");
+    os.settings_save(u"ZELK_NumBrel", u"QuendoEnS", u"oldpath", older);
+    os.folders.insert(product + u"QuendoEnS");
+    os.folders.insert(u"D:\\Old");
+    os.folders.insert(u"D:\\Old\\ZELK_NumBrel");
+    os.folders.insert(u"D:\\Old\\ZELK_NumBrel\\Quendo");
+    os.folders.insert(left(older, len(older) - 1));
+    os.on_wait = [&](const text& command) {
+        for (const text& folder : {product + u"QuendoEnS", left(older, len(older) - 1)})
+            if (command.find(u" rd \"" + folder) != text::npos) os.folders.erase(folder);
+    };
+    EXPECT_EQ(run({u"/uninstall", u"QuendoEnS", u"/log", u"run.log"}), 0);
+    EXPECT_FALSE(os.path_exists(product + u"QuendoEnS"));
+    EXPECT_FALSE(os.path_exists(older));
+    EXPECT_FALSE(os.settings_read_all(u"ZELK_NumBrel", u"QuendoEnS"));
+    EXPECT_EQ(os.settings_read_all(u"ZELK_NumBrel", u"QuendoCSB").value_or(settings_pairs{}).size(), 20u);
+    EXPECT_TRUE(logged({u"message", u"         QuendoEnS已经卸载"}));
 }
 
 TEST_F(UnattendedRun, UninstallOfAnEditionNotInstalledExits2) {

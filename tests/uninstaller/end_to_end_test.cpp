@@ -83,5 +83,26 @@ TEST(EndToEnd, ARecordedFolderOutsideTheProductIsLeftAlone) {
     EXPECT_EQ(commands.find("Data"), std::string::npos) << commands;
 }
 
+TEST(EndToEnd, AnEditionFolderWithALinkAtAnyLevelNeverHasItsTargetTouched) {
+    for (const std::string level : {"edition", "product"}) {
+        sandbox_utility u{"QuendoCTS"};
+        u.install(u"QuendoCTS");
+        // The folder, or the product folder above it, turned into a link to the user's files.
+        const fs::path linked = level == "edition" ? u.product() / "QuendoCTS" : u.product();
+        const fs::path target = u.t.root() / "user files";
+        fs::rename(linked, target);
+        fs::create_directory_symlink(target, linked);
+        u.open_uninstall();
+        u.remove(0);
+        EXPECT_EQ(u.screen.messages.back(), u"         QuendoCTS已经卸载\r\n未删除文件夹 "
+                                            u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCTS\\"
+                                            u"：路径中有链接，不是本软件的安装文件夹")
+            << level;
+        EXPECT_TRUE(fs::is_symlink(linked)) << level;
+        EXPECT_FALSE(fs::is_empty(target)) << level;
+        EXPECT_EQ(u.commands_log().find(" rd "), std::string::npos) << level;
+    }
+}
+
 }  // namespace
 }  // namespace quendo

@@ -13,7 +13,7 @@ inline const text start_menu = u"C:\\Documents and Settings\\All Users\\「开�
 
 // The quoted folder of an rd command line.
 inline text folder_of_removal(const text& command) {
-    const auto open = command.find(u'"');
+    const auto open = command.find(u" rd \"") + 4;
     return command.substr(open + 1, command.find(u'"', open + 1) - open - 1);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/editions.h"
 #include "tests/uninstaller/uninstall_fixture.h"
 
 namespace quendo {
@@ -7,18 +8,25 @@ namespace {
 
 using testing::product_folder;
 using testing::start_menu;
+using testing::erase_tree;
 using testing::uninstall_fixture;
 
 const text everything = u"卸载所有Quendo软件并清除其系统设置";
 const text cleared = u"     已清除原有Quendo系统设置";
 const text not_cleared = u"     未能完全清除，以下文件夹仍然存在：";
 
-text rd(const text& folder) { return u"C:\\WINDOWS\\system32\\cmd.exe /c rd \"" + folder + u"\" /s /q"; }
-const text rd_empty_parent = u"C:\\WINDOWS\\system32\\cmd.exe /c rd \"C:\\Program Files\\ZELK_Numbrel\\\"";
+text rd(const text& folder) { return u"\"C:\\WINDOWS\\system32\\cmd.exe\" /c rd \"" + folder + u"\" /s /q"; }
+text rd_empty(const text& folder) { return u"\"C:\\WINDOWS\\system32\\cmd.exe\" /c rd \"" + folder + u"\""; }
+const text rd_empty_parent = rd_empty(u"C:\\Program Files\\ZELK_Numbrel\\");
 
 long position_of(const std::vector<text>& calls, const text& call) {
     const auto it = std::find(calls.begin(), calls.end(), call);
     return it == calls.end() ? -1 : static_cast<long>(it - calls.begin());
+}
+
+long last_position_of(const std::vector<text>& calls, const text& call) {
+    const auto it = std::find(calls.rbegin(), calls.rend(), call);
+    return it == calls.rend() ? -1 : static_cast<long>(calls.rend() - it - 1);
 }
 
 void expect_fresh_list(uninstall_fixture& f, const std::vector<text>& listed) {
@@ -113,7 +121,7 @@ TEST(OneEditionRemoval, RemovesABTierEditionPassingOverItsMissingShortcuts) {
 
     EXPECT_EQ(f.u.os.commands, std::vector<text>{rd(folder)});
     const auto& calls = f.u.os.calls;
-    EXPECT_LT(position_of(calls, u"wait " + rd(folder)), position_of(calls, u"path_exists " + folder));
+    EXPECT_LT(position_of(calls, u"wait " + rd(folder)), last_position_of(calls, u"examine_path " + folder));
     EXPECT_FALSE(f.u.os.path_exists(folder));
     const text desktop = f.u.os.desktop + u"\\";
     EXPECT_EQ(f.u.os.calls_of(u"FileExists"),
@@ -251,6 +259,85 @@ TEST(OneEditionRemoval, AFolderThatIsNotOursIsNeverNamedButTheRestGoes) {
     }
 }
 
+TEST(OneEditionRemoval, AnEditionWithSeveralFoldersKeepsItsRecordUntilItsLastFolderGoes) {
+    uninstall_fixture f;
+    const text current = f.install(u"QuendoCSS");
+    // A folder an older version recorded under a key of its own.
+    const text older = u"D:\\Old\\ZELK_NumBrel\\Quendo\\QuendoCSS\\";
+    for (const text folder : {u"D:\\Old", u"D:\\Old\\ZELK_NumBrel", u"D:\\Old\\ZELK_NumBrel\\Quendo",
+                              u"D:\\Old\\ZELK_NumBrel\\Quendo\\QuendoCSS"})
+        f.u.os.folders.insert(folder);
+    f.record(u"QuendoCSS", u"oldpath", older);
+    f.removals_succeed();
+    f.open();
+    ASSERT_EQ(f.listed(), (std::vector<text>{u"QuendoCSS", u"QuendoCSS", everything}));
+    f.choose(1);
+    f.go();
+    EXPECT_EQ(f.u.os.commands, std::vector<text>{rd(older)});
+    EXPECT_EQ(f.u.screen.messages.back(),
+              u"         QuendoCSS已经从 " + older + u" 卸载\r\n其他安装文件夹仍在卸载列表中");
+    EXPECT_EQ(f.u.shared.last_outcome, run_outcome::done);
+    EXPECT_EQ(f.u.os.settings_read_all(u"ZELK_NumBrel", u"QuendoCSS"),
+              (settings_pairs{{u"path", current}, {u"installed", u"2612130845"}}));
+    EXPECT_TRUE(f.u.os.calls_of(u"DeleteFile").empty()) << "the edition's shortcuts serve the folder that stays";
+    expect_fresh_list(f, {u"QuendoCSS", everything});
+    EXPECT_EQ(f.u.shared.edition_rows(0, 1), current);
+
+    f.choose(0);
+    f.go();
+    EXPECT_EQ(f.u.screen.messages.back(), u"         QuendoCSS已经卸载");
+    EXPECT_FALSE(f.has_record(u"QuendoCSS"));
+    EXPECT_FALSE(f.u.os.path_exists(current));
+    EXPECT_EQ(f.u.os.calls_of(u"DeleteFile").size(), 3u);
+    expect_fresh_list(f, {everything});
+}
+
+TEST(OneEditionRemoval, AFolderThatCannotBeLookedAtIsNotGoneAndKeepsItsRecord) {
+    uninstall_fixture f;
+    const text folder = f.install(u"QuendoCSM");
+    f.removals_succeed();
+    f.u.os.unsearchable_folders.insert(product_folder);  // no right to search it
+    f.open();
+    f.choose(0);
+    f.go();
+    EXPECT_TRUE(f.u.os.commands.empty()) << "what cannot be looked at cannot be checked for links";
+    EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"         QuendoCSM卸载未完成：无法删除 " + folder});
+    EXPECT_EQ(f.u.shared.last_outcome, run_outcome::removal_incomplete);
+    EXPECT_TRUE(f.has_record(u"QuendoCSM"));
+    expect_fresh_list(f, {u"QuendoCSM", everything});
+}
+
+TEST(OneEditionRemoval, AFolderWithALinkAtAnyLevelIsNeverNamed) {
+    for (const text& link : {text(u"C:\\Program Files\\ZELK_NumBrel"), product_folder + u"\\QuendoEnM"}) {
+        uninstall_fixture f;
+        const text folder = f.install(u"QuendoEnM");
+        f.u.os.links.insert(link);
+        f.removals_succeed();
+        f.open();
+        f.choose(0);
+        f.go();
+        EXPECT_TRUE(f.u.os.commands.empty()) << to_utf8(link);
+        EXPECT_TRUE(f.u.os.path_exists(folder));
+        EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"         QuendoEnM已经卸载\r\n未删除文件夹 " + folder +
+                                                          u"：路径中有链接，不是本软件的安装文件夹"});
+        EXPECT_EQ(f.u.shared.last_outcome, run_outcome::folder_not_ours);
+        EXPECT_FALSE(f.has_record(u"QuendoEnM"));
+    }
+}
+
+TEST(OneEditionRemoval, AStartMenuPathThatIsNotAbsoluteIsNeverLookedAt) {
+    uninstall_fixture f;
+    f.install(u"QuendoEnM");
+    std::erase_if(f.u.os.environment, [](const text& e) { return e.starts_with(u"ALLUSERSPROFILE="); });
+    f.removals_succeed();
+    f.open();
+    f.choose(0);
+    f.go();
+    for (const text& call : f.u.os.calls_of(u"FileExists"))
+        EXPECT_FALSE(call.starts_with(u"FileExists \\")) << to_utf8(call);
+    EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"         QuendoEnM已经卸载"});
+}
+
 TEST(OneEditionRemoval, AnInterpreterThatCannotStartStopsTheUtilityWithNothingRemoved) {
     uninstall_fixture f;
     f.install(u"QuendoEnM");
@@ -271,6 +358,7 @@ struct command_case {
     const char* what;
     std::vector<text> environment;
     std::vector<text> folders;  // removed, in order
+    text not_absolute;          // a folder left out of every command, listed as not removed
 };
 
 TEST(EverythingRemoval, RemovalCommandsFollowTheEnvironment) {
@@ -281,9 +369,10 @@ TEST(EverythingRemoval, RemovalCommandsFollowTheEnvironment) {
         {"the usual environment", {all_users, comspec, u"ProgramFiles=C:\\Program Files"},
          {u"C:\\Program Files\\ZELK_Numbrel\\Quendo\\", start_menu,
           u"C:\\Program Files\\Common Files\\exreg\\", u"C:\\Program Files\\Common Files\\tempex\\"}},
+        // Never a path on the root of the working drive.
         {"ProgramFiles unset", {all_users, comspec},
-         {u"\\ZELK_Numbrel\\Quendo\\", start_menu, u"C:\\Common Files\\exreg\\",
-          u"C:\\Common Files\\tempex\\"}},
+         {start_menu, u"C:\\Common Files\\exreg\\", u"C:\\Common Files\\tempex\\"},
+         u"\\ZELK_Numbrel\\Quendo\\"},
         {"ProgramFiles elsewhere", {all_users, comspec, u"ProgramFiles=D:\\Apps"},
          {u"D:\\Apps\\ZELK_Numbrel\\Quendo\\", start_menu, u"D:\\Apps\\Common Files\\exreg\\",
           u"D:\\Apps\\Common Files\\tempex\\"}},
@@ -292,8 +381,9 @@ TEST(EverythingRemoval, RemovalCommandsFollowTheEnvironment) {
          {u"D:\\P\\ZELK_Numbrel\\Quendo\\", u"E:\\AU" + group, start_menu,
           u"D:\\P\\Common Files\\exreg\\", u"D:\\P\\Common Files\\tempex\\"}},
         {"ALLUSERSPROFILE unset", {comspec, u"ProgramFiles=D:\\P"},
-         {u"D:\\P\\ZELK_Numbrel\\Quendo\\", group, start_menu, u"D:\\P\\Common Files\\exreg\\",
-          u"D:\\P\\Common Files\\tempex\\"}},
+         {u"D:\\P\\ZELK_Numbrel\\Quendo\\", start_menu, u"D:\\P\\Common Files\\exreg\\",
+          u"D:\\P\\Common Files\\tempex\\"},
+         group},
     };
     for (const auto& c : cases) {
         uninstall_fixture f;
@@ -305,9 +395,13 @@ TEST(EverythingRemoval, RemovalCommandsFollowTheEnvironment) {
         for (const auto& folder : c.folders) commands.push_back(rd(folder));
         // Then the product's parent, only when empty: no /s.
         const text product = c.folders.front();
-        commands.push_back(u"C:\\WINDOWS\\system32\\cmd.exe /c rd \"" + left(product, len(product) - 7) + u"\"");
+        if (product.ends_with(u"\\ZELK_Numbrel\\Quendo\\"))
+            commands.push_back(u"\"C:\\WINDOWS\\system32\\cmd.exe\" /c rd \"" + left(product, len(product) - 7) + u"\"");
         EXPECT_EQ(f.u.os.commands, commands) << c.what;
-        EXPECT_EQ(f.u.screen.messages, std::vector<text>{cleared}) << c.what;
+        const text message = c.not_absolute.empty()
+                                 ? cleared
+                                 : u"     未能完全清除，以下文件夹未删除：\r\n" + c.not_absolute + u"：路径不完整";
+        EXPECT_EQ(f.u.screen.messages, std::vector<text>{message}) << c.what;
         expect_fresh_list(f, {everything});
     }
 }
@@ -318,7 +412,9 @@ TEST(EverythingRemoval, RemovesEveryRecordedFolderShortcutAndRecordAndWaitsForAl
     const text ctm = f.install(u"QuendoCTM");
     // An edition installed under another Program Files folder than the variable names.
     const text elsewhere = u"D:\\Programme\\ZELK_NumBrel\\Quendo\\QuendoEnS\\";
-    f.u.os.folders.insert(u"D:\\Programme\\ZELK_NumBrel\\Quendo\\QuendoEnS");
+    for (const text folder : {u"D:\\Programme", u"D:\\Programme\\ZELK_NumBrel", u"D:\\Programme\\ZELK_NumBrel\\Quendo",
+                              u"D:\\Programme\\ZELK_NumBrel\\Quendo\\QuendoEnS"})
+        f.u.os.folders.insert(folder);
     f.record(u"QuendoEnS", u"path", elsewhere);
     f.desktop_shortcut(u"QuendoEnS程序.lnk");
     f.desktop_shortcut(u"Other.lnk");
@@ -334,14 +430,15 @@ TEST(EverythingRemoval, RemovesEveryRecordedFolderShortcutAndRecordAndWaitsForAl
     const std::vector<text> commands = {
         rd(csb), rd(ctm), rd(elsewhere), rd(product), rd(start_menu),
         rd(u"C:\\Program Files\\Common Files\\exreg\\"), rd(u"C:\\Program Files\\Common Files\\tempex\\"),
-        rd_empty_parent};
+        // The product folders the recorded folders lay in, and their parents, when empty.
+        rd_empty(u"D:\\Programme\\ZELK_NumBrel\\Quendo\\"), rd_empty_parent, rd_empty(u"D:\\Programme\\ZELK_NumBrel\\")};
     EXPECT_EQ(f.u.os.commands, commands);
     const auto& calls = f.u.os.calls;
     for (const auto& command : commands) EXPECT_NE(position_of(calls, u"wait " + command), -1);
     // The edition folders are gone before the product folder's removal starts.
     EXPECT_LT(position_of(calls, u"wait " + rd(elsewhere)), position_of(calls, u"run_hidden " + rd(product)));
     EXPECT_LT(position_of(calls, u"wait " + rd(u"C:\\Program Files\\Common Files\\tempex\\")),
-              position_of(calls, u"path_exists " + csb));
+              last_position_of(calls, u"examine_path " + csb));
 
     EXPECT_EQ(f.u.os.calls_of(u"delete_matching"),
               std::vector<text>{u"delete_matching " + f.u.os.desktop + u"\\Quendo*.lnk"});
@@ -349,7 +446,8 @@ TEST(EverythingRemoval, RemovesEveryRecordedFolderShortcutAndRecordAndWaitsForAl
                                             f.u.os.desktop + u"\\Other.lnk"}));
     EXPECT_FALSE(f.u.os.path_exists(product_folder));
     EXPECT_FALSE(f.u.os.path_exists(u"C:\\Program Files\\ZELK_NumBrel")) << "the empty parent goes too";
-    EXPECT_FALSE(f.u.os.path_exists(elsewhere));
+    EXPECT_FALSE(f.u.os.path_exists(u"D:\\Programme\\ZELK_NumBrel")) << "so does the one found through a record";
+    EXPECT_TRUE(f.u.os.path_exists(u"D:\\Programme"));
     EXPECT_FALSE(f.u.os.path_exists(start_menu));
     EXPECT_TRUE(f.u.os.path_exists(u"C:\\Program Files\\Common Files"));
     ASSERT_EQ(f.u.os.settings.size(), 1u);
@@ -357,6 +455,76 @@ TEST(EverythingRemoval, RemovesEveryRecordedFolderShortcutAndRecordAndWaitsForAl
     EXPECT_EQ(f.u.screen.messages, std::vector<text>{cleared});
     EXPECT_EQ(f.u.shared.last_outcome, run_outcome::done);
     expect_fresh_list(f, {everything});
+}
+
+TEST(EverythingRemoval, RemovesEveryRecordedFolderPastTheTwentyListed) {
+    uninstall_fixture f;
+    // Three folders for each of the nine editions, each under a Program Files of its own.
+    std::vector<text> recorded;
+    for (const text& code : uninstall_walk())
+        for (int n = 0; n < 3; ++n) {
+            const text root = u"D:\\P" + decimal(n) + u"\\ZELK_NumBrel";
+            for (const text& folder : {u"D:\\P" + decimal(n), root, root + u"\\Quendo", root + u"\\Quendo\\" + code})
+                f.u.os.folders.insert(folder);
+            recorded.push_back(root + u"\\Quendo\\" + code + u"\\");
+            f.record(code, u"path" + decimal(n), recorded.back());
+        }
+    f.removals_succeed();
+    f.open();
+    ASSERT_EQ(f.listed().size(), 21u);
+    f.remove_everything();
+    for (const text& folder : recorded) {
+        EXPECT_NE(std::find(f.u.os.commands.begin(), f.u.os.commands.end(), rd(folder)), f.u.os.commands.end())
+            << to_utf8(folder);
+        EXPECT_FALSE(f.u.os.path_exists(folder)) << to_utf8(folder);
+    }
+    for (int n = 0; n < 3; ++n) EXPECT_FALSE(f.u.os.path_exists(u"D:\\P" + decimal(n) + u"\\ZELK_NumBrel"));
+    EXPECT_EQ(f.u.screen.messages, std::vector<text>{cleared});
+}
+
+TEST(EverythingRemoval, FoldersWithALinkOrThatCannotBeLookedAtAreNeverNamedAndListed) {
+    uninstall_fixture f;
+    const text linked = f.install(u"QuendoCSB");
+    f.u.os.links.insert(product_folder);  // the product folder itself is a link
+    const text unseen = u"D:\\Locked\\ZELK_NumBrel\\Quendo\\QuendoEnS\\";
+    f.u.os.folders.insert(u"D:\\Locked");
+    f.u.os.unsearchable_folders.insert(u"D:\\Locked");
+    f.record(u"QuendoEnS", u"path", unseen);
+    f.removals_succeed();
+    f.open();
+    f.remove_everything();
+    for (const text& command : f.u.os.commands) {
+        EXPECT_EQ(command.find(u"Quendo\\"), text::npos) << to_utf8(command);
+        EXPECT_EQ(command.find(u"Locked"), text::npos) << to_utf8(command);
+    }
+    EXPECT_TRUE(f.u.os.path_exists(linked));
+    EXPECT_EQ(f.u.screen.messages,
+              std::vector<text>{not_cleared + u"\r\n" + unseen + u"\r\n"
+                                u"     未能完全清除，以下文件夹未删除：\r\n" + linked + u"：路径中有链接\r\n"
+                                u"C:\\Program Files\\ZELK_Numbrel\\Quendo\\：路径中有链接"});
+}
+
+TEST(EverythingRemoval, AProductFolderFoundThroughARecordGoesOnlyWhenEmpty) {
+    uninstall_fixture f;
+    const text root = u"C:\\Program Files (x86)\\ZELK_NumBrel";
+    for (const text& folder : {text(u"C:\\Program Files (x86)"), root, root + u"\\Quendo", root + u"\\Quendo\\QuendoCTS",
+                              root + u"\\Quendo\\Unrecorded"})
+        f.u.os.folders.insert(folder);
+    f.record(u"QuendoCTS", u"path", root + u"\\Quendo\\QuendoCTS\\");
+    f.removals_succeed();
+    f.open();
+    f.remove_everything();
+    EXPECT_FALSE(f.u.os.path_exists(root + u"\\Quendo\\QuendoCTS"));
+    EXPECT_TRUE(f.u.os.path_exists(root + u"\\Quendo\\Unrecorded")) << "never with contents";
+    EXPECT_EQ(f.u.screen.messages, std::vector<text>{not_cleared + u"\r\n" + root + u"\\Quendo\\"});
+
+    erase_tree(f.u.os, root + u"\\Quendo\\Unrecorded");
+    f.record(u"QuendoCTS", u"path", root + u"\\Quendo\\QuendoCTS\\");
+    f.u.ui.close(u"uninstall");
+    f.u.ui.show(u"uninstall");
+    f.remove_everything();
+    EXPECT_FALSE(f.u.os.path_exists(root)) << "empty, the product folder and its parent go";
+    EXPECT_EQ(f.u.screen.messages.back(), cleared);
 }
 
 TEST(EverythingRemoval, GoesOnWithoutShortcutsOrRecordsToRemove) {
@@ -440,7 +608,7 @@ TEST(EverythingRemoval, AFolderThatCannotBeLookedAtIsNotProvenGone) {
     uninstall_fixture f;
     f.removals_succeed();
     f.open();
-    f.u.os.fail(u"path_exists", 75);
+    f.u.os.fail(u"examine_path", 75, 6);  // from the read-back on
     f.remove_everything();
     EXPECT_EQ(f.u.screen.messages,
               std::vector<text>{not_cleared + u"\r\nC:\\Program Files\\ZELK_Numbrel\\Quendo\\\r\n" +
@@ -478,7 +646,8 @@ TEST(ClosingSteps, ContinueOnErrorAfterTheEverythingRemovalOnly) {
         uninstall_fixture f;
         f.removals_succeed();
         f.open();
-        f.u.os.fail(u"settings_read_all", 70, 10);  // the fresh load's discovery, after the read-back
+        // The fresh load's discovery, after the removal's reading of the records and its read-back.
+        f.u.os.fail(u"settings_read_all", 70, 19);
         f.remove_everything();
         EXPECT_EQ(f.u.screen.messages, std::vector<text>{cleared});
         ASSERT_NE(f.u.ui.find(u"uninstall"), nullptr);

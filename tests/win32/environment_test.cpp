@@ -63,6 +63,14 @@ TEST(Environment, ValuesByName) {
     SetEnvironmentVariableW(L"QUENDO_LONG", nullptr);
 }
 
+TEST(SystemFolder, IsWhatWindowsNames) {
+    windows_services os;
+    wchar_t expected[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(expected, MAX_PATH);
+    EXPECT_EQ(os.system_folder(), from_wide(expected, length));
+    EXPECT_TRUE(same_ignoring_latin_case(os.system_folder().substr(1), u":\\windows\\system32"));
+}
+
 TEST(ProgramFolder, IsTheFolderOfTheExecutableWithoutATrailingBackslash) {
     windows_services os;
     const text folder = os.app_folder();

@@ -33,6 +33,28 @@ TEST_F(Files, PathExistsForFilesAndFolders) {
     EXPECT_FALSE(os.path_exists(u""));
 }
 
+TEST_F(Files, ExaminePathTellsPresentFromAbsent) {
+    CreateDirectoryW(wide(scratch / u"QuendoCSS"), nullptr);
+    write_file(scratch / u"QuendoCSS\\安装.txt");
+    EXPECT_EQ(os.examine_path(scratch / u"QuendoCSS\\"), path_state::present);
+    EXPECT_EQ(os.examine_path(scratch / u"quendocss\\安装.txt"), path_state::present);
+    EXPECT_EQ(os.examine_path(scratch / u"QuendoCTM\\"), path_state::absent);
+    EXPECT_EQ(os.examine_path(scratch / u"missing\\QuendoCTM\\"), path_state::absent);
+    EXPECT_EQ(os.examine_path(scratch / u"QuendoCSS\\安装.txt\\below\\"), path_state::absent);
+}
+
+// The folder that holds "real\inner" and "link", a symbolic link to "real" (made
+// beforehand by the test's set-up, from Linux).
+TEST(Links, ExaminePathSeesALinkAtAnyLevel) {
+    windows_services os;
+    const text folder = os.env_value(u"QUENDO_LINK_FOLDER");
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(os.examine_path(folder + u"\\real\\inner\\"), path_state::present);
+    EXPECT_EQ(os.examine_path(folder + u"\\link\\"), path_state::linked);
+    EXPECT_EQ(os.examine_path(folder + u"\\link\\inner\\"), path_state::linked);
+    EXPECT_EQ(os.examine_path(folder + u"\\link\\missing\\"), path_state::linked);
+}
+
 TEST_F(Files, FolderContentsListsFilesWithTheirSizesAndFolders) {
     write_file(scratch / u"安装.txt", "12345");
     CreateDirectoryW(wide(scratch / u"FormPaper"), nullptr);

@@ -72,6 +72,23 @@ TEST_F(Processes, Regsvr32RegistersAControlSilently) {
     EXPECT_EQ(run_and_wait(os, u"regsvr32 " + scratch / u"comdlg32._ocx" + u" /s"), 0);
 }
 
+TEST_F(Processes, AnInterpreterUnderAFolderWithABlankRunsAsAWhole) {
+    // The system's interpreter under "<scratch>\cmd dir\", and a stand-in where the part
+    // before the blank would name a program: "<scratch>\cmd" + ".exe".
+    CreateDirectoryW(wide(scratch / u"cmd dir"), nullptr);
+    const text interpreter = scratch / u"cmd dir\\cmd.exe";
+    ASSERT_TRUE(CopyFileW(wide(os.system_folder() + u"\\cmd.exe"), wide(interpreter), FALSE));
+    CopyFileW(wide(helper), wide(scratch / u"cmd.exe"), FALSE);
+    CreateDirectoryW(wide(scratch / u"gone"), nullptr);
+    wchar_t saved[MAX_PATH];
+    const DWORD saved_length = GetEnvironmentVariableW(L"ComSpec", saved, MAX_PATH);
+    SetEnvironmentVariableW(L"ComSpec", wide(interpreter));
+    const int exit_code = run_and_wait(os, command_prefix(os) + u" rd " + quoted(scratch / u"gone") + u" /s /q");
+    SetEnvironmentVariableW(L"ComSpec", saved_length > 0 ? saved : nullptr);
+    EXPECT_EQ(exit_code, 0);
+    EXPECT_FALSE(is_folder(scratch / u"gone"));
+}
+
 TEST_F(Processes, TheInterpreterCopiesAndRemovesTrees) {
     CreateDirectoryW(wide(scratch / u"QuendoCSM"), nullptr);
     CreateDirectoryW(wide(scratch / u"QuendoCSM\\空"), nullptr);
@@ -79,7 +96,7 @@ TEST_F(Processes, TheInterpreterCopiesAndRemovesTrees) {
     write_file(scratch / u"QuendoCSM\\bin\\试卷.exe");
     const text target = scratch / u"Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSM\\";
     const text prefix = command_prefix(os);
-    ASSERT_TRUE(prefix.ends_with(u"cmd.exe /c"));
+    ASSERT_TRUE(prefix.ends_with(u"cmd.exe\" /c"));
 
     EXPECT_EQ(run_and_wait(os, prefix + u"xcopy /e /y " + quoted(scratch / u"QuendoCSM") + u" " +
                                    quoted(target)),

@@ -41,6 +41,15 @@ protected:
     }
 };
 
+TEST_P(Settings, DeletingOneKeyKeepsTheOthers) {
+    os.settings_save(app, u"QuendoCSS", u"path", u"C:\\a\\");
+    os.settings_save(app, u"QuendoCSS", u"oldpath", u"D:\\b\\");
+    os.settings_delete_key(app, u"QuendoCSS", u"OLDPATH");
+    EXPECT_EQ(os.settings_read_all(app, u"QuendoCSS"), (settings_pairs{{u"path", u"C:\\a\\"}}));
+    expect_error(5, [&] { os.settings_delete_key(app, u"QuendoCSS", u"oldpath"); });
+    expect_error(5, [&] { os.settings_delete_key(app, u"QuendoCTS", u"path"); });
+}
+
 TEST_P(Settings, RoundTripUnderThePerUserKey) {
     os.settings_save(app, u"QuendoCSS", u"path", u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\");
     os.settings_save(app, u"QuendoCSS", u"installed", u"26-12-13-08-45");
