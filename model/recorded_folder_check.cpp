@@ -9,18 +9,14 @@ namespace {
 constexpr text_view forbidden_characters = u"\"%<>|*?";
 
 bool ends_with_ignoring_case(text_view s, text_view tail) {
-    if (s.size() < tail.size()) return false;
-    const text_view end = s.substr(s.size() - tail.size());
-    for (std::size_t i = 0; i < tail.size(); ++i)
-        if (lower_latin(end[i]) != lower_latin(tail[i])) return false;
-    return true;
+    return s.size() >= tail.size() && equal_ignoring_case(s.substr(s.size() - tail.size()), tail);
 }
 
 bool is_control(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
 bool starts_with_drive(text_view s) {
-    const char16_t letter = lower_latin(s.empty() ? u'\0' : s[0]);
-    return s.size() >= 3 && letter >= u'a' && letter <= u'z' && s[1] == u':' && s[2] == u'\\';
+    const char16_t letter = fold_case(s.empty() ? u'\0' : s[0]);
+    return s.size() >= 3 && letter >= u'A' && letter <= u'Z' && s[1] == u':' && s[2] == u'\\';
 }
 
 // Windows takes "/" as a level separator as well as "\".

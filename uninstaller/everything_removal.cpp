@@ -53,8 +53,8 @@ private:
 // "Quendo*.lnk", names compared without regard to case as on Windows.
 bool is_suite_shortcut(const folder_entry& entry) {
     const text_view name = entry.name;
-    return !entry.is_folder && name.size() >= 10 && same_ignoring_latin_case(name.substr(0, 6), u"Quendo") &&
-           same_ignoring_latin_case(name.substr(name.size() - 4), u".lnk");
+    return !entry.is_folder && name.size() >= 10 && equal_ignoring_case(name.substr(0, 6), u"Quendo") &&
+           equal_ignoring_case(name.substr(name.size() - 4), u".lnk");
 }
 
 // The settings sections of the editions still in the store; one that cannot be read

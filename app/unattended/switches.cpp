@@ -6,15 +6,15 @@ namespace quendo {
 
 namespace {
 
-// The switch word without its "/" or "-", lowered; empty when `argument` is no switch.
-text switch_word(text_view argument) {
+// The switch word without its "/" or "-"; empty when `argument` is no switch.
+text_view switch_word(text_view argument) {
     if (argument.size() < 2 || (argument[0] != u'/' && argument[0] != u'-')) return {};
-    return lower_latin(argument.substr(1));
+    return argument.substr(1);
 }
 
 std::optional<text> catalogue_spelling(text_view code) {
     for (const text& known : uninstall_walk())
-        if (same_ignoring_latin_case(code, known)) return known;
+        if (equal_ignoring_case(code, known)) return known;
     return std::nullopt;
 }
 
@@ -53,9 +53,10 @@ std::variant<unattended_request, command_line_fault> read_switches(
     const auto fault = [](text reason) { return command_line_fault{std::move(reason)}; };
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const text& argument = arguments[i];
-        const text word = switch_word(argument);
-        if (word == u"?" || word == u"help") return unattended_request{};
-        if (word == u"wait") {
+        const text_view word = switch_word(argument);
+        const auto is = [&](text_view name) { return equal_ignoring_case(word, name); };
+        if (is(u"?") || is(u"help")) return unattended_request{};
+        if (is(u"wait")) {
             if (wait_given) return fault(u"/wait is given twice");
             wait_given = true;
             const auto seconds = value_after(arguments, i);
@@ -63,14 +64,13 @@ std::variant<unattended_request, command_line_fault> read_switches(
                 return fault(u"/wait needs a number of seconds, at most " + decimal(longest_wait.count()));
             continue;
         }
-        if (word == u"log") {
+        if (is(u"log")) {
             if (r.request.log_file) return fault(u"/log is given twice");
             r.request.log_file = value_after(arguments, i);
             if (!r.request.log_file) return fault(u"/log needs a file name");
             continue;
         }
-        const bool install = word == u"install", uninstall = word == u"uninstall",
-                   list = word == u"list";
+        const bool install = is(u"install"), uninstall = is(u"uninstall"), list = is(u"list");
         if (!install && !uninstall && !list) return fault(u"unknown word: " + argument);
         if (r.action_word)
             return fault(u"two actions at once: " + *r.action_word + u" and " + argument);
@@ -81,7 +81,7 @@ std::variant<unattended_request, command_line_fault> read_switches(
         }
         const auto code = value_after(arguments, i);
         if (!code) return fault(argument + u" needs an edition code");
-        if (uninstall && same_ignoring_latin_case(*code, u"all")) {
+        if (uninstall && equal_ignoring_case(*code, u"all")) {
             r.request.action = unattended_action::uninstall_all;
             continue;
         }

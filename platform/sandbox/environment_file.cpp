@@ -3,7 +3,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/sandbox/case_fold.h"
 
 namespace quendo::sandbox {
 

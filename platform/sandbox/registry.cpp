@@ -5,7 +5,6 @@
 #include <array>
 
 #include "platform/run_time_error.h"
-#include "platform/sandbox/case_fold.h"
 
 namespace quendo::sandbox {
 

@@ -8,7 +8,6 @@
 #include <unordered_map>
 
 #include "platform/clock_text.h"
-#include "platform/sandbox/case_fold.h"
 #include "platform/sandbox/file_status.h"
 #include "platform/sandbox/registry.h"
 #include "platform/sandbox/wincmd/file_tree.h"
@@ -52,13 +51,13 @@ public:
         for (const auto& entry : fs::directory_iterator(folder, ec)) add(entry.path().filename());
     }
     const fs::path* find(const fs::path& name) const {
-        const auto found = names_.find(sandbox::fold_case(from_utf8(name.native())));
+        const auto found = names_.find(fold_case(from_utf8(name.native())));
         if (found == names_.end()) return nullptr;
         for (const auto& n : found->second)
             if (n == name) return &n;
         return &*std::min_element(found->second.begin(), found->second.end());
     }
-    void add(const fs::path& name) { names_[sandbox::fold_case(from_utf8(name.native()))].push_back(name); }
+    void add(const fs::path& name) { names_[fold_case(from_utf8(name.native()))].push_back(name); }
 
 private:
     std::unordered_map<text, std::vector<fs::path>> names_;
@@ -387,7 +386,7 @@ int run_reg_query(const sandbox::machine& m, const reg_query_request& r, std::os
         const auto values = store.values(at).value_or(std::vector<sandbox::registry_value>{});
         std::vector<sandbox::registry_value> shown;
         for (const auto& v : values)
-            if (!r.value || sandbox::equal_ignoring_case(v.name, *r.value)) shown.push_back(v);
+            if (!r.value || equal_ignoring_case(v.name, *r.value)) shown.push_back(v);
         const auto subkeys = store.subkeys(at).value_or(std::vector<text>{});
         if (!r.value || !shown.empty()) {
             out << "\n" << sandbox::to_text(at) << "\n";
