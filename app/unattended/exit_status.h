@@ -21,7 +21,11 @@ enum class exit_status : int {
 
 // The exit code of a run that ended with `outcome`.
 constexpr exit_status exit_status_of(run_outcome outcome) {
-    return outcome == run_outcome::done ? exit_status::done : exit_status::failed;
+    switch (outcome) {
+        case run_outcome::done: return exit_status::done;
+        case run_outcome::package_missing: return exit_status::not_there;
+        default: return exit_status::failed;
+    }
 }
 
 }  // namespace quendo

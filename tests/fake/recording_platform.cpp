@@ -7,8 +7,6 @@ namespace quendo::testing {
 
 namespace {
 
-char16_t fold(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
-
 text without_trailing_backslash(text path) {
     while (path.size() > 2 && path.back() == u'\\') path.pop_back();
     return path;
@@ -31,8 +29,23 @@ bool matches(text_view pattern, text_view name) {
             if (matches(pattern.substr(1), name.substr(skip))) return true;
         return false;
     }
-    return !name.empty() && fold(pattern.front()) == fold(name.front()) &&
+    return !name.empty() && fold_case(pattern.front()) == fold_case(name.front()) &&
            matches(pattern.substr(1), name.substr(1));
+}
+
+// The source and target of an xcopy command line as the utility composes it: its last
+// two quoted paths. Nothing for any other command.
+std::optional<std::pair<text, text>> xcopy_paths(const text& command) {
+    if (fold_case(command).find(u"XCOPY ") == text::npos) return std::nullopt;
+    std::vector<text> quoted;
+    for (auto open = command.find(u'"'); open != text::npos;) {
+        const auto close = command.find(u'"', open + 1);
+        if (close == text::npos) break;
+        quoted.push_back(command.substr(open + 1, close - open - 1));
+        open = command.find(u'"', close + 1);
+    }
+    if (quoted.size() < 2) return std::nullopt;
+    return std::pair{quoted[quoted.size() - 2], quoted.back()};
 }
 
 // As both bindings do: an empty application or section names the key above the one meant.
@@ -106,7 +119,7 @@ public:
                        std::optional<int> window_style) override {
         os_.record(u"save_shortcut", link);
         if (!os_.has(os_.folders, parent_of(link))) raise(error_number::path_not_found);
-        std::erase_if(os_.shortcuts, [&](const auto& s) { return same_name(s.link, link); });
+        std::erase_if(os_.shortcuts, [&](const auto& s) { return equal_ignoring_case(s.link, link); });
         os_.shortcuts.push_back({link, target, icon, window_style});
         os_.files.insert(link);
     }
@@ -127,7 +140,7 @@ public:
         if (!os_.has(os_.files, path)) raise(error_number::file_not_found);
         if (!force && os_.has(os_.read_only_files, path)) raise(error_number::permission_denied);
         os_.erase(os_.files, path);
-        std::erase_if(os_.shortcuts, [&](const auto& s) { return same_name(s.link, path); });
+        std::erase_if(os_.shortcuts, [&](const auto& s) { return equal_ignoring_case(s.link, path); });
     }
 
 private:
@@ -135,12 +148,6 @@ private:
 };
 
 }  // namespace
-
-bool same_name(text_view a, text_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char16_t x, char16_t y) { return fold(x) == fold(y); });
-}
 
 void headless_screen::show_message(const text& message) {
     messages.push_back(message);
@@ -183,12 +190,12 @@ bool recording_platform::has(const std::set<text>& entries, const text& path) co
     const text wanted = without_trailing_backslash(path);
     if (&entries == &folders && is_drive_root(wanted)) return true;
     return std::any_of(entries.begin(), entries.end(),
-                       [&](const text& e) { return same_name(e, wanted); });
+                       [&](const text& e) { return equal_ignoring_case(e, wanted); });
 }
 
 void recording_platform::erase(std::set<text>& entries, const text& path) {
     const text wanted = without_trailing_backslash(path);
-    std::erase_if(entries, [&](const text& e) { return same_name(e, wanted); });
+    std::erase_if(entries, [&](const text& e) { return equal_ignoring_case(e, wanted); });
 }
 
 text recording_platform::env_entry(long n) {
@@ -202,7 +209,7 @@ text recording_platform::env_value(const text& name) {
     record(u"env_value", name);
     for (const auto& entry : environment) {
         const auto equals = entry.find(u'=', 1);
-        if (equals != text::npos && same_name(entry.substr(0, equals), name))
+        if (equals != text::npos && equal_ignoring_case(entry.substr(0, equals), name))
             return entry.substr(equals + 1);
     }
     return {};
@@ -227,7 +234,7 @@ void recording_platform::delete_matching(const text& pattern) {
     const text folder = parent_of(pattern);
     const text name_pattern = pattern.substr(folder.size() + 1);
     const auto erased = std::erase_if(files, [&](const text& f) {
-        return same_name(parent_of(f), folder) && matches(name_pattern, f.substr(folder.size() + 1));
+        return equal_ignoring_case(parent_of(f), folder) && matches(name_pattern, f.substr(folder.size() + 1));
     });
     std::erase_if(shortcuts, [&](const auto& s) { return !has(files, s.link); });
     if (erased == 0) raise(error_number::file_not_found);
@@ -239,9 +246,9 @@ std::optional<std::vector<folder_entry>> recording_platform::folder_contents(con
     if (!has(folders, wanted)) return std::nullopt;
     std::vector<folder_entry> entries;
     for (const auto& f : folders)
-        if (same_name(parent_of(f), wanted)) entries.push_back({f.substr(wanted.size() + 1), true, 0});
+        if (equal_ignoring_case(parent_of(f), wanted)) entries.push_back({f.substr(wanted.size() + 1), true, 0});
     for (const auto& f : files)
-        if (same_name(parent_of(f), wanted)) {
+        if (equal_ignoring_case(parent_of(f), wanted)) {
             const auto size = file_sizes.find(f);
             entries.push_back({f.substr(wanted.size() + 1), false, size == file_sizes.end() ? 0 : size->second});
         }
@@ -252,13 +259,48 @@ std::unique_ptr<process> recording_platform::run_hidden(const text& command) {
     record(u"run_hidden", command);
     if (command.empty() || command.front() == u' ') raise(error_number::file_not_found);
     commands.push_back(command);
-    if (on_run) on_run(command);
     int exit_code = 0;
     if (!exit_codes.empty()) {
         exit_code = exit_codes.front();
         exit_codes.pop_front();
+    } else if (const auto paths = xcopy_paths(command)) {
+        exit_code = copy_tree(paths->first, paths->second);
     }
+    if (on_run) on_run(command);
     return std::make_unique<fake_process>(*this, command, exit_code);
+}
+
+int recording_platform::copy_tree(const text& source, const text& target) {
+    const text from = without_trailing_backslash(source);
+    const text to = without_trailing_backslash(target);
+    if (!has(folders, from)) return 4;
+    // The path below `from`, when `path` lies there.
+    const auto below = [&](const text& path) -> std::optional<text> {
+        if (path.size() <= from.size() + 1 || path[from.size()] != u'\\' ||
+            !equal_ignoring_case(text_view(path).substr(0, from.size()), from))
+            return std::nullopt;
+        return path.substr(from.size() + 1);
+    };
+    // An entry that is there already keeps its name's case, as on Windows.
+    const auto spelling = [&](const std::set<text>& entries, const text& path) {
+        const auto there = std::find_if(entries.begin(), entries.end(),
+                                        [&](const text& e) { return equal_ignoring_case(e, path); });
+        return there == entries.end() ? path : *there;
+    };
+    if (!has(folders, to)) folders.insert(to);
+    for (const text& folder : std::set<text>(folders))
+        if (const auto relative = below(folder)) folders.insert(spelling(folders, to + u"\\" + *relative));
+    int copied = 0;
+    for (const text& file : std::set<text>(files)) {
+        const auto relative = below(file);
+        if (!relative) continue;
+        const text copy = spelling(files, to + u"\\" + *relative);
+        files.insert(copy);
+        const auto size = file_sizes.find(file);
+        file_sizes[copy] = size == file_sizes.end() ? 0 : size->second;
+        ++copied;
+    }
+    return copied > 0 ? 0 : 1;
 }
 
 std::unique_ptr<machine_lock> recording_platform::run_lock() {
@@ -271,7 +313,7 @@ void recording_platform::settings_save(const text& app, const text& section, con
     refuse_empty(app);
     refuse_empty(section);
     for (auto& s : settings)
-        if (same_name(s.app, app) && same_name(s.section, section) && same_name(s.key, key)) {
+        if (equal_ignoring_case(s.app, app) && equal_ignoring_case(s.section, section) && equal_ignoring_case(s.key, key)) {
             s.value = value;
             return;
         }
@@ -285,7 +327,7 @@ std::optional<settings_pairs> recording_platform::settings_read_all(const text& 
     refuse_empty(section);
     settings_pairs pairs;
     for (const auto& s : settings)
-        if (same_name(s.app, app) && same_name(s.section, section)) pairs.emplace_back(s.key, s.value);
+        if (equal_ignoring_case(s.app, app) && equal_ignoring_case(s.section, section)) pairs.emplace_back(s.key, s.value);
     if (pairs.empty()) return std::nullopt;
     return pairs;
 }
@@ -295,7 +337,7 @@ void recording_platform::settings_delete(const text& app, const text& section) {
     refuse_empty(app);
     refuse_empty(section);
     const auto erased = std::erase_if(settings, [&](const setting& s) {
-        return same_name(s.app, app) && same_name(s.section, section);
+        return equal_ignoring_case(s.app, app) && equal_ignoring_case(s.section, section);
     });
     if (erased == 0) raise(error_number::invalid_argument);
 }
@@ -304,7 +346,7 @@ void recording_platform::settings_delete(const text& app) {
     record(u"settings_delete", app);
     refuse_empty(app);
     const auto erased =
-        std::erase_if(settings, [&](const setting& s) { return same_name(s.app, app); });
+        std::erase_if(settings, [&](const setting& s) { return equal_ignoring_case(s.app, app); });
     if (erased == 0) raise(error_number::invalid_argument);
 }
 
