@@ -30,7 +30,7 @@ text system_folder_from_environment(services& os) {
 text provisioning_folder(services& os) {
     const text scanned = system_folder_from_environment(os);
     const text real = os.system_folder();
-    if (right(scanned, 1) == u"\\" && same_ignoring_latin_case(left(scanned, len(scanned) - 1), real))
+    if (right(scanned, 1) == u"\\" && equal_ignoring_case(left(scanned, len(scanned) - 1), real))
         return scanned;
     return real + u"\\";
 }

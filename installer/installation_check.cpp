@@ -27,7 +27,7 @@ text difference_name(file_difference what) {
 bool same_path(text_view a, text_view b) {
     if (a.ends_with(u'\\')) a.remove_suffix(1);
     if (b.ends_with(u'\\')) b.remove_suffix(1);
-    return same_ignoring_latin_case(a, b);
+    return equal_ignoring_case(a, b);
 }
 
 // A recorded folder ends in "\" when the utility wrote it; one written by hand may not.
@@ -65,7 +65,7 @@ std::vector<installation_problem> shortcut_problems(services& os, const text& co
     return problems;
 }
 
-void check_files(services& os, const text& package, verified_folder& folder) {
+void check_files(services& os, const std::vector<package_file>& package, verified_folder& folder) {
     if (!folder.present) {
         folder.problems.push_back({u"folder_missing", folder.path});
         return;
@@ -97,8 +97,10 @@ edition_verification verify_edition(services& os, const text& code) {
 
     const text package = os.app_folder() + u"\\" + code;
     const bool package_there = os.path_exists(package + u"\\");
+    // Listed once, for every recorded folder.
+    const auto files = package_there ? package_files(os, package) : std::vector<package_file>{};
     for (auto& folder : result.folders) {
-        if (package_there) check_files(os, package, folder);
+        if (package_there) check_files(os, files, folder);
         else folder.problems.push_back({u"package_missing", package});
     }
     auto& first = result.folders.front().problems;

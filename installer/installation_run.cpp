@@ -15,9 +15,16 @@ namespace {
 // The most files a message names of a copy that is not whole.
 constexpr std::size_t files_named_at_most = 10;
 
-// "/y": a reinstall overwrites without asking, since nobody can answer a hidden window.
+// "/y": a reinstall overwrites without a prompt nobody could answer in the hidden window;
+// "/h": hidden and system files (desktop.ini, Thumbs.db) are part of the package too;
+// "/r": a reinstall overwrites a file the user made read-only.
 text package_copy_command(services& os, const text& package, const text& install_dir) {
-    return command_prefix(os) + u"xcopy /e /y " + quoted(package) + u" " + quoted(install_dir);
+    return command_prefix(os) + u"xcopy /e /y /h /r " + quoted(package) + u" " + quoted(install_dir);
+}
+
+// xcopy ends with 1 when it found no file to copy: for a package that holds none, whole.
+bool copy_complete(int exit_code, const std::vector<package_file>& files) {
+    return exit_code == 0 || (exit_code == 1 && files.empty());
 }
 
 // The files named as they lie in the distribution folder.
@@ -36,26 +43,33 @@ run_result install_edition(forms& ui, form& install, services& os, common& share
     const text package = os.app_folder() + u"\\" + code;
     // Composed before anything is made, so that a path it refuses leaves nothing behind.
     const text copy_command = package_copy_command(os, package, shared.install_dir);
-    // A plain file named like an edition is listed too; xcopy would take it as a pattern.
-    if (!os.path_exists(package + u"\\"))
-        return {run_outcome::package_not_folder, u"软件包不完整，安装未完成：" + package + u" 不是文件夹"};
+    if (!os.path_exists(package + u"\\")) {
+        // A plain file named like an edition is listed too; xcopy would take it as a pattern.
+        if (os.path_exists(package))
+            return {run_outcome::package_not_folder, u"软件包不完整，安装未完成：" + package + u" 不是文件夹"};
+        // Removed after the list was read.
+        return {run_outcome::package_missing, u"软件包不完整，安装未完成：" + package + u" 不存在"};
+    }
+    // Recorded before its folder is made, and whatever the copy's outcome: every folder
+    // the run makes, the uninstaller lists and can remove, even when a later step fails.
+    // A record that cannot be written ends the run before anything is made.
+    write_install_record(os, shared, code, shared.install_dir);
     make_install_folder(os, shared.install_dir);
     shared.edition_folder = code + u"\\";
 
     const auto copy = os.run_hidden(copy_command);
     control_state& package_box = install.control(u"Check1", 0);
     package_box.value = 1;
-    // Written whatever the copy's outcome, so that the uninstaller lists the edition
-    // and can remove whatever was copied.
-    write_install_record(os, shared, code, shared.install_dir);
     install.control(u"Check1", 1).value = 1;
+    // Read while the copy runs: the wait costs nothing more.
+    const std::vector<package_file> files = package_files(os, package);
 
     const int exit_code = ui.wait_for(*copy);
-    if (exit_code != 0) {
+    if (!copy_complete(exit_code, files)) {
         package_box.value = 0;
         return {run_outcome::copy_failed, u"软件包复制失败，安装未完成（错误代码 " + decimal(exit_code) + u"）"};
     }
-    if (const auto missing = files_not_copied(os, package, shared.install_dir, files_named_at_most);
+    if (const auto missing = files_not_copied(os, files, shared.install_dir, files_named_at_most);
         !missing.empty()) {
         package_box.value = 0;
         return {run_outcome::files_not_copied, not_copied_message(code, missing)};

@@ -12,8 +12,8 @@ namespace quendo {
 inline constexpr text_view installation_done_message = u"安装完成";
 
 // Installs the edition chosen on `install` into its own folder under Program Files:
-// makes the folder, copies the package from the distribution folder, writes the
-// installation record, waits for the copy and, when it succeeded, saves the desktop
+// writes the installation record, makes the folder, copies the package from the
+// distribution folder, waits for the copy and, when it is whole, saves the desktop
 // shortcuts. Progress shows on Check1(0..2); the outcome in a message, and returned.
 run_outcome run_installation(forms& ui, services& os, common& shared, form& install);
 

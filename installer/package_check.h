@@ -2,12 +2,29 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/services.h"
 #include "platform/text.h"
 
 namespace quendo {
+
+// A file of a package, as it lies in the package folder.
+struct package_file {
+    text folder;  // relative to the package folder: empty, or ending in "\"
+    text name;
+    std::uint64_t size = 0;
+    std::uint64_t written = 0;  // time of last writing, as folder_entry gives it
+    // Another file or folder of the same folder has the same name but for letter case:
+    // Windows can hold only one of them under that name.
+    bool name_taken_twice = false;
+};
+
+// Every file of the folder `package`, in name order level by level (a folder's files
+// and subfolders in one order, each subfolder's files where it comes). Empty folders
+// hold none.
+std::vector<package_file> package_files(services& os, const text& package);
 
 enum class file_difference { missing, size, time };
 
@@ -20,14 +37,15 @@ struct differing_file {
 
 enum class compared { sizes, sizes_and_times };
 
-// The files of the folder `package` that `copy` (ending in "\") lacks, or holds with
-// another size (or, when asked, another time of last writing); at most `limit` of them,
-// in name order level by level. Empty folders are not looked at.
-std::vector<differing_file> package_differences(services& os, const text& package, const text& copy,
-                                                std::size_t limit, compared what);
+// The files of `files` that `copy` (ending in "\") lacks, holds with another size (or,
+// when asked, another time of last writing), or could not hold under their own name; at
+// most `limit` of them, in the order of `files`. Names compare as Windows compares them:
+// a copy over an older installation keeps the older names' case.
+std::vector<differing_file> package_differences(services& os, const std::vector<package_file>& files,
+                                                const text& copy, std::size_t limit, compared what);
 
 // The paths of the package_differences by size, for the installation's check.
-std::vector<text> files_not_copied(services& os, const text& package, const text& copy,
-                                   std::size_t limit);
+std::vector<text> files_not_copied(services& os, const std::vector<package_file>& files,
+                                   const text& copy, std::size_t limit);
 
 }  // namespace quendo

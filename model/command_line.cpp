@@ -8,8 +8,8 @@ text command_prefix(services& os) {
 }
 
 bool is_absolute_path(text_view path) {
-    const char16_t letter = lower_latin(path.empty() ? u'\0' : path[0]);
-    if (path.size() >= 3 && letter >= u'a' && letter <= u'z' && path.substr(1, 2) == u":\\") return true;
+    const char16_t letter = fold_case(path.empty() ? u'\0' : path[0]);
+    if (path.size() >= 3 && letter >= u'A' && letter <= u'Z' && path.substr(1, 2) == u":\\") return true;
     // "\\server\share", but not the device names "\\.\" and "\\?\".
     if (!path.starts_with(u"\\\\")) return false;
     const auto server_end = path.find(u'\\', 2);

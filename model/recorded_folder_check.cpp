@@ -10,11 +10,7 @@ namespace {
 constexpr text_view forbidden_characters = u"\"%<>|*?";
 
 bool ends_with_ignoring_case(text_view s, text_view tail) {
-    if (s.size() < tail.size()) return false;
-    const text_view end = s.substr(s.size() - tail.size());
-    for (std::size_t i = 0; i < tail.size(); ++i)
-        if (lower_latin(end[i]) != lower_latin(tail[i])) return false;
-    return true;
+    return s.size() >= tail.size() && equal_ignoring_case(s.substr(s.size() - tail.size()), tail);
 }
 
 bool is_control(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }

@@ -11,13 +11,14 @@ enum class run_outcome {
     done,                // installed, removed or verified complete: all the run set out to do
     nothing_chosen,      // the form's list had no entry chosen
     package_not_folder,  // the edition's package in the distribution folder is not a folder
-    copy_failed,         // the copy command ended with an exit code other than 0
+    package_missing,     // the edition's package is not in the distribution folder (any more)
+    copy_failed,         // the copy command ended with an exit code other than 0 (1 for a
+                         // package without files apart)
     files_not_copied,    // the copy ended 0, but files of the package are not in the folder
     folder_not_ours,     // the record is removed; its folder was not the product's and stays
     removal_incomplete,  // something the removal set out to remove is still there
     incomplete,          // the verification found something of the installation wrong
     not_installed,       // the edition has no recorded folder
-    package_missing,     // the edition's package is not in the distribution folder
 };
 
 // A run's outcome and the message the windows show for it.

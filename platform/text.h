@@ -25,11 +25,17 @@ long len(text_view s);
 
 text decimal(long long n);
 
-// Windows compares names without case; within the Latin capitals that is all it takes
-// for the names the utility compares.
-char16_t lower_latin(char16_t c);
+// Names compared as Windows compares file, variable, registry and switch names: without
+// regard to letter case, for the scripts a Chinese-locale PC meets (Latin with Latin-1
+// and Latin Extended-A, Greek, Cyrillic, full-width Latin); every other character
+// compares exactly. One rule for the logic, both bindings and the command emulator.
+// A character folds to its capital.
+char16_t fold_case(char16_t c);
+text fold_case(text_view s);
+bool equal_ignoring_case(text_view a, text_view b);
+// The 26 Latin capitals A-Z lowered, every other character kept: the start-up scan's
+// reading of an environment entry, not a comparison of names.
 text lower_latin(text_view s);
-bool same_ignoring_latin_case(text_view a, text_view b);
 
 // Bytes to text and back, losing nothing: a byte that is not part of well-formed UTF-8
 // (a stray byte, an overlong form, an encoded surrogate, a value above U+10FFFF) becomes

@@ -1,6 +1,6 @@
 #include "platform/wildcard.h"
 
-#include "platform/sandbox/case_fold.h"
+#include "platform/text.h"
 
 namespace quendo {
 
@@ -13,7 +13,7 @@ bool matches_wildcard(text_view name, text_view pattern) {
             star = p++;
             resume = n;
         } else if (p < pattern.size() &&
-                   (pattern[p] == u'?' || sandbox::fold_case(pattern[p]) == sandbox::fold_case(name[n]))) {
+                   (pattern[p] == u'?' || fold_case(pattern[p]) == fold_case(name[n]))) {
             ++p;
             ++n;
         } else if (star != text_view::npos) {

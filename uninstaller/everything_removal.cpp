@@ -65,7 +65,7 @@ private:
     // level, never taken before. One that cannot be looked at is not removed, and stays
     // listed until it is seen gone.
     bool take(const text& folder) {
-        const auto same = [&](const text& f) { return same_ignoring_latin_case(f, folder); };
+        const auto same = [&](const text& f) { return equal_ignoring_case(f, folder); };
         if (std::any_of(folders_.begin(), folders_.end(), same)) return false;
         if (!is_absolute_path(folder)) {
             refused_.push_back(folder + u"：路径不完整");
@@ -92,8 +92,8 @@ private:
 // "Quendo*.lnk", names compared without regard to case as on Windows.
 bool is_suite_shortcut(const folder_entry& entry) {
     const text_view name = entry.name;
-    return !entry.is_folder && name.size() >= 10 && same_ignoring_latin_case(name.substr(0, 6), u"Quendo") &&
-           same_ignoring_latin_case(name.substr(name.size() - 4), u".lnk");
+    return !entry.is_folder && name.size() >= 10 && equal_ignoring_case(name.substr(0, 6), u"Quendo") &&
+           equal_ignoring_case(name.substr(name.size() - 4), u".lnk");
 }
 
 // The settings sections of the editions still in the store; one that cannot be read
@@ -142,7 +142,7 @@ run_result remove_everything(forms& ui, services& os) {
         if (!is_removable_installation_folder(folder, code)) continue;
         if (!removals.start(folder)) continue;
         const text product = left(folder, len(folder) - len(code) - 1);
-        const auto same = [&](const text& p) { return same_ignoring_latin_case(p, product); };
+        const auto same = [&](const text& p) { return equal_ignoring_case(p, product); };
         if (std::none_of(product_folders.begin(), product_folders.end(), same)) product_folders.push_back(product);
     }
     // The product folder holds the usual edition folders: two removals never walk the
@@ -173,10 +173,10 @@ run_result remove_everything(forms& ui, services& os) {
     // the product's parents, only when nothing else is left in them.
     std::vector<text> parents{left(product, len(product) - 7)};
     for (const text& found : product_folders) {
-        if (same_ignoring_latin_case(found, product)) continue;
+        if (equal_ignoring_case(found, product)) continue;
         removals.remove_when_empty_continuing(ui, found, true);
         const text parent = left(found, len(found) - 7);
-        if (!same_ignoring_latin_case(parent, parents.front())) parents.push_back(parent);
+        if (!equal_ignoring_case(parent, parents.front())) parents.push_back(parent);
     }
     for (const text& parent : parents) removals.remove_when_empty_continuing(ui, parent, false);
 

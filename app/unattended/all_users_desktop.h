@@ -15,11 +15,13 @@ public:
     text env_entry(long n) override { return machine_.env_entry(n); }
     text env_value(const text& name) override { return machine_.env_value(name); }
     bool path_exists(const text& path) override { return machine_.path_exists(path); }
+    path_state examine_path(const text& path) override { return machine_.examine_path(path); }
     void make_folder(const text& path) override { machine_.make_folder(path); }
     void delete_matching(const text& pattern) override { machine_.delete_matching(pattern); }
     std::optional<std::vector<folder_entry>> folder_contents(const text& folder) override {
         return machine_.folder_contents(folder);
     }
+    void check_program(const text& command) override { machine_.check_program(command); }
     std::unique_ptr<process> run_hidden(const text& command) override { return machine_.run_hidden(command); }
     std::unique_ptr<machine_lock> run_lock() override { return machine_.run_lock(); }
     void settings_save(const text& app, const text& section, const text& key, const text& value) override {
@@ -30,7 +32,11 @@ public:
     }
     void settings_delete(const text& app, const text& section) override { machine_.settings_delete(app, section); }
     void settings_delete(const text& app) override { machine_.settings_delete(app); }
+    void settings_delete_key(const text& app, const text& section, const text& key) override {
+        machine_.settings_delete_key(app, section, key);
+    }
     text app_folder() override { return machine_.app_folder(); }
+    text system_folder() override { return machine_.system_folder(); }
     text date_text() override { return machine_.date_text(); }
     text time_text() override { return machine_.time_text(); }
     std::unique_ptr<shell_object> create_shell_object() override;

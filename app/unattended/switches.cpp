@@ -6,25 +6,25 @@ namespace quendo {
 
 namespace {
 
-// The switch word without its "/" or "-", lowered; empty when `argument` is no switch.
-text switch_word(text_view argument) {
+// The switch word without its "/" or "-"; empty when `argument` is no switch.
+text_view switch_word(text_view argument) {
     if (argument.size() < 2 || (argument[0] != u'/' && argument[0] != u'-')) return {};
-    return lower_latin(argument.substr(1));
+    return argument.substr(1);
 }
 
 // A value after /log that reads like one of these is a switch left out, not a file
 // name; a Linux path such as /tmp/run.log is still a file name.
 bool is_switch_of_ours(text_view argument) {
-    const text word = switch_word(argument);
+    const text_view word = switch_word(argument);
     for (const text_view known : {u"?", u"help", u"install", u"uninstall", u"verify", u"list", u"json", u"allusers",
                                   u"log", u"wait"})
-        if (word == known) return true;
+        if (equal_ignoring_case(word, known)) return true;
     return false;
 }
 
 std::optional<text> catalogue_spelling(text_view code) {
     for (const text& known : uninstall_walk())
-        if (same_ignoring_latin_case(code, known)) return known;
+        if (equal_ignoring_case(code, known)) return known;
     return std::nullopt;
 }
 
@@ -64,9 +64,10 @@ std::variant<unattended_request, command_line_fault> read_switches(
     const auto fault = [](text reason) { return command_line_fault{std::move(reason)}; };
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const text& argument = arguments[i];
-        const text word = switch_word(argument);
-        if (word == u"?" || word == u"help") return unattended_request{};
-        if (word == u"wait") {
+        const text_view word = switch_word(argument);
+        const auto is = [&](text_view name) { return equal_ignoring_case(word, name); };
+        if (is(u"?") || is(u"help")) return unattended_request{};
+        if (is(u"wait")) {
             if (wait_given) return fault(u"/wait is given twice");
             wait_given = true;
             const auto seconds = value_after(arguments, i);
@@ -74,24 +75,24 @@ std::variant<unattended_request, command_line_fault> read_switches(
                 return fault(u"/wait needs a number of seconds, at most " + decimal(longest_wait.count()));
             continue;
         }
-        if (word == u"log") {
+        if (is(u"log")) {
             if (r.request.log_file) return fault(u"/log is given twice");
             r.request.log_file = value_after(arguments, i);
             if (!r.request.log_file || is_switch_of_ours(*r.request.log_file))
                 return fault(u"/log needs a file name");
             continue;
         }
-        if (word == u"json" || word == u"allusers") {
-            (word == u"json" ? r.request.json : r.request.all_users) = true;
+        if (is(u"json") || is(u"allusers")) {
+            (is(u"json") ? r.request.json : r.request.all_users) = true;
             continue;
         }
         // Without a code after it, /verify asks /list /json to verify.
-        if (word == u"verify" && (i + 1 >= arguments.size() || is_switch_of_ours(arguments[i + 1]))) {
+        if (is(u"verify") && (i + 1 >= arguments.size() || is_switch_of_ours(arguments[i + 1]))) {
             r.request.verified = true;
             continue;
         }
-        const bool install = word == u"install", uninstall = word == u"uninstall",
-                   verify = word == u"verify", list = word == u"list";
+        const bool install = is(u"install"), uninstall = is(u"uninstall"), verify = is(u"verify"),
+                   list = is(u"list");
         if (!install && !uninstall && !verify && !list) return fault(u"unknown word: " + argument);
         if (r.action_word)
             return fault(u"two actions at once: " + *r.action_word + u" and " + argument);
@@ -102,7 +103,7 @@ std::variant<unattended_request, command_line_fault> read_switches(
         }
         const auto code = value_after(arguments, i);
         if (!code) return fault(argument + u" needs an edition code");
-        if ((uninstall || verify) && same_ignoring_latin_case(*code, u"all")) {
+        if ((uninstall || verify) && equal_ignoring_case(*code, u"all")) {
             r.request.action = uninstall ? unattended_action::uninstall_all : unattended_action::verify_all;
             continue;
         }

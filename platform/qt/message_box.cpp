@@ -1,5 +1,7 @@
 #include "platform/qt/message_box.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -27,6 +29,24 @@ QString lines_for_qt(const text& message) {
     return lines;
 }
 
+// The box as screen readers meet it, as they meet a Windows message box: an alert named
+// by its title, its text as its value.
+class alert_interface : public QAccessibleWidget {
+public:
+    explicit alert_interface(message_box& box) : QAccessibleWidget(&box, QAccessible::AlertMessage), box_(box) {}
+    QString text(QAccessible::Text kind) const override {
+        return kind == QAccessible::Value ? box_.shown_text() : QAccessibleWidget::text(kind);
+    }
+
+private:
+    message_box& box_;
+};
+
+QAccessibleInterface* interface_for(const QString&, QObject* object) {
+    auto* box = dynamic_cast<message_box*>(object);
+    return box ? new alert_interface(*box) : nullptr;
+}
+
 }  // namespace
 
 message_box::message_box(text_view title, const text& message, QWidget* owner)
@@ -52,6 +72,16 @@ message_box::message_box(text_view title, const text& message, QWidget* owner)
     layout->addWidget(buttons);
     layout->addStrut(title_width());
     layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    [[maybe_unused]] static const bool factory_installed = (QAccessible::installFactory(interface_for), true);
+    setAccessibleDescription(label_->text());
+}
+
+void message_box::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Screen readers read an alert out as it appears.
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 }
 
 QString message_box::shown_text() const { return label_->text(); }

@@ -1,5 +1,6 @@
 // The utility's message box: its text broken only where wrap_message breaks it, one OK
 // button, no icon, and a title bar with a close box only, wide enough for the whole title.
+// Screen readers meet it as an alert with its title and text, announced when it shows.
 #pragma once
 
 #include <QDialog>
@@ -18,6 +19,9 @@ public:
     QString shown_text() const;
     // The width the title bar needs for the whole title, its icon and its close box.
     int title_width() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     QLabel* label_;

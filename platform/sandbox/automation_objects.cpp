@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/sandbox/case_fold.h"
 #include "platform/sandbox/file_status.h"
 #include "platform/sandbox/shell_link.h"
 #include "platform/sandbox/system_errors.h"

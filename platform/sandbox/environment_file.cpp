@@ -5,7 +5,6 @@
 
 #include <cerrno>
 
-#include "platform/sandbox/case_fold.h"
 #include "platform/sandbox/own_files.h"
 
 namespace quendo::sandbox {

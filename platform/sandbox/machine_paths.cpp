@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "platform/sandbox/case_fold.h"
 
 namespace quendo::sandbox {
 

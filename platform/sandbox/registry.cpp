@@ -5,7 +5,6 @@
 #include <array>
 
 #include "platform/run_time_error.h"
-#include "platform/sandbox/case_fold.h"
 #include "platform/sandbox/own_files.h"
 
 namespace quendo::sandbox {

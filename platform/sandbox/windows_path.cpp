@@ -1,6 +1,5 @@
 #include "platform/sandbox/windows_path.h"
 
-#include "platform/sandbox/case_fold.h"
 
 namespace quendo::sandbox {
 

@@ -9,8 +9,6 @@ namespace quendo::testing {
 
 namespace {
 
-char16_t fold(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
-
 text without_trailing_backslash(text path) {
     while (path.size() > 2 && path.back() == u'\\') path.pop_back();
     return path;
@@ -23,6 +21,21 @@ text parent_of(const text& path) {
 
 bool is_drive_root(const text& path) {
     return path.size() == 2 && path[1] == u':';
+}
+
+// The source and target of an xcopy command line as the utility composes it: its last
+// two quoted paths. Nothing for any other command.
+std::optional<std::pair<text, text>> xcopy_paths(const text& command) {
+    if (fold_case(command).find(u"XCOPY ") == text::npos) return std::nullopt;
+    std::vector<text> quoted;
+    for (auto open = command.find(u'"'); open != text::npos;) {
+        const auto close = command.find(u'"', open + 1);
+        if (close == text::npos) break;
+        quoted.push_back(command.substr(open + 1, close - open - 1));
+        open = command.find(u'"', close + 1);
+    }
+    if (quoted.size() < 2) return std::nullopt;
+    return std::pair{quoted[quoted.size() - 2], quoted.back()};
 }
 
 // As both bindings do: an empty application or section names the key above the one meant.
@@ -100,7 +113,7 @@ public:
                        std::optional<int> window_style) override {
         os_.record(u"save_shortcut", link);
         if (!os_.has(os_.folders, parent_of(link))) raise(error_number::path_not_found);
-        std::erase_if(os_.shortcuts, [&](const auto& s) { return same_name(s.link, link); });
+        std::erase_if(os_.shortcuts, [&](const auto& s) { return equal_ignoring_case(s.link, link); });
         os_.shortcuts.push_back({link, target, icon, window_style});
         os_.files.insert(link);
     }
@@ -108,7 +121,7 @@ public:
     text shortcut_target(const text& link) override {
         os_.record(u"shortcut_target", link);
         const auto saved = std::find_if(os_.shortcuts.begin(), os_.shortcuts.end(),
-                                        [&](const auto& s) { return same_name(s.link, link); });
+                                        [&](const auto& s) { return equal_ignoring_case(s.link, link); });
         return saved == os_.shortcuts.end() || !os_.has(os_.files, link) ? text() : saved->target;
     }
 
@@ -128,7 +141,7 @@ public:
         if (!os_.has(os_.files, path)) raise(error_number::file_not_found);
         if (!force && os_.has(os_.read_only_files, path)) raise(error_number::permission_denied);
         os_.erase(os_.files, path);
-        std::erase_if(os_.shortcuts, [&](const auto& s) { return same_name(s.link, path); });
+        std::erase_if(os_.shortcuts, [&](const auto& s) { return equal_ignoring_case(s.link, path); });
     }
 
 private:
@@ -141,12 +154,6 @@ void check_names_a_program(const text& command) {
 }
 
 }  // namespace
-
-bool same_name(text_view a, text_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char16_t x, char16_t y) { return fold(x) == fold(y); });
-}
 
 void headless_screen::show_message(const text& message) {
     messages.push_back(message);
@@ -200,12 +207,12 @@ bool recording_platform::has(const std::set<text>& entries, const text& path) co
     const text wanted = without_trailing_backslash(path);
     if (&entries == &folders && is_drive_root(wanted)) return true;
     return std::any_of(entries.begin(), entries.end(),
-                       [&](const text& e) { return same_name(e, wanted); });
+                       [&](const text& e) { return equal_ignoring_case(e, wanted); });
 }
 
 void recording_platform::erase(std::set<text>& entries, const text& path) {
     const text wanted = without_trailing_backslash(path);
-    std::erase_if(entries, [&](const text& e) { return same_name(e, wanted); });
+    std::erase_if(entries, [&](const text& e) { return equal_ignoring_case(e, wanted); });
 }
 
 text recording_platform::env_entry(long n) {
@@ -219,7 +226,7 @@ text recording_platform::env_value(const text& name) {
     record(u"env_value", name);
     for (const auto& entry : environment) {
         const auto equals = entry.find(u'=', 1);
-        if (equals != text::npos && same_name(entry.substr(0, equals), name))
+        if (equals != text::npos && equal_ignoring_case(entry.substr(0, equals), name))
             return entry.substr(equals + 1);
     }
     return {};
@@ -260,7 +267,7 @@ void recording_platform::delete_matching(const text& pattern) {
     const text name_pattern = pattern.substr(folder.size() + 1);
     std::vector<text> matching;
     for (const auto& f : files)
-        if (same_name(parent_of(f), folder) && matches_wildcard(f.substr(folder.size() + 1), name_pattern))
+        if (equal_ignoring_case(parent_of(f), folder) && matches_wildcard(f.substr(folder.size() + 1), name_pattern))
             matching.push_back(f);
     if (matching.empty()) raise(error_number::file_not_found);
     // A read-only file stays; the others go all the same.
@@ -279,9 +286,9 @@ std::optional<std::vector<folder_entry>> recording_platform::folder_contents(con
     if (!has(folders, wanted)) return std::nullopt;
     std::vector<folder_entry> entries;
     for (const auto& f : folders)
-        if (same_name(parent_of(f), wanted)) entries.push_back({f.substr(wanted.size() + 1), true, 0});
+        if (equal_ignoring_case(parent_of(f), wanted)) entries.push_back({f.substr(wanted.size() + 1), true, 0});
     for (const auto& f : files)
-        if (same_name(parent_of(f), wanted)) {
+        if (equal_ignoring_case(parent_of(f), wanted)) {
             const auto size = file_sizes.find(f);
             const auto written = file_times.find(f);
             entries.push_back({f.substr(wanted.size() + 1), false, size == file_sizes.end() ? 0 : size->second,
@@ -299,13 +306,48 @@ std::unique_ptr<process> recording_platform::run_hidden(const text& command) {
     record(u"run_hidden", command);
     check_names_a_program(command);
     commands.push_back(command);
-    if (on_run) on_run(command);
     int exit_code = 0;
     if (!exit_codes.empty()) {
         exit_code = exit_codes.front();
         exit_codes.pop_front();
+    } else if (const auto paths = xcopy_paths(command)) {
+        exit_code = copy_tree(paths->first, paths->second);
     }
+    if (on_run) on_run(command);
     return std::make_unique<fake_process>(*this, command, exit_code);
+}
+
+int recording_platform::copy_tree(const text& source, const text& target) {
+    const text from = without_trailing_backslash(source);
+    const text to = without_trailing_backslash(target);
+    if (!has(folders, from)) return 4;
+    // The path below `from`, when `path` lies there.
+    const auto below = [&](const text& path) -> std::optional<text> {
+        if (path.size() <= from.size() + 1 || path[from.size()] != u'\\' ||
+            !equal_ignoring_case(text_view(path).substr(0, from.size()), from))
+            return std::nullopt;
+        return path.substr(from.size() + 1);
+    };
+    // An entry that is there already keeps its name's case, as on Windows.
+    const auto spelling = [&](const std::set<text>& entries, const text& path) {
+        const auto there = std::find_if(entries.begin(), entries.end(),
+                                        [&](const text& e) { return equal_ignoring_case(e, path); });
+        return there == entries.end() ? path : *there;
+    };
+    if (!has(folders, to)) folders.insert(to);
+    for (const text& folder : std::set<text>(folders))
+        if (const auto relative = below(folder)) folders.insert(spelling(folders, to + u"\\" + *relative));
+    int copied = 0;
+    for (const text& file : std::set<text>(files)) {
+        const auto relative = below(file);
+        if (!relative) continue;
+        const text copy = spelling(files, to + u"\\" + *relative);
+        files.insert(copy);
+        const auto size = file_sizes.find(file);
+        file_sizes[copy] = size == file_sizes.end() ? 0 : size->second;
+        ++copied;
+    }
+    return copied > 0 ? 0 : 1;
 }
 
 std::unique_ptr<machine_lock> recording_platform::run_lock() {
@@ -318,7 +360,7 @@ void recording_platform::settings_save(const text& app, const text& section, con
     refuse_empty(app);
     refuse_empty(section);
     for (auto& s : settings)
-        if (same_name(s.app, app) && same_name(s.section, section) && same_name(s.key, key)) {
+        if (equal_ignoring_case(s.app, app) && equal_ignoring_case(s.section, section) && equal_ignoring_case(s.key, key)) {
             s.value = value;
             return;
         }
@@ -332,7 +374,7 @@ std::optional<settings_pairs> recording_platform::settings_read_all(const text& 
     refuse_empty(section);
     settings_pairs pairs;
     for (const auto& s : settings)
-        if (same_name(s.app, app) && same_name(s.section, section)) pairs.emplace_back(s.key, s.value);
+        if (equal_ignoring_case(s.app, app) && equal_ignoring_case(s.section, section)) pairs.emplace_back(s.key, s.value);
     if (pairs.empty()) return std::nullopt;
     return pairs;
 }
@@ -342,7 +384,7 @@ void recording_platform::settings_delete(const text& app, const text& section) {
     refuse_empty(app);
     refuse_empty(section);
     const auto erased = std::erase_if(settings, [&](const setting& s) {
-        return same_name(s.app, app) && same_name(s.section, section);
+        return equal_ignoring_case(s.app, app) && equal_ignoring_case(s.section, section);
     });
     if (erased == 0) raise(error_number::invalid_argument);
 }
@@ -351,7 +393,7 @@ void recording_platform::settings_delete(const text& app) {
     record(u"settings_delete", app);
     refuse_empty(app);
     const auto erased =
-        std::erase_if(settings, [&](const setting& s) { return same_name(s.app, app); });
+        std::erase_if(settings, [&](const setting& s) { return equal_ignoring_case(s.app, app); });
     if (erased == 0) raise(error_number::invalid_argument);
 }
 
@@ -360,7 +402,7 @@ void recording_platform::settings_delete_key(const text& app, const text& sectio
     refuse_empty(app);
     refuse_empty(section);
     const auto erased = std::erase_if(settings, [&](const setting& s) {
-        return same_name(s.app, app) && same_name(s.section, section) && same_name(s.key, key);
+        return equal_ignoring_case(s.app, app) && equal_ignoring_case(s.section, section) && equal_ignoring_case(s.key, key);
     });
     if (erased == 0) raise(error_number::invalid_argument);
 }

@@ -40,7 +40,11 @@ public:
     // Folders whose entries cannot be looked at: no right to search them.
     std::set<text> unsearchable_folders;
     text system_folder_path = u"C:\\WINDOWS\\system32";
-    std::deque<int> exit_codes;  // exit code of each started command in turn, then 0
+    // Exit code of each started command in turn. Once they are used up, an xcopy plays
+    // its copy of the whole tree (an existing name keeps its case) and ends as xcopy
+    // does: 4 when the source is no folder, 1 when it holds no file, else 0; any other
+    // command ends with 0.
+    std::deque<int> exit_codes;
     // Runs when a command is started (before run_hidden returns), e.g. to play its effect.
     std::function<void(const text& command)> on_run;
     // Runs when a started command is first waited for, e.g. to play an effect that
@@ -100,6 +104,8 @@ public:
     void erase(std::set<text>& entries, const text& path);
 
 private:
+    int copy_tree(const text& source, const text& target);
+
     struct injected {
         int number;
         int nth;
@@ -133,8 +139,5 @@ public:
 private:
     std::function<void()> painted_;
 };
-
-// Windows-style comparison: equal without regard to case of A-Z.
-bool same_name(text_view a, text_view b);
 
 }  // namespace quendo::testing

@@ -45,5 +45,22 @@ TEST(RecordingPlatform, DeletesMatchingFilesAsTheBindingsDo) {
     }
 }
 
+// The utility reads xcopy's exit code: the fake's must be what xcopy ends with.
+TEST(RecordingPlatform, XcopyEndsAsXcopyDoes) {
+    const text copy_of = u"C:\\WINDOWS\\system32\\cmd.exe /cxcopy /e /y /h /r \"Z:\\p\" \"C:\\i\\\"";
+    recording_platform os;
+    EXPECT_EQ(os.run_hidden(copy_of)->wait(), 4) << "no source";
+    os.folders.insert(u"Z:\\p");
+    os.folders.insert(u"Z:\\p\\empty");
+    EXPECT_EQ(os.run_hidden(copy_of)->wait(), 1) << "no file to copy";
+    EXPECT_TRUE(os.path_exists(u"C:\\i\\empty\\")) << "empty folders too";
+    os.files.insert(u"Z:\\p\\empty\\über.txt");
+    os.file_sizes[u"Z:\\p\\empty\\über.txt"] = 4;
+    os.files.insert(u"C:\\i\\EMPTY\\Über.txt");
+    EXPECT_EQ(os.run_hidden(copy_of)->wait(), 0);
+    EXPECT_EQ(os.file_sizes[u"C:\\i\\EMPTY\\Über.txt"], 4u) << "an existing name keeps its case";
+    EXPECT_EQ(os.files.size(), 2u);
+}
+
 }  // namespace
 }  // namespace quendo::testing

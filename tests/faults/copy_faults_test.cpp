@@ -1,6 +1,6 @@
 // Package copies that fail on a real sandbox machine: the outcome is reported as a
 // failed copy (or the run-time error that stops the run), no shortcut is made, the
-// record stays wherever it was written, and completion is never claimed.
+// record, written before any folder is made, stays, and completion is never claimed.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -24,32 +24,31 @@ struct copy_fault {
     // Done after the edition is chosen, before btn_go.
     std::function<void(const fs::path& package, const fs::path& installed)> make;
     text message;
-    bool recorded;
+    bool ends_the_utility = false;
 };
 
 const copy_fault copy_faults[] = {
     {"a link to nothing in the package",
      [](const fs::path& package, const fs::path&) { fs::create_symlink("nowhere", package / "FormPaper" / "paper2.dat"); },
-     copy_failed(4), true},
+     copy_failed(4)},
     {"a link to itself in the package",
      [](const fs::path& package, const fs::path&) { fs::create_symlink("loop.dat", package / "loop.dat"); },
-     copy_failed(4), true},
+     copy_failed(4)},
     {"a pipe in the package, which would block a reader",
      [](const fs::path& package, const fs::path&) { ASSERT_EQ(::mkfifo((package / "Report" / "pipe").c_str(), 0644), 0); },
-     copy_failed(4), true},
+     copy_failed(4)},
     {"a file where a package folder goes",
-     [](const fs::path&, const fs::path& installed) { write_file(installed / "FormPaper"); }, copy_failed(5), true},
+     [](const fs::path&, const fs::path& installed) { write_file(installed / "FormPaper"); }, copy_failed(5)},
     {"a folder where a package file goes",
      [](const fs::path&, const fs::path& installed) { fs::create_directories(installed / "QuendoCSS.exe" / "x"); },
-     copy_failed(5), true},
-    // A folder cannot be made: the run stops with the platform's error before the copy
-    // and the record.
+     copy_failed(5)},
+    // A folder cannot be made: the run stops with the platform's error before the copy.
     {"a file where the product folder goes",
      [](const fs::path&, const fs::path& installed) { write_file(installed.parent_path()); },
-     u"实时错误 '75':\r\n\r\n路径/文件访问错误", false},
+     u"实时错误 '75':\r\n\r\n路径/文件访问错误", true},
     {"a file where the installation folder goes",
      [](const fs::path&, const fs::path& installed) { write_file(installed); },
-     u"实时错误 '75':\r\n\r\n路径/文件访问错误", false},
+     u"实时错误 '75':\r\n\r\n路径/文件访问错误", true},
 };
 
 TEST(CopyFaults, AFailedCopyIsReportedWithoutShortcutsAndKeepsTheRecord) {
@@ -63,15 +62,38 @@ TEST(CopyFaults, AFailedCopyIsReportedWithoutShortcutsAndKeepsTheRecord) {
         EXPECT_EQ(u.screen.messages, std::vector<text>{fault.message});
         EXPECT_TRUE(u.quendo_shortcuts().empty());
         const auto record = u.os.settings_read_all(text(settings_application), u"QuendoCSS");
-        ASSERT_EQ(record.has_value(), fault.recorded);
-        if (fault.recorded) {
-            EXPECT_EQ(record->at(0), (settings_pairs::value_type{
-                                        u"path", u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\"}));
+        ASSERT_TRUE(record.has_value());
+        EXPECT_EQ(record->at(0), (settings_pairs::value_type{
+                                    u"path", u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\"}));
+        if (!fault.ends_the_utility) {
             EXPECT_EQ(u.ui.find(u"install")->control(u"Check1", 2).value, 0);
             EXPECT_TRUE(u.ui.find(u"install")->control(u"btn_quit").enabled);
         } else {
             EXPECT_TRUE(u.ui.ended());
         }
+    }
+}
+
+// On the real emulator: xcopy ends with 1 for a package without files, which installs;
+// two files whose names differ only in case land on one name, and both are listed.
+TEST(CopyFaults, AnEmptyPackageInstallsAndNamesDifferingOnlyInCaseAreListed) {
+    {
+        sandbox_utility u{"QuendoCSS"};
+        fs::create_directories(u.t.dist() / "QuendoEnB" / "empty folder");
+        u.choose_to_install(u"QuendoEnB");
+        u.ui.click(u"install", u"btn_go");
+        EXPECT_EQ(u.screen.messages, std::vector<text>{u"安装完成"});
+        EXPECT_TRUE(fs::is_directory(u.product() / "QuendoEnB" / "empty folder"));
+    }
+    {
+        sandbox_utility u{"QuendoCSS"};
+        write_file(u.t.dist() / "QuendoCSS" / "Readme.txt");
+        write_file(u.t.dist() / "QuendoCSS" / "README.txt");
+        u.choose_to_install(u"QuendoCSS");
+        u.ui.click(u"install", u"btn_go");
+        EXPECT_EQ(u.screen.messages, std::vector<text>{u"软件包复制失败，安装未完成：以下文件未能复制：\r\n"
+                                                       u"QuendoCSS\\README.txt\r\nQuendoCSS\\Readme.txt"});
+        EXPECT_TRUE(u.quendo_shortcuts().empty());
     }
 }
 

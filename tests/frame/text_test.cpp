@@ -57,5 +57,19 @@ TEST(Text, OtherLoneSurrogatesBecomeTheReplacementCharacter) {
     EXPECT_EQ(to_utf8(u"\xDD00"), "\xEF\xBF\xBD");
 }
 
+TEST(Text, CaseFoldsLettersOfTheScriptsAChinesePcMeetsAndNothingElse) {
+    EXPECT_TRUE(equal_ignoring_case(u"Program Files", u"PROGRAM files"));
+    EXPECT_TRUE(equal_ignoring_case(u"Ñandú", u"ÑANDÚ"));
+    EXPECT_TRUE(equal_ignoring_case(u"Москва", u"МОСКВА"));
+    EXPECT_FALSE(equal_ignoring_case(u"桌面", u"桌 面"));
+    EXPECT_FALSE(equal_ignoring_case(u"a", u"b"));
+    EXPECT_TRUE(equal_ignoring_case(u"Über.txt", u"über.txt"));
+    EXPECT_TRUE(equal_ignoring_case(u"λόγος", u"λόγοσ"));  // final sigma
+    EXPECT_TRUE(equal_ignoring_case(u"ΑΒΓ", u"αβγ"));
+    EXPECT_TRUE(equal_ignoring_case(u"ＡＢ", u"ａｂ"));
+    EXPECT_EQ(fold_case(u'÷'), u'÷');
+    EXPECT_EQ(fold_case(u"quendocss"), u"QUENDOCSS");
+}
+
 }  // namespace
 }  // namespace quendo

@@ -179,7 +179,7 @@ TEST_F(InstallOnAFreshMachine, AMissingPackageIsRefusedBeforeAnythingIsMade) {
 
     ASSERT_EQ(screen.messages.size(), 1u);
     EXPECT_TRUE(screen.messages[0].starts_with(u"软件包不完整，安装未完成：Z:\\"));
-    EXPECT_TRUE(screen.messages[0].ends_with(u"\\dist\\QuendoCSS 不是文件夹"));
+    EXPECT_TRUE(screen.messages[0].ends_with(u"\\dist\\QuendoCSS 不存在"));
     EXPECT_EQ(ticks(), (std::vector<int>{0, 0, 0}));
     EXPECT_TRUE(desktop_files().empty());
     EXPECT_FALSE(fs::exists(installed()));

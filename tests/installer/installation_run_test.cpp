@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "installer/desktop_shortcuts.h"
+#include "installer/install_folder.h"
 #include "tests/installer/installer_fixture.h"
 
 namespace quendo {
@@ -36,7 +37,7 @@ TEST(InstallationRun, InstallsTheChosenEditionAndReportsCompletion) {
     f.go();
 
     EXPECT_EQ(f.u.os.commands,
-              std::vector<text>{u"\"C:\\WINDOWS\\system32\\cmd.exe\" /cxcopy /e /y \"Z:\\dist\\QuendoCSS\" "
+              std::vector<text>{u"\"C:\\WINDOWS\\system32\\cmd.exe\" /cxcopy /e /y /h /r \"Z:\\dist\\QuendoCSS\" "
                                 u"\"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\\""});
     EXPECT_EQ(f.u.shared.install_dir, css_dir);
     EXPECT_EQ(f.u.shared.edition_folder, u"QuendoCSS\\");
@@ -56,13 +57,13 @@ TEST(InstallationRun, InstallsTheChosenEditionAndReportsCompletion) {
         EXPECT_EQ(f.u.os.settings[i].value, values[i]);
     }
 
-    // Folder first, then the copy, the record, the wait for the copy and the shortcuts.
+    // The record first, then the folder, the copy, the wait for the copy and the shortcuts.
+    const auto recorded = position_of(f.u.os, u"settings_save");
     const auto made = position_of(f.u.os, u"make_folder " + css_dir);
     const auto copied = position_of(f.u.os, u"run_hidden");
-    const auto recorded = position_of(f.u.os, u"settings_save");
     const auto waited = position_of(f.u.os, u"wait " + f.u.os.commands[0]);
     const auto linked = position_of(f.u.os, u"create_shell_object");
-    EXPECT_TRUE(made < copied && copied < recorded && recorded < waited && waited < linked);
+    EXPECT_TRUE(recorded < made && made < copied && copied < waited && waited < linked);
 
     EXPECT_EQ(ticks_while_copying, (std::vector<int>{0, 0, 0}));
     EXPECT_EQ(ticks_while_waiting, (std::vector<int>{1, 1, 0}));
@@ -256,15 +257,30 @@ TEST(InstallationRun, APathHoldingAQuoteIsRefusedBeforeAnythingIsMade) {
     EXPECT_TRUE(f.u.os.settings.empty());
 }
 
-TEST(InstallationRun, ACopyThatCannotStartEndsTheUtilityAndWhatWasDoneStays) {
+TEST(InstallationRun, ACopyThatCannotStartEndsTheUtilityAndTheFolderItMadeIsRecorded) {
     install_fixture f{u"QuendoCSS"};
     f.u.os.environment = {u"ProgramFiles=C:\\Program Files"};  // no ComSpec: " /cxcopy ..."
     f.choose(0);
     f.go();
     EXPECT_TRUE(f.u.ui.ended());
     EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"实时错误 '53':\r\n\r\n文件未找到"});
-    EXPECT_TRUE(f.u.os.path_exists(u"C:\\ZELK_NumBrel\\Quendo\\QuendoCSS\\"));
-    EXPECT_TRUE(f.u.os.settings.empty());
+    const text made = u"C:\\ZELK_NumBrel\\Quendo\\QuendoCSS\\";
+    EXPECT_TRUE(f.u.os.path_exists(made));
+    // The uninstaller lists the folder and can remove it.
+    const auto record = f.u.os.settings_read_all(u"ZELK_NumBrel", u"QuendoCSS");
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->at(0), (std::pair<text, text>{u"path", made}));
+}
+
+TEST(InstallationRun, ARecordThatCannotBeWrittenEndsTheRunBeforeAnyFolderIsMade) {
+    install_fixture f{u"QuendoCSS"};
+    f.u.os.fail(u"settings_save", 70);  // the store held by another program, say
+    f.choose(0);
+    f.go();
+    EXPECT_TRUE(f.u.ui.ended());
+    EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"实时错误 '70':\r\n\r\n没有权限"});
+    EXPECT_TRUE(f.u.os.calls_of(u"make_folder").empty());
+    EXPECT_TRUE(f.u.os.commands.empty());
 }
 
 
@@ -326,6 +342,21 @@ TEST(InstallationRun, APathThatWouldChangeTheCommandOrCouldNotBeRemovedStopsTheR
     }
 }
 
+TEST(InstallationRun, AMissingPackageIsRefusedWithItsOwnMessageBeforeAnythingIsMade) {
+    install_fixture f{u"QuendoCSS"};
+    // Listed from the working folder; gone from the distribution folder by the click.
+    f.u.os.erase(f.u.os.folders, u"Z:\\dist\\QuendoCSS");
+    f.choose(0);
+    f.go();
+    EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"软件包不完整，安装未完成：Z:\\dist\\QuendoCSS 不存在"});
+    EXPECT_TRUE(f.u.os.commands.empty());
+    EXPECT_TRUE(f.u.os.calls_of(u"make_folder").empty());
+    EXPECT_TRUE(f.u.os.settings.empty());
+    EXPECT_EQ(f.ticks(), (std::vector<int>{0, 0, 0}));
+    EXPECT_TRUE(f.control(u"btn_quit").enabled);
+    EXPECT_FALSE(f.u.ui.ended());
+}
+
 TEST(InstallationRun, APackageThatIsNotAFolderIsRefusedBeforeAnythingIsMade) {
     install_fixture f;
     f.u.os.files.insert(u"QuendoEnB");  // a plain file named like an edition is listed
@@ -346,8 +377,9 @@ TEST(InstallationRun, APackageThatIsNotAFolderIsRefusedBeforeAnythingIsMade) {
     EXPECT_FALSE(f.u.ui.ended());
 }
 
-// A package of `count` files of 10 bytes in two levels, and a copy that brings over
-// the files that `copied` lets through, with the size that `size_of` gives them.
+// A package of `count` files of 10 bytes in two levels, and a copy that leaves in the
+// installation folder only the files that `copied` lets through, with the size that
+// `size_of` gives them.
 struct package_copy {
     install_fixture f{u"QuendoCSS"};
     std::vector<text> files;
@@ -363,12 +395,10 @@ struct package_copy {
     template <class Copied, class Size>
     void copy(Copied copied, Size size_of) {
         f.u.os.on_wait = [this, copied, size_of](const text&) {
-            f.u.os.folders.insert(css_dir + u"FormPaper");
-            for (const auto& name : files)
-                if (copied(name)) {
-                    f.u.os.files.insert(css_dir + name);
-                    f.u.os.file_sizes[css_dir + name] = size_of(name);
-                }
+            for (const auto& name : files) {
+                if (copied(name)) f.u.os.file_sizes[css_dir + name] = size_of(name);
+                else f.u.os.erase(f.u.os.files, css_dir + name);
+            }
         };
         f.choose(0);
         f.go();
@@ -403,6 +433,54 @@ TEST(InstallationRun, AWholeCopyOrAnEmptyPackageInstallsWithItsShortcuts) {
         EXPECT_EQ(p.f.u.screen.messages, std::vector<text>{u"安装完成"}) << count;
         // No program, no FormPaper or Report in the package: the shortcuts all the same.
         EXPECT_EQ(p.f.u.os.shortcuts.size(), 3u);
+    }
+}
+
+TEST(InstallationRun, ExitCodeOneIsACompleteCopyOnlyForAPackageWithoutFiles) {
+    package_copy p(2);
+    p.f.u.os.exit_codes = {1};
+    p.copy([](const text&) { return true; }, [](const text&) { return 10; });
+    EXPECT_EQ(p.f.u.screen.messages, std::vector<text>{u"软件包复制失败，安装未完成（错误代码 1）"});
+    EXPECT_TRUE(p.f.u.os.shortcuts.empty());
+}
+
+// The package QuendoCSS of `f` holds `files` (name, size); the installation folder
+// holds `installed`, as an earlier installation left it.
+void lay_out(install_fixture& f, std::vector<std::pair<text, std::uint64_t>> files,
+             std::vector<std::pair<text, std::uint64_t>> installed = {}) {
+    for (const auto& [name, size] : files) {
+        f.u.os.files.insert(u"Z:\\dist\\QuendoCSS\\" + name);
+        f.u.os.file_sizes[u"Z:\\dist\\QuendoCSS\\" + name] = size;
+    }
+    if (!installed.empty())
+        for (const text& folder : folder_prefixes(css_dir)) f.u.os.folders.insert(left(folder, len(folder) - 1));
+    for (const auto& [name, size] : installed) {
+        f.u.os.files.insert(css_dir + name);
+        f.u.os.file_sizes[css_dir + name] = size;
+    }
+}
+
+TEST(InstallationRun, TwoPackageFilesLandingOnOneInstalledNameAreNotCopied) {
+    install_fixture f{u"QuendoCSS"};
+    lay_out(f, {{u"README.txt", 5}, {u"Readme.txt", 5}, {u"Über.txt", 3}, {u"über.txt", 3}, {u"z.txt", 1}});
+    f.choose(0);
+    f.go();
+    EXPECT_EQ(f.u.screen.messages,
+              std::vector<text>{u"软件包复制失败，安装未完成：以下文件未能复制：\r\n"
+                                u"QuendoCSS\\README.txt\r\nQuendoCSS\\Readme.txt\r\n"
+                                u"QuendoCSS\\Über.txt\r\nQuendoCSS\\über.txt"});
+    EXPECT_TRUE(f.u.os.shortcuts.empty());
+}
+
+TEST(InstallationRun, AFileRenamedInCaseLandsOnItsOlderNameAndIsCopied) {
+    const std::pair<text_view, text_view> renamings[] = {
+        {u"Über.txt", u"über.txt"}, {u"ΑΒΓ.txt", u"αβγ.txt"}, {u"МОСКВА.txt", u"москва.txt"}, {u"ＡＢ.txt", u"ａｂ.txt"}};
+    for (const auto& [older, newer] : renamings) {
+        install_fixture f{u"QuendoCSS"};
+        lay_out(f, {{text(newer), 7}}, {{text(older), 2}});
+        f.choose(0);
+        f.go();
+        EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"安装完成"}) << to_utf8(older);
     }
 }
 

@@ -20,8 +20,10 @@ message_answerer::message_answerer() {
         const auto buttons = box->findChildren<QPushButton*>();
         QStringList captions;
         for (const QPushButton* b : buttons) captions << b->text();
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
         messages.push_back({box->windowTitle(), box->shown_text(), captions, box->isModal(),
-                            box->windowFlags(), box->size(), box->title_width()});
+                            box->windowFlags(), box->size(), box->title_width(), accessible->role(),
+                            accessible->text(QAccessible::Name), accessible->text(QAccessible::Value)});
         if (buttons.size() == 1)
             buttons.front()->click();
         else

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include <QAccessible>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,9 @@ public:
         Qt::WindowFlags flags;
         QSize size;
         int title_width;  // what the title bar needs for the whole title
+        // As screen readers meet it.
+        QAccessible::Role accessible_role;
+        QString accessible_name, accessible_value;
     };
 
     message_answerer();

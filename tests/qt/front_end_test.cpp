@@ -91,6 +91,16 @@ private:
     }
 };
 
+// Keys pressed on a list, open or closed, from nothing chosen: the entry chosen after
+// them (-1: none), and how many times the list's Click handler ran.
+struct list_keys_case {
+    const char* what;
+    bool open;
+    std::vector<Qt::Key> pressed;
+    int chosen;
+    int clicks;
+};
+
 class FrontEnd : public ::testing::Test {
 protected:
     FrontEnd() {
@@ -113,6 +123,8 @@ protected:
     static int px(int twips) {
         return layout::pixels(twips, QGuiApplication::primaryScreen()->logicalDotsPerInch());
     }
+
+    void expect_list_keys(const std::vector<list_keys_case>& cases);
 
     qt_front_end screen;
     forms ui{screen};
@@ -258,6 +270,20 @@ TEST_F(FrontEnd, MessageBoxesHaveOkOnlyTheUtilitysWholeTitleACloseBoxOnlyAndAreM
     EXPECT_EQ(window(), nullptr);
 }
 
+// The alert event the box sends as it shows is not seen offscreen, where Qt has no
+// accessibility bridge and drops every update; the interface a screen reader reads is.
+TEST_F(FrontEnd, ScreenReadersMeetAMessageBoxAsAnAlertWithItsTitleAndText) {
+    ui.start(u"launcher");
+    message_answerer answers;
+    click(window(), "btn_quit");
+
+    ASSERT_EQ(answers.messages.size(), 1u);
+    const auto& m = answers.messages[0];
+    EXPECT_EQ(m.accessible_role, QAccessible::AlertMessage);
+    EXPECT_EQ(m.accessible_name, "Quendo 安装程序");
+    EXPECT_EQ(m.accessible_value, "第一行\n第二行");
+}
+
 TEST_F(FrontEnd, ALongPathInAMessageBreaksAfterABackslashNeverAtABlank) {
     ui.start(u"launcher");
     text path = u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\";
@@ -294,28 +320,7 @@ TEST_F(FrontEnd, AFormKeepsItsSizeSoOffersNoMaximiseButton) {
     EXPECT_TRUE(flags & Qt::WindowTitleHint);
 }
 
-// Keys pressed on a list, open or closed, from nothing chosen: the entry chosen after
-// them (-1: none), and how many times the list's Click handler ran.
-TEST_F(FrontEnd, ListsAnswerDownUpAndEnterAsWindowsDropDownListsDo) {
-    struct keys {
-        const char* what;
-        bool open;
-        std::vector<Qt::Key> pressed;
-        int chosen;
-        int clicks;
-    };
-    const keys cases[] = {
-        {"open: Down marks the first entry, Enter chooses it", true, {Qt::Key_Down, Qt::Key_Return}, 0, 1},
-        {"open: Up marks the first entry too", true, {Qt::Key_Up, Qt::Key_Return}, 0, 1},
-        {"open: Down twice reaches the second", true, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, 1, 1},
-        {"open: Enter with nothing marked chooses nothing", true, {Qt::Key_Return}, -1, 0},
-        {"open: Escape chooses nothing", true, {Qt::Key_Down, Qt::Key_Escape}, -1, 0},
-        {"closed: Down chooses the first entry", false, {Qt::Key_Down}, 0, 1},
-        {"closed: each Down chooses the next", false, {Qt::Key_Down, Qt::Key_Down}, 1, 2},
-        {"closed: Up goes back", false, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}, 0, 3},
-        {"closed: Enter chooses nothing", false, {Qt::Key_Return}, -1, 0},
-    };
-    ui.start(u"launcher");
+void FrontEnd::expect_list_keys(const std::vector<list_keys_case>& cases) {
     QComboBox& box = list(window(), "Combo1");
     int clicks = 0;
     QObject::connect(&box, &QComboBox::activated, [&] { ++clicks; });
@@ -336,6 +341,45 @@ TEST_F(FrontEnd, ListsAnswerDownUpAndEnterAsWindowsDropDownListsDo) {
         state().control(u"btn_go").enabled = false;
         screen.refresh(ui);
     }
+}
+
+TEST_F(FrontEnd, ListsAnswerDownUpAndEnterAsWindowsDropDownListsDo) {
+    ui.start(u"launcher");
+    expect_list_keys({
+        {"open: Down marks the first entry, Enter chooses it", true, {Qt::Key_Down, Qt::Key_Return}, 0, 1},
+        {"open: Up marks the first entry too", true, {Qt::Key_Up, Qt::Key_Return}, 0, 1},
+        {"open: Down twice reaches the second", true, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, 1, 1},
+        {"open: Enter with nothing marked chooses nothing", true, {Qt::Key_Return}, -1, 0},
+        {"open: Escape chooses nothing", true, {Qt::Key_Down, Qt::Key_Escape}, -1, 0},
+        {"closed: Down chooses the first entry", false, {Qt::Key_Down}, 0, 1},
+        {"closed: each Down chooses the next", false, {Qt::Key_Down, Qt::Key_Down}, 1, 2},
+        {"closed: Up goes back", false, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}, 0, 3},
+        {"closed: Enter chooses nothing", false, {Qt::Key_Return}, -1, 0},
+    });
+}
+
+// Five entries, three shown at a time: a page key moves by two.
+TEST_F(FrontEnd, ListsAnswerHomeEndAndThePageKeysAsWindowsDropDownListsDo) {
+    ui.start(u"launcher");
+    for (text_view entry : {u"QuendoCTS", u"QuendoCTM", u"QuendoCTB"}) state().control(u"Combo1").add_item(text(entry));
+    screen.refresh(ui);
+    list(window(), "Combo1").setMaxVisibleItems(3);
+    const Qt::Key home = Qt::Key_Home, end = Qt::Key_End, page_up = Qt::Key_PageUp, page_down = Qt::Key_PageDown,
+                  enter = Qt::Key_Return;
+    expect_list_keys({
+        {"open: Home marks the first entry", true, {home, enter}, 0, 1},
+        {"open: End marks the last", true, {end, enter}, 4, 1},
+        {"open: Page Down from nothing marks the page's last", true, {page_down, enter}, 2, 1},
+        {"open: Page Down stops at the last", true, {page_down, page_down, page_down, enter}, 4, 1},
+        {"open: Page Up goes back a page", true, {end, page_up, enter}, 2, 1},
+        {"open: Home after End", true, {end, home, enter}, 0, 1},
+        {"open: a marked entry is not chosen without Enter", true, {end, Qt::Key_Escape}, -1, 0},
+        {"closed: Home chooses the first entry", false, {home}, 0, 1},
+        {"closed: End chooses the last", false, {end}, 4, 1},
+        {"closed: Page Down chooses a page on, until the last", false, {page_down, page_down, page_down}, 4, 2},
+        {"closed: Page Up goes back a page", false, {end, page_up}, 2, 2},
+        {"closed: a key that moves nothing chooses nothing again", false, {home, home, page_up}, 0, 1},
+    });
 }
 
 TEST_F(FrontEnd, TypingAnEntrysExactTextIntoAListsFieldChoosesNothing) {

@@ -21,7 +21,7 @@ TEST(ParseCmd, ReadsWhatTheUtilitySendsAndItsVariants) {
         {u"/cCOPY a", copy_request{u"a", u"", false}},
         {u"/c copy /y /-y a b", copy_request{u"a", u"b", false}},
         // package copy: a backslash before the closing quote escapes nothing
-        {u"/cxcopy /e /y \"Z:\\dist\\QuendoCSS\" \"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\\"",
+        {u"/cxcopy /e /y /h /r \"Z:\\dist\\QuendoCSS\" \"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\\"",
          xcopy_request{u"Z:\\dist\\QuendoCSS", u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\", true, true, true, false}},
         {u"/cxcopy /e \"a\" \"b\\\"", xcopy_request{u"a", u"b\\", true, true, false, false}},
         {u"/c XCOPY.EXE a b /S/I", xcopy_request{u"a", u"b", true, false, false, true}},

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "platform/sandbox/case_fold.h"
 #include "platform/sandbox/windows_path.h"
 #include "platform/wildcard.h"
 
@@ -73,15 +72,6 @@ TEST(WindowsPath, MatchesWildcardsWithoutRegardToCase) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(matches_wildcard(c.name, c.pattern), c.matches) << to_utf8(c.name) << " " << to_utf8(c.pattern);
-}
-
-TEST(CaseFold, FoldsLettersOnly) {
-    EXPECT_TRUE(equal_ignoring_case(u"Program Files", u"PROGRAM files"));
-    EXPECT_TRUE(equal_ignoring_case(u"Ñandú", u"ÑANDÚ"));
-    EXPECT_TRUE(equal_ignoring_case(u"Москва", u"МОСКВА"));
-    EXPECT_FALSE(equal_ignoring_case(u"桌面", u"桌 面"));
-    EXPECT_FALSE(equal_ignoring_case(u"a", u"b"));
-    EXPECT_EQ(fold_case(u'÷'), u'÷');
 }
 
 }  // namespace

@@ -20,10 +20,12 @@ struct UnattendedRun : ::testing::Test {
     UnattendedRun() {
         os.files.insert(u"C:\\WINDOWS\\system32\\comdlg32._ocx");  // the control is in place
     }
-    // A package in the distribution folder, the working folder of the unattended mode.
+    // A package in the distribution folder, the working folder of the unattended mode,
+    // holding its program.
     void package(text_view code) {
         os.folders.insert(text(code));
         os.folders.insert(u"Z:\\dist\\" + text(code));
+        os.files.insert(u"Z:\\dist\\" + text(code) + u"\\" + text(code) + u".exe");
     }
     void record(text_view code, text_view folder) {
         os.settings_save(u"ZELK_NumBrel", text(code), u"path", text(folder));
@@ -38,7 +40,7 @@ struct UnattendedRun : ::testing::Test {
 };
 
 const text product = u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\";
-const text copy_of_CSS = u"command \"C:\\WINDOWS\\system32\\cmd.exe\" /cxcopy /e /y \"Z:\\dist\\QuendoCSS\" \"" +
+const text copy_of_CSS = u"command \"C:\\WINDOWS\\system32\\cmd.exe\" /cxcopy /e /y /h /r \"Z:\\dist\\QuendoCSS\" \"" +
                          product + u"QuendoCSS\\\"";
 
 TEST_F(UnattendedRun, InstallLogsEveryStepAndExits0) {
@@ -48,14 +50,14 @@ TEST_F(UnattendedRun, InstallLogsEveryStepAndExits0) {
     const std::vector<step> expected = {
         {u"start", u"/install QuendoCSS /log run.log"},
         {u"command regsvr32 c:\\windows\\system32\\comdlg32._ocx /s", u"started"},
-        {u"folder C:\\Program Files\\ZELK_NumBrel\\", u"made"},
-        {u"folder " + product, u"made"},
-        {u"folder " + product + u"QuendoCSS\\", u"made"},
-        {copy_of_CSS, u"started"},
         {u"record ZELK_NumBrel\\QuendoCSS path = " + product + u"QuendoCSS\\", u"written"},
         {u"record ZELK_NumBrel\\QuendoCSS installed = 2612130845", u"written"},
         {u"record ZELK_NumBrel\\QuendoCSS organization = ", u"written"},
         {u"record ZELK_NumBrel\\QuendoCSS username = ", u"written"},
+        {u"folder C:\\Program Files\\ZELK_NumBrel\\", u"made"},
+        {u"folder " + product, u"made"},
+        {u"folder " + product + u"QuendoCSS\\", u"made"},
+        {copy_of_CSS, u"started"},
         {copy_of_CSS, u"exit code 0"},
         {u"shortcut " + os.desktop + u"\\QuendoCSS程序.lnk -> " + product + u"QuendoCSS\\QuendoCSS.exe", u"saved"},
         {u"shortcut " + os.desktop + u"\\QuendoCSS试卷.lnk -> " + product + u"QuendoCSS\\FormPaper\\", u"saved"},
@@ -88,6 +90,14 @@ TEST_F(UnattendedRun, InstallOfAPackageNotInTheDistributionFolderExits2) {
     EXPECT_TRUE(logged({u"package Z:\\dist\\QuendoCSM", u"not in the distribution folder"}));
     EXPECT_TRUE(os.calls_of(u"settings_save").empty());
     EXPECT_EQ(os.commands.size(), 1u) << "only the start-up step's registration";
+}
+
+TEST_F(UnattendedRun, InstallOfAPackageGoneAfterTheListWasReadExits2) {
+    os.folders.insert(u"QuendoCSS");  // listed from the working folder, not in the distribution folder
+    EXPECT_EQ(run({u"/install", u"QuendoCSS", u"/log", u"run.log"}), 2);
+    EXPECT_TRUE(logged({u"message", u"软件包不完整，安装未完成：Z:\\dist\\QuendoCSS 不存在"}));
+    EXPECT_TRUE(os.calls_of(u"settings_save").empty());
+    EXPECT_EQ(log().back(), step(u"end", u"exit code 2 (not there)"));
 }
 
 TEST_F(UnattendedRun, AFailedCopyExits3WithTheMessageInTheLog) {

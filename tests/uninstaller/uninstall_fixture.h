@@ -21,9 +21,9 @@ inline text folder_of_removal(const text& command) {
 inline void erase_tree(recording_platform& os, text folder) {
     while (!folder.empty() && folder.back() == u'\\') folder.pop_back();
     const auto beneath = [&](const text& path) {
-        return same_name(path, folder) ||
+        return equal_ignoring_case(path, folder) ||
                (path.size() > folder.size() && path[folder.size()] == u'\\' &&
-                same_name(path.substr(0, folder.size()), folder));
+                equal_ignoring_case(path.substr(0, folder.size()), folder));
     };
     std::erase_if(os.folders, beneath);
     std::erase_if(os.files, beneath);

@@ -68,7 +68,7 @@ TEST(SystemFolder, IsWhatWindowsNames) {
     wchar_t expected[MAX_PATH];
     const UINT length = GetSystemDirectoryW(expected, MAX_PATH);
     EXPECT_EQ(os.system_folder(), from_wide(expected, length));
-    EXPECT_TRUE(same_ignoring_latin_case(os.system_folder().substr(1), u":\\windows\\system32"));
+    EXPECT_TRUE(equal_ignoring_case(os.system_folder().substr(1), u":\\windows\\system32"));
 }
 
 TEST(ProgramFolder, IsTheFolderOfTheExecutableWithoutATrailingBackslash) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # quendo-setup.exe's unattended mode under wine, with no display at all: installs,
-# lists and removes QuendoCSS from DIST, checks each exit code (that of the wine process,
+# lists and removes QuendoCSS from DIST (and installs it again from a copy of DIST whose
+# package holds a hidden system file, over an installed file made read-only), checks each exit code (that of the wine process,
 # and through "start /wait" in the command interpreter), that the output reaches the
 # caller, and what lands in the prefix. A message box would hold the program: every run
 # is bounded by a timeout, which fails the test.
@@ -39,7 +40,19 @@ quendo 0 /install QuendoCSS /log "$windows_work\\install.log"
 expect_in "$work/install.log" $'\tmessage\t安装完成'
 expect_in "$work/install.log" $'\tend\texit code 0 (done)'
 [ "$(grep -c $'\tshortcut .*\tsaved' "$work/install.log")" = 3 ] || fail "not three shortcuts saved"
-test -f "$drive_c/Program Files/ZELK_NumBrel/Quendo/QuendoCSS/QuendoCSS.exe" || fail "not installed"
+installed="$drive_c/Program Files/ZELK_NumBrel/Quendo/QuendoCSS"
+test -f "$installed/QuendoCSS.exe" || fail "not installed"
+
+# Hidden and system files are part of a package, and a reinstall overwrites a file the
+# user made read-only: both complete (the copy's /h and /r).
+cp -r "$dist" "$work/dist"
+printf '[.ShellClassInfo]\r\n' >"$work/dist/QuendoCSS/desktop.ini"
+attrib() { "${small_environment[@]}" "$wine64" attrib "$@" >/dev/null; }
+attrib +h +s "$(printf 'Z:%s' "$work/dist/QuendoCSS/desktop.ini" | tr / '\\')"
+attrib +r 'C:\Program Files\ZELK_NumBrel\Quendo\QuendoCSS\QuendoCSS.exe'
+dist=$work/dist quendo 0 /install QuendoCSS /log "$windows_work\\hidden.log"
+expect_in "$work/hidden.log" $'\tmessage\t安装完成'
+test -f "$installed/desktop.ini" || fail "the hidden file was not copied"
 
 # Standard output: the list, UTF-8, one line per edition.
 quendo 0 -LIST

@@ -1,11 +1,8 @@
 #include "platform/sandbox/wincmd/command_parser.h"
 
-#include "platform/sandbox/case_fold.h"
 #include "platform/sandbox/environment_file.h"
 
 namespace quendo::wincmd {
-
-using sandbox::equal_ignoring_case;
 
 namespace {
 
@@ -162,7 +159,7 @@ cmd_request parse_cmd(text_view arguments, const std::vector<text>& environment)
     std::optional<std::size_t> command_at;
     while ((i = skip_blanks(arguments, i)) < arguments.size()) {
         if (arguments[i] != u'/') break;
-        const char16_t s = i + 1 < arguments.size() ? sandbox::fold_case(arguments[i + 1]) : u'\0';
+        const char16_t s = i + 1 < arguments.size() ? fold_case(arguments[i + 1]) : u'\0';
         if (s == u'C' || s == u'K') {
             command_at = i + 2;
             break;

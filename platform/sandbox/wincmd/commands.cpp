@@ -13,7 +13,6 @@
 #include <unordered_map>
 
 #include "platform/clock_text.h"
-#include "platform/sandbox/case_fold.h"
 #include "platform/sandbox/file_status.h"
 #include "platform/sandbox/registry.h"
 #include "platform/sandbox/wincmd/file_tree.h"
@@ -76,7 +75,7 @@ private:
         std::string folded = name;
         for (char& c : folded) {
             const auto byte = static_cast<unsigned char>(c);
-            if ((byte >= 0xC3 && byte <= 0xD1) || byte == 0xEF) return to_utf8(sandbox::fold_case(from_utf8(name)));
+            if ((byte >= 0xC3 && byte <= 0xD1) || byte == 0xEF) return to_utf8(fold_case(from_utf8(name)));
             if (byte >= 'a' && byte <= 'z') c = static_cast<char>(byte - 0x20);
         }
         return folded;
@@ -496,7 +495,7 @@ int run_reg_query(const sandbox::machine& m, const reg_query_request& r, std::os
         const auto values = store.values(at).value_or(std::vector<sandbox::registry_value>{});
         std::vector<sandbox::registry_value> shown;
         for (const auto& v : values)
-            if (!r.value || sandbox::equal_ignoring_case(v.name, *r.value)) shown.push_back(v);
+            if (!r.value || equal_ignoring_case(v.name, *r.value)) shown.push_back(v);
         const auto subkeys = store.subkeys(at).value_or(std::vector<text>{});
         if (!r.value || !shown.empty()) {
             out << "\n" << sandbox::to_text(at) << "\n";

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "platform/run_time_error.h"
-#include "platform/sandbox/case_fold.h"
 #include "platform/sandbox/commands_log.h"
 #include "platform/sandbox/environment_file.h"
 #include "platform/sandbox/machine.h"
@@ -18,7 +17,6 @@ namespace {
 using namespace quendo;
 
 int act(text_view program, const text& line, const sandbox::machine& m) {
-    using sandbox::equal_ignoring_case;
     auto refuse = [](const wincmd::refused& r) {
         std::cerr << to_utf8(r.message) << "\n";
         return r.exit_code;
