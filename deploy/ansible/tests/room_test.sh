@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
-# The role and the room report on 20 simulated PCs: hosts on this machine (local
-# connection), each with a sandbox machine of its own, all installing from one
-# distribution folder.
+# The role and the room report on simulated PCs: hosts on this machine (local connection),
+# each with a sandbox machine of its own, all installing from one distribution folder.
 #   room_test.sh DIST     (DIST: the Linux program's distribution folder, build/linux/dist)
-# 1. QuendoCSS on all 20: each gets its files, record and shortcuts. 2. The same again:
-# nothing changes. 3. QuendoCTM, whose copy is made to fail on pc07: pc07 fails with the
-# log's last lines, the others succeed. 4. The room report matches each sandbox machine's
-# registry. 5. Removing everything leaves no record on any.
+# QUENDO_ROOM_PCS sets the room's size (20; at least 5). The PCs with a part to play:
+# pc02, whose copy fails until its cause is removed; pc03, damaged by a student; pc04,
+# kept busy by another run; the last PC, which holds nothing until the report has said so;
+# and, for the report, a PC that is not reachable.
 set -euo pipefail
 dist=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,34 +13,39 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/quendo-room.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 export ANSIBLE_CONFIG=$here/ansible.cfg ANSIBLE_LOCAL_TEMP=$work/ansible-local \
   ANSIBLE_REMOTE_TEMP=$work/ansible-remote ANSIBLE_NOCOLOR=1 ANSIBLE_FORCE_COLOR=0
-pcs=$(seq -f 'pc%02g' 1 20)
+count=${QUENDO_ROOM_PCS:-20}
+pcs=$(seq -f 'pc%02g' 1 "$count")
+empty=$(printf 'pc%02d' "$count")
+codes="QuendoCSS QuendoCSM QuendoCSB QuendoCTS QuendoCTM QuendoCTB QuendoEnS QuendoEnM QuendoEnB"
 
 fail() { echo "room test: $*" >&2; exit 1; }
+but() { grep -vxF -f <(printf '%s\n' "$@") <<<"$pcs"; }  # the PCs but these
 
 {
   echo "[quendo_room]"
-  for pc in $pcs; do echo "$pc quendo_machine=$work/$pc quendo_log=$work/logs/$pc.log"; done
+  for pc in $pcs; do echo "$pc quendo_machine=$work/$pc quendo_log=$work/logs/$pc/quendo-setup.log"; done
   echo "[quendo_room:vars]"
   echo "ansible_connection=local"
   echo "ansible_python_interpreter=$(command -v python3)"
-  echo "quendo_distribution=$dist"
+  echo "quendo_distribution=$dist/"
 } >"$work/room.ini"
-mkdir -p "$work/logs"
+# A PC of the room that does not answer, for the report.
+printf '[quendo_room]\npc-gone ansible_connection=ssh ansible_host=127.0.0.1 ansible_port=9\n' >"$work/gone.ini"
 
 # playbook NAME EXPECTED-STATUS ARGS...: runs it, output in $work/NAME.out.
 playbook() {
   local name=$1 expected=$2 status=0
   shift 2
-  (cd "$here" && ansible-playbook -i "$work/room.ini" "$@") >"$work/$name.out" 2>&1 || status=$?
+  (cd "$here" && ansible-playbook -i "$work/room.ini" "$@" 9>&-) >"$work/$name.out" 2>&1 || status=$?
   [ "$status" = "$expected" ] || { cat "$work/$name.out"; fail "$name: ansible-playbook exited $status, not $expected"; }
 }
-# recap PC: "changed=N failed=N" from the last run's PLAY RECAP.
-recap() { sed -n "s/^$1 *: .*\(changed=[0-9][0-9]*\).*\(failed=[0-9][0-9]*\).*/\1 \2/p" "$work/$2.out"; }
-expect_recap() {  # run wanted pcs...
+# recap RUN PC: "ok=N changed=N failed=N" from the run's PLAY RECAP.
+recap() { sed -n "s/^$2 *: \(ok=[0-9]*\) *\(changed=[0-9]*\) .*\(failed=[0-9]*\).*/\1 \2 \3/p" "$work/$1.out"; }
+expect_recap() {  # run, wanted (a pattern), pcs...
   local run=$1 wanted=$2 pc
   shift 2
   for pc in "$@"; do
-    [ "$(recap "$pc" "$run")" = "$wanted" ] || { cat "$work/$run.out"; fail "$run: $pc has '$(recap "$pc" "$run")', not '$wanted'"; }
+    [[ "$(recap "$run" "$pc")" =~ ^$wanted$ ]] || { cat "$work/$run.out"; fail "$run: $pc has '$(recap "$run" "$pc")', not '$wanted'"; }
   done
 }
 # reg_value PC CODE KEY: the value in the PC's registry, empty when there is none.
@@ -51,55 +55,101 @@ reg_value() {
     sed -n "s/^ *$3 *REG_SZ *//p" | tr -d '\r'
 }
 product() { echo "$work/$1/drive_c/Program Files/ZELK_NumBrel/Quendo/$2"; }
-desktop() { echo "$work/$1/drive_c/Documents and Settings/setup/桌面"; }
+desktop() { echo "$work/$1/drive_c/Documents and Settings/All Users/桌面"; }
+installed() {  # pc code: files, record and shortcuts there
+  [ -f "$(product "$1" "$2")/$2.exe" ] && [ -f "$(product "$1" "$2")/Report/summary.txt" ] &&
+    [ "$(reg_value "$1" "$2" path)" = "C:\\Program Files\\ZELK_NumBrel\\Quendo\\$2\\" ] &&
+    [ -f "$(desktop "$1")/$2程序.lnk" ] && [ -f "$(desktop "$1")/$2报告.lnk" ]
+}
+nothing_held() {  # pc: no edition's folder, no record
+  [ -z "$(ls -A "$(product "$1" .)" 2>/dev/null)" ] || return 1
+  for code in $codes; do [ -z "$(reg_value "$1" "$code" path)" ] || return 1; done
+}
 
-# 1. One run installs QuendoCSS on all 20.
-playbook install 0 install.yml -e quendo_edition=QuendoCSS
-expect_recap install "changed=1 failed=0" $pcs
-for pc in $pcs; do
-  [ -f "$(product "$pc" QuendoCSS)/QuendoCSS.exe" ] || fail "$pc: QuendoCSS.exe not installed"
-  [ "$(reg_value "$pc" QuendoCSS path)" = 'C:\Program Files\ZELK_NumBrel\Quendo\QuendoCSS\' ] ||
-    fail "$pc: no record of QuendoCSS"
-  for link in 程序 试卷 报告; do
-    [ -f "$(desktop "$pc")/QuendoCSS$link.lnk" ] || fail "$pc: no shortcut QuendoCSS$link.lnk"
-  done
-done
+# 1. Check mode on the empty room predicts an installation everywhere and changes nothing.
+playbook predict_install 0 install.yml --check --diff -e quendo_edition=QuendoCSS
+expect_recap predict_install "ok=3 changed=1 failed=0" $pcs
+grep -q '^+QuendoCSS (installed, complete)' "$work/predict_install.out" || { cat "$work/predict_install.out"; fail "check mode: no diff of the editions"; }
+for pc in $pcs; do nothing_held "$pc" || fail "check mode: $pc changed"; done
 
-# 2. Again: nothing changes.
-playbook again 0 install.yml -e quendo_edition=QuendoCSS
-expect_recap again "changed=0 failed=0" $pcs
+# 2. QuendoCSS on every PC but the last, with pc02's copy made to fail (a file where the
+# package has a folder); its log holds an earlier run that the failure must not show.
+mkdir -p "$(product pc02 QuendoCSS)" "$work/logs/pc02"
+echo "in the way" >"$(product pc02 QuendoCSS)/Report"
+printf '2026-01-01 08:00:00\tstart\t/install QuendoCSS\n2026-01-01 08:00:01\tmessage\tan earlier run\n' >"$work/logs/pc02/quendo-setup.log"
+playbook install 2 install.yml -e quendo_edition=quendocss --limit "!$empty"
+expect_recap install "ok=[0-9]* changed=[12] failed=0" $(but pc02 "$empty")
+expect_recap install "ok=[0-9]* changed=0 failed=1" pc02
+failure=$(sed -n '/^fatal: \[pc02\]/,/^$/p' "$work/install.out")
+grep -q '/install QuendoCSS .* ended with exit code 3 (incomplete, or the copy or a removal failed)\.$' <<<"$failure" || { echo "$failure"; fail "pc02: no exit code and meaning in the failure"; }
+grep -qE '^ +[0-9-]+ [0-9:]+  start  /install QuendoCSS' <<<"$failure" || { echo "$failure"; fail "pc02: the run's log lines are not lines of the failure"; }
+! grep -q 'an earlier run' <<<"$failure" || { echo "$failure"; fail "pc02: an earlier run's lines in the failure"; }
+for pc in $(but pc02 "$empty"); do installed "$pc" QuendoCSS || fail "$pc: QuendoCSS not installed with its record and shortcuts"; done
 
-# 3. QuendoCTM, with pc07's copy made to fail: a file where the package has a folder.
-mkdir -p "$(product pc07 QuendoCTM)"
-echo "in the way" >"$(product pc07 QuendoCTM)/FormPaper"
-playbook one_fails 2 install.yml -e quendo_edition=QuendoCTM
-expect_recap one_fails "changed=1 failed=0" $(grep -vx pc07 <<<"$pcs")
-expect_recap one_fails "changed=0 failed=1" pc07
-failure=$(sed -n '/^fatal: \[pc07\]/,/^$/p' "$work/one_fails.out")
-grep -q 'exit code 3 (the copy or a removal failed)' <<<"$failure" || { echo "$failure"; fail "pc07: no exit code in the failure"; }
-grep -q 'xcopy /e /y.*exit code 5' <<<"$failure" || { echo "$failure"; fail "pc07: the log's lines are not in the failure"; }
+# 3. The cause removed, the next run repairs pc02 and leaves the others alone.
+rm "$(product pc02 QuendoCSS)/Report"
+playbook repair 0 install.yml -e quendo_edition=QuendoCSS --limit "!$empty"
+expect_recap repair "ok=[0-9]* changed=1 failed=0" pc02
+expect_recap repair "ok=3 changed=0 failed=0" $(but pc02 "$empty")
+installed pc02 QuendoCSS || fail "pc02: not repaired"
 
-# 4. The room report: a row for every PC and edition folder it holds, as its registry says.
-playbook report 0 room_report.yml -e "quendo_report_folder=$work/report"
+# 4. A student deletes pc03's program file and shortcuts. The report says so, problems
+# first, and every other column as the PC's registry has it.
+rm "$(product pc03 QuendoCSS)/QuendoCSS.exe" "$(desktop pc03)"/QuendoCSS*.lnk
+playbook report 0 room_report.yml -i "$work/gone.ini" -e "quendo_report_folder=$work/report"
 csv=$work/report/room-report.csv
-[ "$(head -n 1 "$csv")" = "host,edition,folder,install stamp,package present,folder present" ] || fail "CSV header"
-expected=$(for pc in $pcs; do
-  for code in QuendoCSS QuendoCSM QuendoCSB QuendoCTS QuendoCTM QuendoCTB QuendoEnS QuendoEnM QuendoEnB; do
-    folder=$(reg_value "$pc" "$code" path)
-    [ -z "$folder" ] || echo "\"$pc\",\"$code\",\"$folder\",\"$(reg_value "$pc" "$code" installed)\",\"yes\""
-  done
-done)
-reported=$(tail -n +2 "$csv" | sed 's/,"[a-z]*"$//')
-[ "$reported" = "$expected" ] || { diff <(echo "$expected") <(echo "$reported"); fail "the report differs from the registries"; }
-[ "$(grep -c '^| pc' "$work/report/room-report.md")" = 40 ] || fail "Markdown table: not 40 rows"
+[ "$(head -n 1 "$csv")" = "host,status,edition,folder,install stamp,package present,detail" ] || fail "CSV header: $(head -n 1 "$csv")"
+row() { printf '"%s",' "$@" | sed 's/,$//'; echo; }
+stamp() { reg_value "$1" QuendoCSS installed; }
+folder='C:\Program Files\ZELK_NumBrel\Quendo\QuendoCSS\'
+reported=$(tail -n +2 "$csv")
+grep -qE '^"pc-gone","unreachable","","","","",".*(refused|unreachable|connect).*"$' <<<"$reported" || { echo "$reported"; fail "report: pc-gone not unreachable with its reason"; }
+grep -qE "^\"pc03\",\"incomplete\",\"QuendoCSS\",\"C:\\\\Program Files\\\\ZELK_NumBrel\\\\Quendo\\\\QuendoCSS\\\\\",\"$(stamp pc03)\",\"yes\",\".*QuendoCSS\\.exe.*\"$" <<<"$reported" ||
+  { echo "$reported"; fail "report: pc03 not incomplete with the missing program file first"; }
+expected_ready=$(for pc in $(but pc03 "$empty"); do row "$pc" ready QuendoCSS "$folder" "$(stamp "$pc")" yes ""; done)
+expected=$(grep '"pc-gone"' <<<"$reported"
+  grep '"pc03"' <<<"$reported"
+  row "$empty" "nothing installed" "" "" "" "" "none of QuendoCSS"
+  echo "$expected_ready")
+[ "$reported" = "$expected" ] || { diff <(echo "$expected") <(echo "$reported"); fail "the report differs from the PCs"; }
+[ "$(head -n 1 "$work/report/room-report.md")" = "PCs ready: $((count - 2)) of $((count + 1)) in the room (editions: QuendoCSS)" ] ||
+  fail "summary: $(head -n 1 "$work/report/room-report.md")"
 
-# 5. Removing everything leaves no record on any PC.
-playbook remove 0 install.yml -e quendo_edition=all -e quendo_state=absent
-expect_recap remove "changed=1 failed=0" $pcs
+# 5. pc04 loses a shortcut too, but another run holds it: the run that repairs pc03 and
+# installs on the last PC fails pc04 as busy after its short wait.
+rm "$(desktop pc04)/QuendoCSS报告.lnk"
+exec 8>"$work/pc04/run.lock"
+flock 8
+playbook busy 2 install.yml -e quendo_edition=QuendoCSS -e quendo_wait=1
+expect_recap busy "ok=[0-9]* changed=[12] failed=0" pc03 "$empty"
+expect_recap busy "ok=[0-9]* changed=0 failed=1" pc04
+sed -n '/^fatal: \[pc04\]/,/^$/p' "$work/busy.out" | grep -q 'ended with exit code 5 (another installation or removal kept the PC busy longer than quendo_wait)\.$' ||
+  { cat "$work/busy.out"; fail "pc04: not failed as busy"; }
+installed pc03 QuendoCSS || fail "pc03: not repaired"
+exec 8>&-
+playbook report_ready 0 room_report.yml -e "quendo_report_folder=$work/report"
+[ "$(head -n 1 "$work/report/room-report.md")" = "PCs ready: $((count - 1)) of $count in the room (editions: QuendoCSS)" ] ||
+  fail "summary after the repairs: $(head -n 1 "$work/report/room-report.md")"
+
+grep -q '^| pc04 | incomplete | QuendoCSS | .*QuendoCSS报告.lnk |$' "$work/report/room-report.md" || fail "report: pc04 not incomplete"
+
+# 6. Check mode predicts the removal on every PC and removes nothing.
+playbook predict_removal 0 install.yml --check -e quendo_edition=QuendoCSS -e quendo_state=absent
+expect_recap predict_removal "ok=3 changed=1 failed=0" $pcs
+for pc in $(but pc04); do installed "$pc" QuendoCSS || fail "check mode: $pc lost QuendoCSS"; done
+
+# 7. Removing one edition leaves the other: QuendoCTM stays on pc01.
+playbook second 0 install.yml -e quendo_edition=QuendoCTM --limit pc01
+playbook remove_one 0 install.yml -e quendo_edition=QuendoCSS -e quendo_state=absent
+expect_recap remove_one "ok=[0-9]* changed=1 failed=0" $pcs
 for pc in $pcs; do
-  for code in QuendoCSS QuendoCTM; do
-    [ -z "$(reg_value "$pc" "$code" path)" ] || fail "$pc: $code still recorded"
-  done
-  [ ! -e "$(product "$pc" QuendoCSS)" ] || fail "$pc: QuendoCSS folder still there"
+  [ -z "$(reg_value "$pc" QuendoCSS path)" ] && [ ! -e "$(product "$pc" QuendoCSS)" ] || fail "$pc: QuendoCSS not removed"
 done
-echo "room test: 20 PCs installed, unchanged on a second run, one failure reported, report and removal checked"
+installed pc01 QuendoCTM || fail "pc01: QuendoCTM removed with QuendoCSS"
+
+# 8. Removing everything leaves no record on any PC; where nothing is held, nothing runs.
+playbook remove_all 0 install.yml -e quendo_edition=ALL -e quendo_state=absent
+expect_recap remove_all "ok=[0-9]* changed=1 failed=0" pc01
+expect_recap remove_all "ok=3 changed=0 failed=0" $(but pc01)
+for pc in $pcs; do nothing_held "$pc" || fail "$pc: something still recorded"; done
+echo "room test: $count PCs: install predicted, a failed copy repaired, a damaged PC reported and repaired, a busy PC failed, removals predicted and done"

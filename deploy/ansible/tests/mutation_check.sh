@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The role's tests must catch the faults they were written against: each is put into a
+# copy of deploy/ansible, one at a time, and the test that should see it must then fail.
+#   mutation_check.sh DIST   (the room test runs on a room of 5 PCs here)
+set -euo pipefail
+dist=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/quendo-mutations.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+# mutant NAME FILE OLD NEW TEST...: the copy with OLD replaced by NEW in FILE must fail TEST.
+mutant() {
+  local name=$1 file=$2 old=$3 new=$4
+  shift 4
+  rm -rf "$work/ansible"
+  cp -r "$here" "$work/ansible"
+  python3 - "$work/ansible/$file" "$old" "$new" <<'PY'
+import sys
+path, old, new = sys.argv[1:]
+text = open(path, encoding='utf-8').read()
+if text.count(old) != 1:
+    sys.exit('mutation check: %r is not once in %s; update the mutant' % (old, path))
+open(path, 'w', encoding='utf-8').write(text.replace(old, new))
+PY
+  if QUENDO_ROOM_PCS=5 "$work/ansible/tests/$@" >"$work/$name.out" 2>&1; then
+    cat "$work/$name.out"
+    echo "mutation check: the tests did not see '$name'" >&2
+    exit 1
+  fi
+  echo "mutation check: '$name' caught: $(tail -n 1 "$work/$name.out")"
+}
+
+mutant "a report column filled from the wrong field" templates/rows.j2 \
+  'folder.path, folder.installed, package' 'folder.path, folder.path, package' room_test.sh "$dist"
+mutant "single-edition removal never run" roles/quendo_edition/action_plugins/quendo_plan.py \
+  "needed = any(e.get('folders') for e in concerned)" "needed = code == 'all' and any(e.get('folders') for e in concerned)" \
+  room_test.sh "$dist"
+mutant "present decided by the record alone" roles/quendo_edition/action_plugins/quendo_plan.py \
+  "return bool(folders) and all(f.get('present') and f.get('complete') for f in folders)" "return bool(folders)" \
+  room_test.sh "$dist"
+mutant "the Windows task always installing QuendoCSS" roles/quendo_edition/tasks/run_windows.yml \
+  'argv: "{{ quendo_run_argv }}"' "argv: \"{{ [quendo_program, '/install', 'QuendoCSS'] + quendo_run_argv[3:] }}\"" \
+  windows_render.sh
+echo "mutation check: all four faults caught"
