@@ -1,7 +1,8 @@
-# Cross build for 64-bit Windows with mingw-w64: the build the wine tests run, since
-# wine here is 64-bit and the kernel runs no 32-bit code.
+# Cross build for 64-bit Windows with mingw-w64: the build the system's 64-bit wine runs
+# in every test (the shipped 32-bit one runs under an emulated 32-bit wine, slowly).
 set(mingw_triple x86_64-w64-mingw32)
-# The posix thread model: GoogleTest, built only here, needs std::mutex.
+# The posix thread model: GoogleTest takes std::mutex (the win32 model, of the shipped
+# 32-bit build, has none).
 set(mingw_threads posix)
 include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)
 # Marked for Windows XP x64 / Server 2003 (subsystem version 5.02), the oldest 64-bit Windows.

@@ -3,16 +3,19 @@
 # Xvfb with openbox, driven by xdotool. Installs QuendoCSS from DIST, checks its folder,
 # its settings record (wine reg export) and its desktop shortcuts (lnkinfo), removes it
 # and checks that all three are gone.
-#   end_to_end.sh DIST [SCREENSHOT_FOLDER]
-# Runs in the wine prefix named by WINEPREFIX (HOME and TMPDIR set by the caller); the
-# program's wine output goes to WINE_LOG when set, with the caller's WINEDEBUG.
+#   end_to_end.sh WINE PREFIX DIST [SCREENSHOT_FOLDER]
+# WINE: the wine loader that runs the program (64-bit, or the 32-bit one for the shipped
+# build); PREFIX: its wine prefix (HOME and TMPDIR set by the caller). The program's wine
+# output goes to WINE_LOG when set, with the caller's WINEDEBUG.
 set -euo pipefail
-dist=$(cd "$1" && pwd)
-shots=${2:-}
+wine=$1
+export WINEPREFIX=$2
+dist=$(cd "$3" && pwd)
+shots=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lnk.sh"
-: "${WINEPREFIX:?}" "${TMPDIR:?}"
-wine64=/usr/lib/wine/wine64
+. "$here/small_environment.sh"
+: "${TMPDIR:?}"
 drive_c=$WINEPREFIX/drive_c
 work=$(mktemp -d "$TMPDIR/end-to-end.XXXXXX")
 pids=()
@@ -83,12 +86,11 @@ openbox >/dev/null 2>&1 &
 pids+=($!)
 wait_for 10 "window manager" xprop -root _NET_SUPPORTING_WM_CHECK
 
-# --- start: from the distribution folder, the way a user starts it. The environment is
-# a small one whose Program Files variables come early, as in Windows' sorted block.
+# --- start: from the distribution folder, the way a user starts it, in the small
+# environment of the tests.
 (cd "$dist" && exec env -i WINEPREFIX="$WINEPREFIX" HOME="$HOME" TMPDIR="$TMPDIR" \
   DISPLAY="$DISPLAY" LANG=C.UTF-8 WINEDEBUG="${WINEDEBUG:--all}" WINEDLLOVERRIDES="$WINEDLLOVERRIDES" \
-  'CommonProgramFiles=C:\Program Files\Common Files' 'ProgramFiles=C:\Program Files' \
-  "$wine64" quendo-setup.exe) 2>"$wine_log" &
+  "${program_files_environment[@]}" "$wine" quendo-setup.exe) 2>"$wine_log" &
 app=$!
 pids+=($app)
 
@@ -112,7 +114,7 @@ for file in QuendoCSS.exe FormPaper/模拟试卷一.txt Report/成绩报告模�
 done
 
 key='HKEY_CURRENT_USER\Software\VB and VBA Program Settings\ZELK_NumBrel\QuendoCSS'
-"$wine64" reg export "$key" "$work/record.reg" /y >/dev/null 2>&1 || fail "no settings record"
+"$wine" reg export "$key" "$work/record.reg" /y >/dev/null 2>&1 || fail "no settings record"
 record=$(iconv -f UTF-16 -t UTF-8 "$work/record.reg" | tr -d '\r')
 value() { printf '%s\n' "$record" | sed -n "s/^\"$1\"=\"\(.*\)\"\$/\1/p"; }
 expect_equal "recorded path" "$(value path)" 'C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\'
@@ -145,7 +147,7 @@ click "$uninstall" 840 2640 1815 375  # btn_go
 confirm_message
 
 wait_for 30 "removed folder" test ! -e "$installed"
-"$wine64" reg export "$key" "$work/after.reg" /y >/dev/null 2>&1 && fail "the settings record is still there"
+"$wine" reg export "$key" "$work/after.reg" /y >/dev/null 2>&1 && fail "the settings record is still there"
 for word in 程序 试卷 报告; do
   test ! -e "$desktop/QuendoCSS$word.lnk" || fail "shortcut QuendoCSS$word.lnk is still there"
 done

@@ -5,10 +5,12 @@
 # removal runs through the windows (end_to_end.sh). Then the recording DLL must never
 # have run, and wine's +loaddll trace must show no native DLL from beside the program:
 # each was taken from the system folder (or the side-by-side store) or built in.
-#   planted_dlls.sh DIST PLANTED_DLL [SCREENSHOT_FOLDER]
+#   planted_dlls.sh WINE PREFIX DIST PLANTED_DLL [SCREENSHOT_FOLDER]
+# WINE: the wine loader that runs the program, PREFIX its prefix (as for end_to_end.sh);
+# PLANTED_DLL: built for the program's architecture.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-dist=$1 planted=$2 shots=${3:-}
+wine=$1 prefix=$2 dist=$3 planted=$4 shots=${5:-}
 : "${TMPDIR:?}"
 work=$(mktemp -d "$TMPDIR/planted.XXXXXX")
 copy=$work/dist-win
@@ -23,7 +25,13 @@ names=(version uxtheme msimg32 imm32 comctl32 shell32 shlwapi shcore scrrun dwma
 # loads imm32.dll by name as it starts). For those names wine keeps its own order (its
 # built-in DLL); every other name is taken from beside the program if anything asks
 # for it before the program limited the search, or asks for it by name afterwards.
-builtins=/usr/lib/x86_64-linux-gnu/wine/x86_64-windows
+# (wine's built-in DLLs of the program's architecture, in the tree of the loader's wine)
+if x86_64-w64-mingw32-objdump -f "$copy/quendo-setup.exe" | grep -q 'file format pei-i386'; then
+  builtins=${wine%/lib/wine/*}/lib/i386-linux-gnu/wine/i386-windows
+else
+  builtins=${wine%/lib/wine/*}/lib/x86_64-linux-gnu/wine/x86_64-windows
+fi
+[ -d "$builtins" ] || { echo "planted DLLs: no $builtins"; exit 1; }
 imports_of() { x86_64-w64-mingw32-objdump -p "$1" 2>/dev/null | sed -n 's/^\tDLL Name: //p' | tr 'A-Z' 'a-z'; }
 known=" imm32 "
 queue=$(imports_of "$copy/quendo-setup.exe")
@@ -44,7 +52,7 @@ export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}$(IFS=,; echo "$
 echo "planted DLLs: native first: ${preferred[*]} wshom.ocx; kept built in (known DLLs on Windows):$known"
 export WINEDEBUG=+loaddll WINE_LOG=$work/wine.log
 drive=0
-"$here/end_to_end.sh" "$copy" $shots || drive=$?
+"$here/end_to_end.sh" "$wine" "$prefix" "$copy" $shots || drive=$?
 
 if [ -e "$copy/planted-dll-loads.txt" ]; then
   echo "planted DLLs: loaded from the distribution folder:"

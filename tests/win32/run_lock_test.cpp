@@ -1,19 +1,33 @@
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <functional>
 
 #include "platform/win32/run_lock.h"
 #include "platform/win32/services.h"
+#include "platform/win32/windows_api.h"
 
 namespace quendo::win32 {
 namespace {
 
 using namespace std::chrono_literals;
 
-// The mutex belongs to a thread: another utility is played by another thread.
+// The mutex belongs to a thread: another utility is played by another thread. A Windows
+// thread, as the 32-bit build's compiler (win32 thread model) has no std::thread.
+DWORD WINAPI run_job(void* job) {
+    (*static_cast<std::function<void()>*>(job))();
+    return 0;
+}
+
+void in_another_thread(std::function<void()> job) {
+    HANDLE thread = CreateThread(nullptr, 0, run_job, &job, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+}
+
 bool taken_elsewhere_within(std::chrono::milliseconds timeout) {
     bool taken = false;
-    std::thread([&] { taken = windows_services().run_lock()->take_within(timeout); }).join();
+    in_another_thread([&] { taken = windows_services().run_lock()->take_within(timeout); });
     return taken;
 }
 
@@ -29,7 +43,7 @@ TEST(RunLock, OneHolderAtATimeAndFreeAgainWhenItGoes) {
 }
 
 TEST(RunLock, AHolderThatEndedWithoutReleasingLeavesItToTheWaiter) {
-    std::thread([] { windows_services().run_lock().release()->take(); }).join();  // never released
+    in_another_thread([] { windows_services().run_lock().release()->take(); });  // never released
     EXPECT_TRUE(windows_services().run_lock()->take_within(1000ms));
 }
 

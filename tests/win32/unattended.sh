@@ -5,21 +5,23 @@
 # and through "start /wait" in the command interpreter), that the output reaches the
 # caller, and what lands in the prefix. A message box would hold the program: every run
 # is bounded by a timeout, which fails the test.
-#   unattended.sh DIST
-# Runs in the wine prefix named by WINEPREFIX (HOME and TMPDIR set by the caller).
+#   unattended.sh WINE PREFIX DIST
+# WINE: the wine loader that runs the program (64-bit, or the 32-bit one for the shipped
+# build); PREFIX: its wine prefix (HOME and TMPDIR set by the caller).
 set -euo pipefail
-dist=$(cd "$1" && pwd)
-: "${WINEPREFIX:?}" "${TMPDIR:?}"
-wine64=/usr/lib/wine/wine64
+wine=$1
+export WINEPREFIX=$2
+dist=$(cd "$3" && pwd)
+: "${TMPDIR:?}"
 drive_c=$WINEPREFIX/drive_c
 work=$(mktemp -d "$TMPDIR/unattended.XXXXXX")
 windows_work=$(printf 'Z:%s' "$work" | tr / '\\')
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/small_environment.sh"
 
-# No display; a small environment whose Program Files variables come early, as in the
-# sorted environment block of Windows (the utility scans only the first 28 entries).
+# No display; the small environment of the tests.
 small_environment=(env -i WINEPREFIX="$WINEPREFIX" HOME="$HOME" TMPDIR="$TMPDIR" LANG=C.UTF-8
-  WINEDEBUG=-all WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-}"
-  'CommonProgramFiles=C:\Program Files\Common Files' 'ProgramFiles=C:\Program Files')
+  WINEDEBUG=-all WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-}" "${program_files_environment[@]}")
 
 fail() { echo "unattended: $*" >&2; exit 1; }
 # quendo WANTED-EXIT ARGUMENTS...: quendo-setup.exe started from another folder than its
@@ -27,7 +29,7 @@ fail() { echo "unattended: $*" >&2; exit 1; }
 quendo() {
   local wanted=$1 status=0
   shift
-  (cd "$work" && exec timeout 120 "${small_environment[@]}" "$wine64" "$dist/quendo-setup.exe" "$@") \
+  (cd "$work" && exec timeout 120 "${small_environment[@]}" "$wine" "$dist/quendo-setup.exe" "$@") \
     >"$work/out" 2>"$work/error" || status=$?
   [ "$status" != 124 ] || fail "quendo-setup.exe $* did not end: a message box?"
   [ "$status" = "$wanted" ] || { cat "$work/error"; fail "quendo-setup.exe $*: exit code $status, not $wanted"; }
@@ -95,7 +97,7 @@ windows_program=$(printf 'Z:%s' "$dist" | tr / '\\')\\quendo-setup.exe
 through_start() {  # WANTED ARGUMENTS...
   local wanted=$1 status=0
   shift
-  (cd "$work" && exec timeout 120 "${small_environment[@]}" "$wine64" cmd /c start /wait "$windows_program" "$@") \
+  (cd "$work" && exec timeout 120 "${small_environment[@]}" "$wine" cmd /c start /wait "$windows_program" "$@") \
     >/dev/null 2>&1 || status=$?
   [ "$status" = "$wanted" ] || fail "start /wait quendo-setup.exe $*: exit code $status, not $wanted"
 }
