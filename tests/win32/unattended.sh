@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # quendo-setup.exe's unattended mode under wine, with no display at all: installs,
 # lists and removes QuendoCSS from DIST (and installs it again from a copy of DIST whose
-# package holds a hidden system file, over an installed file made read-only), checks each exit code (that of the wine process,
-# and through "start /wait" in the command interpreter), that the output reaches the
+# package holds a hidden system file, over an installed file made read-only), checks
+# each exit code (that of the wine process, and through "start /wait" in the command
+# interpreter), that the output reaches the
 # caller, and what lands in the prefix. A message box would hold the program: every run
 # is bounded by a timeout, which fails the test.
 #   unattended.sh WINE PREFIX DIST
@@ -49,7 +50,7 @@ test -f "$installed/QuendoCSS.exe" || fail "not installed"
 # user made read-only: both complete (the copy's /h and /r).
 cp -r "$dist" "$work/dist"
 printf '[.ShellClassInfo]\r\n' >"$work/dist/QuendoCSS/desktop.ini"
-attrib() { "${small_environment[@]}" "$wine64" attrib "$@" >/dev/null; }
+attrib() { "${small_environment[@]}" "$wine" attrib "$@" >/dev/null; }
 attrib +h +s "$(printf 'Z:%s' "$work/dist/QuendoCSS/desktop.ini" | tr / '\\')"
 attrib +r 'C:\Program Files\ZELK_NumBrel\Quendo\QuendoCSS\QuendoCSS.exe'
 dist=$work/dist quendo 0 /install QuendoCSS /log "$windows_work\\hidden.log"
