@@ -95,7 +95,8 @@ app=$!
 pids+=($app)
 
 menu=$(window '^Form1$')
-test -f "$drive_c/windows/system32/comdlg32._ocx" || fail "the control was not provisioned"
+# The control is copied and registered once the menu is painted.
+wait_for 60 "control provisioned" test -f "$drive_c/windows/system32/comdlg32._ocx"
 screenshot windows-main-menu.png
 
 # --- install QuendoCSS, the first entry of the list

@@ -3,8 +3,7 @@
 # lists and removes QuendoCSS from DIST (and installs it again from a copy of DIST whose
 # package holds a hidden system file, over an installed file made read-only), checks
 # each exit code (that of the wine process, and through "start /wait" in the command
-# interpreter), that the output reaches the
-# caller, and what lands in the prefix. A message box would hold the program: every run
+# interpreter), that the output reaches the caller, and what lands in the prefix. A message box would hold the program: every run
 # is bounded by a timeout, which fails the test.
 #   unattended.sh WINE PREFIX DIST
 # WINE: the wine loader that runs the program (64-bit, or the 32-bit one for the shipped
