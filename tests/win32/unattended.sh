@@ -3,8 +3,9 @@
 # lists and removes QuendoCSS from DIST (and installs it again from a copy of DIST whose
 # package holds a hidden system file, over an installed file made read-only), checks
 # each exit code (that of the wine process, and through "start /wait" in the command
-# interpreter), that the output reaches the caller, and what lands in the prefix. A message box would hold the program: every run
-# is bounded by a timeout, which fails the test.
+# interpreter), that the output reaches the caller, and what lands in the prefix. A
+# message box would hold the program: every run is bounded by a timeout, which fails the
+# test.
 #   unattended.sh WINE PREFIX DIST
 # WINE: the wine loader that runs the program (64-bit, or the 32-bit one for the shipped
 # build); PREFIX: its wine prefix (HOME and TMPDIR set by the caller).
@@ -47,7 +48,7 @@ test -f "$installed/QuendoCSS.exe" || fail "not installed"
 
 # Hidden and system files are part of a package, and a reinstall overwrites a file the
 # user made read-only: both complete (the copy's /h and /r).
-cp -r "$dist" "$work/dist"
+cp -a "$dist" "$work/dist"  # times kept: /verify below compares them with DIST
 printf '[.ShellClassInfo]\r\n' >"$work/dist/QuendoCSS/desktop.ini"
 attrib() { "${small_environment[@]}" "$wine" attrib "$@" >/dev/null; }
 attrib +h +s "$(printf 'Z:%s' "$work/dist/QuendoCSS/desktop.ini" | tr / '\\')"
