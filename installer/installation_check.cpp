@@ -50,7 +50,10 @@ std::vector<installation_problem> shortcut_problems(services& os, const text& co
     const auto files = os.create_file_system_object();
     const text desktop = shell->desktop_folder();
     std::vector<installation_problem> problems;
-    for (const auto& shortcut : edition_shortcuts(code)) {
+    // Codes reach here from the catalogue or spelt as it spells them.
+    const edition* known = find_edition(code);
+    if (!known) return problems;
+    for (const auto& shortcut : edition_shortcuts(*known)) {
         const text link = desktop + u"\\" + shortcut.link_name;
         if (!files->FileExists(link)) {
             problems.push_back({u"shortcut_missing", link});

@@ -4,51 +4,69 @@ namespace quendo {
 
 namespace {
 
-struct language {
-    text_view code_prefix;
-    text_view label;
-    text_view tier_names;  // in tier order, each followed by "."
+constexpr long tiers_per_language = 3;
+
+// What the walk and the tier letter rely on: each language's rows hold the tiers S, M, B
+// in turn, and character 9 of each code is its tier's letter.
+constexpr bool rows_run_through_the_tiers() {
+    constexpr text_view letters = u"SMB";
+    for (std::size_t row = 0; row < editions.size(); ++row) {
+        const auto tier = static_cast<std::size_t>(editions[row].tier);
+        if (tier != row % tiers_per_language || editions[row].code[8] != letters[tier]) return false;
+    }
+    return true;
+}
+static_assert(rows_run_through_the_tiers());
+
+// The link name is the edition code followed by the word and ".lnk"; a shortcut without
+// a folder targets the program, code + ".exe".
+struct shortcut_kind {
+    text_view word;
+    text_view folder;
 };
 
-constexpr language languages[] = {
-    {u"QuendoCS", u"简体汉字-", u"高级管理.考场管理.模拟练习."},
-    {u"QuendoCT", u"繁體漢字-", u"高級管理.考場管理.模擬練習."},
-    {u"QuendoEn", u"English-", u"Supervisor.Manager.Simulation."},
-};
-constexpr text_view tier_letters = u"SMB";
+constexpr shortcut_kind program_shortcut{u"程序", u""};
+constexpr shortcut_kind folder_shortcuts[] = {{u"试卷", u"FormPaper\\"}, {u"报告", u"Report\\"}};
+
+text link_name(text_view code, const shortcut_kind& kind) { return text(code) + text(kind.word) + u".lnk"; }
 
 }  // namespace
 
+const edition* find_edition(text_view code) {
+    for (const edition& each : editions)
+        if (each.code == code) return &each;
+    return nullptr;
+}
+
 void build_edition_catalogue(common& shared) {
-    for (long lang = 0; lang < 3; ++lang) {
-        const language& l = languages[lang];
-        text names_left(l.tier_names);
-        for (long tier = 0; tier < 3; ++tier) {
-            const long row = 3 * lang + tier;
-            shared.edition_rows(row, 0) = text(l.code_prefix) + mid(tier_letters, tier + 1, 1);
-            const long stop = instr(names_left, u".");
-            shared.edition_rows(row, 1) = u"(" + text(l.label) + left(names_left, stop - 1) + u")";
-            names_left = mid(names_left, stop + 1);
-        }
+    for (long row = 0; row < edition_count; ++row) {
+        const edition& each = editions[static_cast<std::size_t>(row)];
+        shared.edition_rows(row, 0) = text(each.code);
+        shared.edition_rows(row, 1) = u"(" + text(each.language_label) + text(each.tier_name) + u")";
     }
 }
 
 std::array<text, edition_count> uninstall_walk() {
     std::array<text, edition_count> codes;
     std::size_t next = 0;
-    for (long i = 0; i < 3; ++i)
-        for (long j = 0; j < 3; ++j)
-            codes[next++] = u"Quendo" + mid(u"CSCTEn", 2 * i + 1, 2) + mid(u"BMS", j + 1, 1);
+    for (long first = 0; first < edition_count; first += tiers_per_language)
+        for (long row = first + tiers_per_language - 1; row >= first; --row)
+            codes[next++] = text(editions[static_cast<std::size_t>(row)].code);
     return codes;
 }
 
-std::vector<edition_shortcut> edition_shortcuts(const text& code) {
-    std::vector<edition_shortcut> shortcuts{{code + u"程序.lnk", code + u".exe"}};
-    if (const text tier = mid(code, 9, 1); tier == u"M" || tier == u"S") {
-        shortcuts.push_back({code + u"试卷.lnk", u"FormPaper\\"});
-        shortcuts.push_back({code + u"报告.lnk", u"Report\\"});
-    }
+std::vector<edition_shortcut> edition_shortcuts(const edition& chosen) {
+    std::vector<edition_shortcut> shortcuts{{link_name(chosen.code, program_shortcut), text(chosen.code) + u".exe"}};
+    if (chosen.tier == edition_tier::simulation) return shortcuts;
+    for (const shortcut_kind& kind : folder_shortcuts)
+        shortcuts.push_back({link_name(chosen.code, kind), text(kind.folder)});
     return shortcuts;
+}
+
+std::vector<text> shortcut_names(const text& code) {
+    std::vector<text> names{link_name(code, program_shortcut)};
+    for (const shortcut_kind& kind : folder_shortcuts) names.push_back(link_name(code, kind));
+    return names;
 }
 
 }  // namespace quendo

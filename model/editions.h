@@ -11,12 +11,39 @@ namespace quendo {
 
 inline constexpr long edition_count = 9;
 
-// Rows 0..8 of edition_rows: column 0 the edition code, column 1 its caption
-// "(" + language label + tier name + ")", row = 3 x language index + tier index.
+// Tier letters "S", "M" and "B", in the catalogue's order.
+enum class edition_tier { supervisor, manager, simulation };
+
+struct edition {
+    text_view code;
+    // The caption's pieces: "(" + language_label + tier_name + ")".
+    text_view language_label;
+    text_view tier_name;
+    edition_tier tier;
+};
+
+// The catalogue: languages in the order CS, CT, En, each with its tiers S, M, B.
+inline constexpr std::array<edition, edition_count> editions{{
+    {u"QuendoCSS", u"简体汉字-", u"高级管理", edition_tier::supervisor},
+    {u"QuendoCSM", u"简体汉字-", u"考场管理", edition_tier::manager},
+    {u"QuendoCSB", u"简体汉字-", u"模拟练习", edition_tier::simulation},
+    {u"QuendoCTS", u"繁體漢字-", u"高級管理", edition_tier::supervisor},
+    {u"QuendoCTM", u"繁體漢字-", u"考場管理", edition_tier::manager},
+    {u"QuendoCTB", u"繁體漢字-", u"模擬練習", edition_tier::simulation},
+    {u"QuendoEnS", u"English-", u"Supervisor", edition_tier::supervisor},
+    {u"QuendoEnM", u"English-", u"Manager", edition_tier::manager},
+    {u"QuendoEnB", u"English-", u"Simulation", edition_tier::simulation},
+}};
+
+// The edition whose code is exactly `code`; nothing for any other text.
+const edition* find_edition(text_view code);
+
+// Rows 0..8 of edition_rows: column 0 the edition code, column 1 its caption; row r is
+// editions[r].
 void build_edition_catalogue(common& shared);
 
-// The nine codes in the order the uninstall side walks them: languages from
-// "CSCTEn", tiers from "BMS" (QuendoCSB first, QuendoEnS last).
+// The nine codes in the order the uninstall side walks them: languages in catalogue
+// order, each with its tiers B, M, S (QuendoCSB first, QuendoEnS last).
 std::array<text, edition_count> uninstall_walk();
 
 // A desktop shortcut that an installation of the edition makes: the link file's name,
@@ -26,8 +53,12 @@ struct edition_shortcut {
     text target;
 };
 
-// The program shortcut for every edition, then, for the tiers "M" and "S" (character 9
-// of the code), the papers and reports folders.
-std::vector<edition_shortcut> edition_shortcuts(const text& code);
+// The program shortcut for every edition, then, for the tiers "M" and "S", the papers
+// and reports folders.
+std::vector<edition_shortcut> edition_shortcuts(const edition& chosen);
+
+// The link names of all three shortcuts of `code`, whatever its tier: what the removal
+// of the edition deletes when present.
+std::vector<text> shortcut_names(const text& code);
 
 }  // namespace quendo

@@ -1,6 +1,7 @@
 #include "uninstaller/one_edition_removal.h"
 
 #include "model/command_line.h"
+#include "model/editions.h"
 #include "model/install_record.h"
 #include "model/recorded_folder_check.h"
 #include "uninstaller/removal_texts.h"
@@ -9,8 +10,6 @@ namespace quendo {
 
 namespace {
 
-// The desktop shortcuts an installation may have made, after the edition code.
-constexpr text_view desktop_shortcuts[] = {u"程序.lnk", u"试卷.lnk", u"报告.lnk"};
 constexpr text_view message_indent = u"         ";
 
 // The message of a removal that took away one of the edition's folders.
@@ -70,7 +69,7 @@ text delete_shortcuts(services& os, const text& code) {
         });
         if (!deleted) shortcuts_left += text(line_break) + u"未删除快捷方式 " + path;
     };
-    for (const text_view shortcut : desktop_shortcuts) delete_when_present(desktop + u"\\" + code + text(shortcut));
+    for (const text& name : shortcut_names(code)) delete_when_present(desktop + u"\\" + name);
     delete_when_present(start_menu_group(os) + u"\\" + code + u".lnk");
     if (const auto group = shell_start_menu_group(os, *shell)) delete_when_present(*group + u"\\" + code + u".lnk");
     return shortcuts_left;

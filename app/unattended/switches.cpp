@@ -23,8 +23,8 @@ bool is_switch_of_ours(text_view argument) {
 }
 
 std::optional<text> catalogue_spelling(text_view code) {
-    for (const text& known : uninstall_walk())
-        if (equal_ignoring_case(code, known)) return known;
+    for (const edition& known : editions)
+        if (equal_ignoring_case(code, known.code)) return text(known.code);
     return std::nullopt;
 }
 
@@ -53,6 +53,18 @@ bool read_seconds(const text& digits, std::chrono::seconds& seconds) {
     }
     seconds = std::chrono::seconds(value);
     return true;
+}
+
+// "Edition codes:" and the codes in catalogue order, six on the first line, the rest
+// on the next, under the first.
+text edition_codes_lines() {
+    constexpr std::size_t codes_on_first_line = 6;
+    const text heading = u"Edition codes:";
+    text lines = heading;
+    for (std::size_t row = 0; row < editions.size(); ++row)
+        lines += (row == codes_on_first_line ? u"\n" + text(heading.size(), u' ') + u" " : text(u" ")) +
+                 text(editions[row].code);
+    return lines + u"\n";
 }
 
 }  // namespace
@@ -145,9 +157,8 @@ text usage_text() {
            u"  /wait <seconds>    how long to wait for another installation or removal on\n"
            u"                     this machine to end (default 600), then exit code 5\n"
            u"  /?, /help          this text\n"
-           u"Switches may begin with / or - and are read in any letter case.\n"
-           u"Edition codes: QuendoCSS QuendoCSM QuendoCSB QuendoCTS QuendoCTM QuendoCTB\n"
-           u"               QuendoEnS QuendoEnM QuendoEnB\n"
+           u"Switches may begin with / or - and are read in any letter case.\n" +
+           edition_codes_lines() +
            u"Exit codes: 0 done (verify: complete); 1 bad command line, or a program folder\n"
            u"Windows cannot name; 2 package not in the distribution folder or edition not\n"
            u"installed; 3 copy or removal failed, or verify found an installation incomplete;\n"

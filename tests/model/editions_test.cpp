@@ -34,6 +34,34 @@ TEST(EditionCatalogue, UninstallWalksLanguagesThenBMS) {
     EXPECT_EQ(codes.back(), u"QuendoEnS");
 }
 
+TEST(EditionCatalogue, FolderShortcutsForTheTiersSAndMOnly) {
+    for (const edition& each : editions) {
+        const text code(each.code);
+        std::vector<text> names, targets;
+        for (const auto& shortcut : edition_shortcuts(each)) {
+            names.push_back(shortcut.link_name);
+            targets.push_back(shortcut.target);
+        }
+        if (mid(code, 9, 1) == u"B") {
+            EXPECT_EQ(names, std::vector<text>{code + u"程序.lnk"});
+            EXPECT_EQ(targets, std::vector<text>{code + u".exe"});
+        } else {
+            EXPECT_EQ(names, (std::vector<text>{code + u"程序.lnk", code + u"试卷.lnk", code + u"报告.lnk"}));
+            EXPECT_EQ(targets, (std::vector<text>{code + u".exe", u"FormPaper\\", u"Report\\"}));
+        }
+        // The removal deletes all three names, whatever the tier.
+        EXPECT_EQ(shortcut_names(code),
+                  (std::vector<text>{code + u"程序.lnk", code + u"试卷.lnk", code + u"报告.lnk"}));
+    }
+}
+
+TEST(EditionCatalogue, FindsOnlyACodeSpeltExactly) {
+    ASSERT_NE(find_edition(u"QuendoCTM"), nullptr);
+    EXPECT_EQ(find_edition(u"QuendoCTM")->tier, edition_tier::manager);
+    for (const text_view other : {u"quendoCTM", u"QuendoCTM\\", u"QuendoCTX", u""})
+        EXPECT_EQ(find_edition(other), nullptr) << to_utf8(other);
+}
+
 TEST(SharedTables, SubscriptsOutsideTheirBoundsAreError9) {
     common shared;
     const std::pair<long, long> outside[] = {{21, 0}, {-1, 0}, {0, 2}, {0, -1}};

@@ -63,6 +63,13 @@ TEST(Switches, TheWaitForAnotherRunIsTenMinutesUnlessGiven) {
     EXPECT_EQ(wait_of(words({u"/list", u"/wait", u"0000086400"})), std::chrono::hours(24));
 }
 
+TEST(Switches, TheUsageNamesTheNineCodesOnTwoLines) {
+    const text usage = usage_text();
+    EXPECT_NE(usage.find(u"\nEdition codes: QuendoCSS QuendoCSM QuendoCSB QuendoCTS QuendoCTM QuendoCTB\n"
+                         u"               QuendoEnS QuendoEnM QuendoEnB\nExit codes:"),
+              text::npos);
+}
+
 TEST(Switches, RefusesWithAReason) {
     const std::pair<std::vector<text>, text> cases[] = {
         {words({u"/install"}), u"/install needs an edition code"},
