@@ -2,16 +2,17 @@
 // edition, the papers and reports folders for the tiers "M" and "S".
 #pragma once
 
-#include "model/common.h"
+#include "model/editions.h"
 #include "platform/forms.h"
 #include "platform/services.h"
 
 namespace quendo {
 
-// Saves the shortcuts of edition `code` installed in shared.install_dir, each on a
-// fresh shell object, ticking `progress_box` after each save. Link names are the code
-// followed by "程序", "试卷" or "报告" and ".lnk"; a shortcut of the same name is replaced.
-void make_desktop_shortcuts(services& os, const common& shared, const text& code,
+// Saves the shortcuts of edition `chosen` installed in `install_dir` (ending in "\"),
+// each on a fresh shell object, ticking `progress_box` after each save. Link names are
+// the code followed by "程序", "试卷" or "报告" and ".lnk"; a shortcut of the same name is
+// replaced.
+void make_desktop_shortcuts(services& os, const edition& chosen, const text& install_dir,
                             control_state& progress_box);
 
 }  // namespace quendo

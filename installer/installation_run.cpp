@@ -5,6 +5,7 @@
 #include "installer/package_check.h"
 #include "installer/program_files_folder.h"
 #include "model/command_line.h"
+#include "model/editions.h"
 #include "model/install_record.h"
 #include "model/recorded_folder_check.h"
 
@@ -34,15 +35,25 @@ text not_copied_message(const text& code, const std::vector<text>& files) {
     return message;
 }
 
+// The edition chosen on the form. The catalogue's rows are built from the edition table,
+// so a listed code is always one of it.
+const edition& chosen_edition(common& shared) {
+    const edition* chosen = find_edition(shared.edition_rows(shared.row_of_item(shared.selected_item), 0));
+    if (!chosen) raise(error_number::bad_file_name);
+    return *chosen;
+}
+
 // The run's work under the machine-wide run lock; its outcome and message.
 run_result install_edition(forms& ui, form& install, services& os, common& shared) {
-    const text code = shared.edition_rows(shared.row_of_item(shared.selected_item), 0);
-    shared.install_dir = program_files_folder(os) + text(product_folder) + code + u"\\";
+    const edition& chosen = chosen_edition(shared);
+    const text code(chosen.code);
+    const text install_dir = program_files_folder(os) + text(product_folder) + code + u"\\";
+    shared.install_dir = install_dir;
     // A folder the uninstaller would refuse could never be removed by the utility.
-    if (!is_removable_installation_folder(shared.install_dir, code)) raise(error_number::bad_file_name);
+    if (!is_removable_installation_folder(install_dir, code)) raise(error_number::bad_file_name);
     const text package = os.app_folder() + u"\\" + code;
     // Composed before anything is made, so that a path it refuses leaves nothing behind.
-    const text copy_command = package_copy_command(os, package, shared.install_dir);
+    const text copy_command = package_copy_command(os, package, install_dir);
     if (!os.path_exists(package + u"\\")) {
         // A plain file named like an edition is listed too; xcopy would take it as a pattern.
         if (os.path_exists(package))
@@ -53,8 +64,8 @@ run_result install_edition(forms& ui, form& install, services& os, common& share
     // Recorded before its folder is made, and whatever the copy's outcome: every folder
     // the run makes, the uninstaller lists and can remove, even when a later step fails.
     // A record that cannot be written ends the run before anything is made.
-    write_install_record(os, shared, code, shared.install_dir);
-    make_install_folder(os, shared.install_dir);
+    write_install_record(os, code, install_dir);
+    make_install_folder(os, install_dir);
     shared.edition_folder = code + u"\\";
 
     const auto copy = os.run_hidden(copy_command);
@@ -69,12 +80,12 @@ run_result install_edition(forms& ui, form& install, services& os, common& share
         package_box.value = 0;
         return {run_outcome::copy_failed, u"软件包复制失败，安装未完成（错误代码 " + decimal(exit_code) + u"）"};
     }
-    if (const auto missing = files_not_copied(os, files, shared.install_dir, files_named_at_most);
+    if (const auto missing = files_not_copied(os, files, install_dir, files_named_at_most);
         !missing.empty()) {
         package_box.value = 0;
         return {run_outcome::files_not_copied, not_copied_message(code, missing)};
     }
-    make_desktop_shortcuts(os, shared, code, install.control(u"Check1", 2));
+    make_desktop_shortcuts(os, chosen, install_dir, install.control(u"Check1", 2));
     return {run_outcome::done, text(installation_done_message)};
 }
 

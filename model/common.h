@@ -46,9 +46,6 @@ struct common {
     // What the last installation or removal run ended with, for whoever drives the
     // forms without looking at them; nothing until a run has ended.
     std::optional<run_outcome> last_outcome;
-    // Recorded with every installation; nothing ever assigns them.
-    text organization;
-    text user_name;
 };
 
 }  // namespace quendo

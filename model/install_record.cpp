@@ -8,14 +8,14 @@ text install_stamp(services& os) {
     return mid(date, 3, 2) + mid(date, 6, 2) + mid(date, 9, 2) + mid(time, 1, 2) + mid(time, 4, 2);
 }
 
-void write_install_record(services& os, const common& shared, const text& code,
-                          const text& install_dir) {
+void write_install_record(services& os, const text& code, const text& install_dir) {
     const text app(settings_application);
     const text stamp = install_stamp(os);
     os.settings_save(app, code, u"path", install_dir);
     os.settings_save(app, code, u"installed", stamp);
-    os.settings_save(app, code, u"organization", shared.organization);
-    os.settings_save(app, code, u"username", shared.user_name);
+    // Nothing asks for an organization or a user name: the keys are recorded empty.
+    os.settings_save(app, code, u"organization", u"");
+    os.settings_save(app, code, u"username", u"");
 }
 
 bool names_installed_folder(const text& key, const text& value) {

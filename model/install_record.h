@@ -2,7 +2,6 @@
 // store, application "ZELK_NumBrel", keys "path", "installed", "organization", "username".
 #pragma once
 
-#include "model/common.h"
 #include "platform/services.h"
 
 namespace quendo {
@@ -14,9 +13,9 @@ inline constexpr text_view product_folder = u"ZELK_NumBrel\\Quendo\\";
 // yymmddhhmm from fixed positions of date_text (3, 6, 9) and time_text (1, 4).
 text install_stamp(services& os);
 
-// Writes the four keys in order; a failing save stops there (what was saved stays).
-void write_install_record(services& os, const common& shared, const text& code,
-                          const text& install_dir);
+// Writes the four keys of edition `code` in order, "organization" and "username" empty;
+// a failing save stops there (what was saved stays).
+void write_install_record(services& os, const text& code, const text& install_dir);
 
 // A pair that says the edition is installed in the folder its value names: its key
 // holds "path" (exact case) anywhere, and its value is not empty.

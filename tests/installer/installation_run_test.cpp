@@ -125,33 +125,12 @@ TEST(InstallationRun, ShortcutsPerTier) {
 TEST(DesktopShortcuts, TheBoxIsTickedAfterEachSaveAndNotBefore) {
     for (int failing_save = 1; failing_save <= 3; ++failing_save) {
         recording_platform os;
-        common shared;
-        shared.install_dir = css_dir;
-        shared.edition_folder = u"QuendoCSS\\";
         const layout::control design{.name = u"Check1", .index = 2, .type = layout::kind::check_box};
         control_state box(design);
         os.fail(u"save_shortcut", 70, failing_save);
-        EXPECT_THROW(make_desktop_shortcuts(os, shared, u"QuendoCSS", box), run_time_error);
+        EXPECT_THROW(make_desktop_shortcuts(os, *find_edition(u"QuendoCSS"), css_dir, box), run_time_error);
         EXPECT_EQ(box.value, failing_save > 1 ? 1 : 0) << failing_save;
         EXPECT_EQ(os.shortcuts.size(), static_cast<std::size_t>(failing_save - 1));
-    }
-}
-
-TEST(DesktopShortcuts, TheTierTestReadsTheEditionFolderExactly) {
-    // Folder shortcuts need "Quendo" at 1-6 and "M" or "S" at 9 of the edition folder.
-    const std::pair<text, std::size_t> cases[] = {
-        {u"QuendoEnM\\", 3}, {u"QuendoEnS\\", 3}, {u"QuendoEnB\\", 1},
-        {u"QuendoEnm\\", 1}, {u"quendoEnM\\", 1}, {u"", 1},
-    };
-    for (const auto& [edition_folder, count] : cases) {
-        recording_platform os;
-        common shared;
-        shared.install_dir = u"C:\\x\\";
-        shared.edition_folder = edition_folder;
-        const layout::control design{.name = u"Check1", .index = 2, .type = layout::kind::check_box};
-        control_state box(design);
-        make_desktop_shortcuts(os, shared, u"QuendoEnM", box);
-        EXPECT_EQ(os.shortcuts.size(), count) << to_utf8(edition_folder);
     }
 }
 

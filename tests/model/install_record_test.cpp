@@ -11,8 +11,7 @@ using testing::setting;
 
 TEST(InstallRecord, WritesFourKeysInOrderWithTheStamp) {
     recording_platform os;
-    common shared;
-    write_install_record(os, shared, u"QuendoCSS", u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\");
+    write_install_record(os, u"QuendoCSS", u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\");
     ASSERT_EQ(os.settings.size(), 4u);
     const text keys[] = {u"path", u"installed", u"organization", u"username"};
     const text values[] = {u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\", u"2612130845", u"", u""};
@@ -36,11 +35,10 @@ TEST(InstallRecord, StampTakesFixedPositionsWhateverTheTexts) {
 
 TEST(InstallRecord, RewritingReplacesValuesAndKeepsOtherKeys) {
     recording_platform os;
-    common shared;
     os.settings.push_back({u"ZELK_NumBrel", u"QuendoEnB", u"extra", u"kept"});
-    write_install_record(os, shared, u"QuendoEnB", u"C:\\old\\");
+    write_install_record(os, u"QuendoEnB", u"C:\\old\\");
     os.time = u"09:10:00";
-    write_install_record(os, shared, u"QuendoEnB", u"C:\\new\\");
+    write_install_record(os, u"QuendoEnB", u"C:\\new\\");
     ASSERT_EQ(os.settings.size(), 5u);
     EXPECT_EQ(os.settings[0].value, u"kept");
     EXPECT_EQ(os.settings[1].value, u"C:\\new\\");
@@ -49,9 +47,8 @@ TEST(InstallRecord, RewritingReplacesValuesAndKeepsOtherKeys) {
 
 TEST(InstallRecord, FailingSaveStopsAndKeepsWhatWasWritten) {
     recording_platform os;
-    common shared;
     os.fail(u"settings_save", 70, 3);
-    EXPECT_THROW(write_install_record(os, shared, u"QuendoCSM", u"C:\\x\\"), run_time_error);
+    EXPECT_THROW(write_install_record(os, u"QuendoCSM", u"C:\\x\\"), run_time_error);
     EXPECT_EQ(os.settings.size(), 2u);
 }
 
