@@ -75,12 +75,11 @@ constexpr layout::form install_design{
 }  // namespace
 
 install_form::install_form(forms& ui, services& os, common& shared)
-    : form(ui, install_design), os_(os), shared_(shared) {}
+    : working_form(ui, install_design, os, shared) {}
 
 // Lists the editions whose package folder is present in the working folder.
 void install_form::on_load() {
-    shared_.selected_item = -1;
-    control(u"btn_go").enabled = false;
+    choose_nothing();
     build_edition_catalogue(shared_);
     control_state& list = control(u"Combo1");
     long items = 0;
@@ -96,9 +95,8 @@ void install_form::on_load() {
 
 void install_form::on_click(std::u16string_view control_name, int) {
     if (control_name == u"Combo1") {
-        shared_.selected_item = control(u"Combo1").list_index;
+        choose_listed_entry();
         clear_progress(*this);
-        control(u"btn_go").enabled = true;
     } else if (control_name == u"btn_go") {
         shared_.last_outcome = run_installation(ui, os_, shared_, *this);
     } else if (control_name == u"btn_quit") {

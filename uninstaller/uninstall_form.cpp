@@ -48,18 +48,16 @@ constexpr layout::form uninstall_design{
 }  // namespace
 
 uninstall_form::uninstall_form(forms& ui, services& os, common& shared)
-    : form(ui, uninstall_design), os_(os), shared_(shared) {}
+    : working_form(ui, uninstall_design, os, shared) {}
 
 void uninstall_form::on_load() {
-    shared_.selected_item = -1;
-    control(u"btn_go").enabled = false;
+    choose_nothing();
     discover_installed_editions(os_, shared_, control(u"Combo1"), shared_.listed_edition);
 }
 
 void uninstall_form::on_click(std::u16string_view name, int) {
     if (name == u"Combo1") {
-        shared_.selected_item = control(u"Combo1").list_index;
-        control(u"btn_go").enabled = true;
+        choose_listed_entry();
     } else if (name == u"btn_quit") {
         ui.show(u"Main");
         ui.close(u"uninstall");
