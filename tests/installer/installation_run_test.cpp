@@ -63,7 +63,10 @@ TEST(InstallationRun, InstallsTheChosenEditionAndReportsCompletion) {
     const auto copied = position_of(f.u.os, u"run_hidden");
     const auto waited = position_of(f.u.os, u"wait " + f.u.os.commands[0]);
     const auto linked = position_of(f.u.os, u"create_shell_object");
-    EXPECT_TRUE(recorded < made && made < copied && copied < waited && waited < linked);
+    EXPECT_LT(recorded, made);
+    EXPECT_LT(made, copied);
+    EXPECT_LT(copied, waited);
+    EXPECT_LT(waited, linked);
 
     EXPECT_EQ(ticks_while_copying, (std::vector<int>{0, 0, 0}));
     EXPECT_EQ(ticks_while_waiting, (std::vector<int>{1, 1, 0}));
@@ -282,7 +285,8 @@ TEST(InstallationRun, ALockHeldByAnotherUtilityIsAwaitedAndTheRunGoesOnWithWhatI
     f.choose(0);
     // The other utility installs the same edition meanwhile: its folder is there.
     f.u.os.run_lock_holder = [&] {
-        EXPECT_FALSE(f.control(u"btn_go").enabled || f.control(u"btn_quit").enabled);
+        EXPECT_FALSE(f.control(u"btn_go").enabled);
+        EXPECT_FALSE(f.control(u"btn_quit").enabled);
         f.u.os.folders.insert(u"C:\\Program Files\\ZELK_NumBrel");
         f.u.os.folders.insert(u"C:\\Program Files\\ZELK_NumBrel\\Quendo");
         f.u.os.folders.insert(u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS");

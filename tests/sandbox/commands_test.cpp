@@ -199,7 +199,8 @@ TEST_F(Commands, RdRemovesATreeDeeperThanTheOpenFilesAllowed) {
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_FALSE(fs::exists(top));
 }
 

@@ -119,7 +119,8 @@ TEST_F(Services, ExaminePathCannotTellBelowAFolderItMayNotSearch) {
     int status = 0;
     ::waitpid(child, &status, 0);
     if (WIFEXITED(status) && WEXITSTATUS(status) == 3) GTEST_SKIP() << "cannot become another user here";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit " << WEXITSTATUS(status);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(Services, SystemFolderIsTheMachinesOwn) {
@@ -299,7 +300,8 @@ TEST_F(Services, FolderContentsGiveAFilesSizeAndTimeOfLastWritingAsWindowsCounts
     const timespec times[2] = {{0, UTIME_OMIT}, {1700000000, 123456789}};
     ASSERT_EQ(::utimensat(AT_FDCWD, (t.drive_c() / "d/f.txt").c_str(), times, 0), 0);
     const auto entries = os.folder_contents(u"C:\\d");
-    ASSERT_TRUE(entries && entries->size() == 1u);
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->size(), 1u);
     EXPECT_EQ(entries->at(0).size, 5u);
     EXPECT_EQ(entries->at(0).written, (1700000000ULL + 11644473600ULL) * 10000000ULL + 1234567ULL);
 }
@@ -318,7 +320,8 @@ TEST_F(Services, AShortcutSaveKilledHalfWayLeavesNothingOnTheDesktop) {
     }
     int status = 0;
     ::waitpid(saver, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the save was not killed: " << status;
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the save was not killed: exit " << WEXITSTATUS(status);
+    ASSERT_EQ(WTERMSIG(status), SIGXFSZ);
     EXPECT_TRUE(fs::is_empty(desktop));
 }
 

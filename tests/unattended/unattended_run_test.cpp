@@ -146,7 +146,7 @@ TEST_F(UnattendedRun, ARunThatFindsTheMachineBusyGivesUpWith5) {
         EXPECT_TRUE(logged({what, u"still held: gave up"}));
         EXPECT_EQ(log().back(), step(u"end", u"exit code 5 (another run is busy)"));
     }
-    EXPECT_TRUE(os.calls_of(u"settings_save").size() == 2) << "only the two of the test's record";
+    EXPECT_EQ(os.calls_of(u"settings_save").size(), 2u) << "only the two of the test's record";
     EXPECT_TRUE(os.calls_of(u"settings_delete").empty());
 }
 

@@ -478,7 +478,7 @@ TEST(EverythingRemoval, RemovesEveryRecordedFolderPastTheTwentyListed) {
             << to_utf8(folder);
         EXPECT_FALSE(f.u.os.path_exists(folder)) << to_utf8(folder);
     }
-    for (int n = 0; n < 3; ++n) EXPECT_FALSE(f.u.os.path_exists(u"D:\\P" + decimal(n) + u"\\ZELK_NumBrel"));
+    for (int n = 0; n < 3; ++n) EXPECT_FALSE(f.u.os.path_exists(u"D:\\P" + decimal(n) + u"\\ZELK_NumBrel")) << n;
     EXPECT_EQ(f.u.screen.messages, std::vector<text>{cleared});
 }
 

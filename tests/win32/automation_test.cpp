@@ -37,7 +37,8 @@ TEST(ShellObject, TheDesktopFolder) {
 TEST(ShellObject, ShortcutsForLnkinfo) {
     wchar_t folder[MAX_PATH];
     const DWORD length = GetEnvironmentVariableW(L"QUENDO_SHORTCUT_FOLDER", folder, MAX_PATH);
-    ASSERT_TRUE(length > 0 && length < MAX_PATH) << "QUENDO_SHORTCUT_FOLDER not set";
+    ASSERT_GT(length, 0u) << "QUENDO_SHORTCUT_FOLDER not set";
+    ASSERT_LT(length, DWORD{MAX_PATH});
     const text out = from_wide(folder, length);
     CreateDirectoryW(folder, nullptr);
     CreateDirectoryW(wide(out + u"\\QuendoCSS"), nullptr);
