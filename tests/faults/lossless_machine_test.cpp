@@ -20,11 +20,6 @@ namespace fs = std::filesystem;
 using testing::sandbox_utility;
 using testing::write_file;
 
-std::string read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 const text completed = u"安装完成";
 const text copy_failed_4 = u"软件包复制失败，安装未完成（错误代码 4）";
 const text copy_failed_5 = u"软件包复制失败，安装未完成（错误代码 5）";
@@ -37,7 +32,7 @@ TEST(LosslessMachine, PackageNamesThatAreNotUtf8InstallAndUninstallOneFileEach) 
     for (const auto& name : names) write_file(u.t.dist() / "QuendoCSS" / "FormPaper" / name, name);
     u.install(u"QuendoCSS");
     const fs::path papers = u.product() / "QuendoCSS" / "FormPaper";
-    for (const auto& name : names) EXPECT_EQ(read(papers / name), name);
+    for (const auto& name : names) EXPECT_EQ(testing::read_file(papers / name), name);
 
     u.open_uninstall();
     u.remove(0);
@@ -99,11 +94,11 @@ TEST(LosslessMachine, AReinstallNeverWritesThroughLinksNorEmptiesThePackage) {
         u.choose_to_install(u"QuendoCSS");
         u.ui.click(u"install", u"btn_go");
         EXPECT_EQ(u.screen.messages.back(), c.message);
-        EXPECT_EQ(read(package / "QuendoCSS.exe"), "program");
-        EXPECT_EQ(read(outside / "own.txt"), "own");
+        EXPECT_EQ(testing::read_file(package / "QuendoCSS.exe"), "program");
+        EXPECT_EQ(testing::read_file(outside / "own.txt"), "own");
         EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
         if (c.message == completed) {
-            EXPECT_EQ(read(installed / "QuendoCSS.exe"), "program");
+            EXPECT_EQ(testing::read_file(installed / "QuendoCSS.exe"), "program");
             EXPECT_FALSE(fs::is_symlink(installed / "FormPaper"));
         }
     }
@@ -121,7 +116,7 @@ TEST(LosslessMachine, ARemovalLeavesAMountInsideWholeAndSaysSo) {
             return std::string("cannot bind a folder: ") + std::strerror(errno);
         u.open_uninstall();
         u.remove(0);
-        if (read(outside / "kept.txt") != "kept") found += "the mounted folder was emptied\n";
+        if (testing::read_file(outside / "kept.txt") != "kept") found += "the mounted folder was emptied\n";
         if (u.screen.messages.back() !=
             u"         QuendoCSS卸载未完成：无法删除 C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\")
             found += "the removal said: " + to_utf8(u.screen.messages.back()) + "\n";

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <regex>
 
 #include "app/application.h"
 #include "tests/fake/recording_platform.h"
+#include "tests/sandbox/file_contents.h"
 #include "tests/sandbox/temporary_machine.h"
 
 namespace quendo {
@@ -15,20 +15,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using sandbox::testing::temporary_machine;
+using testing::read_file;
+using testing::write_file;
 
 const std::string record_key =
     "HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\ZELK_NumBrel\\QuendoCSS";
 const std::string installed_folder = "C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\";
-
-void write_file(const fs::path& file, const std::string& content) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << content;
-}
-
-std::string read_file(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // The package of QuendoCSS: its program, a paper, an empty reports folder and a
 // nested file.

@@ -7,10 +7,10 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 #include "platform/sandbox/wincmd/commands.h"
+#include "tests/sandbox/file_contents.h"
 #include "tests/sandbox/temporary_machine.h"
 
 namespace quendo::wincmd {
@@ -19,24 +19,16 @@ namespace {
 namespace fs = std::filesystem;
 using sandbox::testing::temporary_machine;
 using sandbox::testing::working_folder;
-
-void write(const fs::path& file, const std::string& contents) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << contents;
-}
-
-std::string read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using quendo::testing::read_file;
+using quendo::testing::write_file;
 
 class Commands : public ::testing::Test {
 protected:
     Commands() {
         sandbox::prepare_machine(t.folder());
-        write(t.dist() / "QuendoCSS/QuendoCSS.exe", "program");
-        write(t.dist() / "QuendoCSS/FormPaper/试卷一.doc", "paper");
-        write(t.dist() / "QuendoCSS/Report/2026/报告.txt", "report");
+        write_file(t.dist() / "QuendoCSS/QuendoCSS.exe", "program");
+        write_file(t.dist() / "QuendoCSS/FormPaper/试卷一.doc", "paper");
+        write_file(t.dist() / "QuendoCSS/Report/2026/报告.txt", "report");
         fs::create_directories(t.dist() / "QuendoCSS/空文件夹/更深");
         dist = to_text(m.paths().to_windows(t.dist()));
     }
@@ -58,9 +50,9 @@ protected:
 
 TEST_F(Commands, XcopyCopiesTheWholeTreeWithEmptyFoldersAndChineseNames) {
     EXPECT_EQ(cmd(u"/cxcopy /e /y \"" + dist + u"\\QuendoCSS\" \"" + install + u"\""), 0) << err.str();
-    EXPECT_EQ(read(installed("QuendoCSS.exe")), "program");
-    EXPECT_EQ(read(installed("FormPaper/试卷一.doc")), "paper");
-    EXPECT_EQ(read(installed("Report/2026/报告.txt")), "report");
+    EXPECT_EQ(read_file(installed("QuendoCSS.exe")), "program");
+    EXPECT_EQ(read_file(installed("FormPaper/试卷一.doc")), "paper");
+    EXPECT_EQ(read_file(installed("Report/2026/报告.txt")), "report");
     EXPECT_TRUE(fs::is_directory(installed("空文件夹/更深")));
     EXPECT_EQ(fs::last_write_time(installed("QuendoCSS.exe")), fs::last_write_time(t.dist() / "QuendoCSS/QuendoCSS.exe"));
     // Each copied file is listed by its Windows path, the totals last.
@@ -70,18 +62,18 @@ TEST_F(Commands, XcopyCopiesTheWholeTreeWithEmptyFoldersAndChineseNames) {
 }
 
 TEST_F(Commands, XcopyIntoAnExistingTreeOverwritesOnlyWithY) {
-    write(installed("QuendoCSS.exe"), "old");
-    write(installed("mine.txt"), "kept");
-    write(installed("formpaper/试卷一.DOC"), "old paper");
+    write_file(installed("QuendoCSS.exe"), "old");
+    write_file(installed("mine.txt"), "kept");
+    write_file(installed("formpaper/试卷一.DOC"), "old paper");
     EXPECT_EQ(cmd(u"/cxcopy /e \"" + dist + u"\\QuendoCSS\" \"" + install + u"\""), xcopy_unanswered);
-    EXPECT_EQ(read(installed("QuendoCSS.exe")), "old");  // nobody answered: not overwritten, no hang
+    EXPECT_EQ(read_file(installed("QuendoCSS.exe")), "old");  // nobody answered: not overwritten, no hang
     EXPECT_NE(err.str().find("Overwrite C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\QuendoCSS.exe (Yes/No/All)?"),
               std::string::npos) << err.str();
     EXPECT_EQ(cmd(u"/cxcopy /e /y \"" + dist + u"\\QuendoCSS\" \"" + install + u"\""), 0);
-    EXPECT_EQ(read(installed("QuendoCSS.exe")), "program");
-    EXPECT_EQ(read(installed("mine.txt")), "kept");
+    EXPECT_EQ(read_file(installed("QuendoCSS.exe")), "program");
+    EXPECT_EQ(read_file(installed("mine.txt")), "kept");
     // Entries of the tree are found in any case too.
-    EXPECT_EQ(read(installed("formpaper/试卷一.DOC")), "paper");
+    EXPECT_EQ(read_file(installed("formpaper/试卷一.DOC")), "paper");
     EXPECT_FALSE(fs::exists(installed("FormPaper")));
     // The existing folders are found in any case; none is made beside them.
     EXPECT_EQ(cmd(u"/cxcopy /e /y \"" + dist + u"\\QuendoCSS\" \"c:\\PROGRAM FILES\\zelk_numbrel\\quendo\\QUENDOCSS\\\""), 0);
@@ -90,7 +82,7 @@ TEST_F(Commands, XcopyIntoAnExistingTreeOverwritesOnlyWithY) {
 
 TEST_F(Commands, XcopyExitCodesAsOnWindows) {
     fs::create_directories(t.dist() / "Empty");
-    write(t.drive_c() / "blocked", "a file where a folder should be");
+    write_file(t.drive_c() / "blocked", "a file where a folder should be");
     struct {
         text arguments;
         int exit_code;
@@ -106,7 +98,7 @@ TEST_F(Commands, XcopyExitCodesAsOnWindows) {
     for (const auto& c : cases) EXPECT_EQ(cmd(c.arguments), c.exit_code) << to_utf8(c.arguments) << "\n" << err.str();
     EXPECT_TRUE(fs::exists(t.drive_c() / "e"));  // /e makes even an empty tree
     EXPECT_FALSE(fs::exists(t.drive_c() / "nofolder"));
-    EXPECT_EQ(read(t.drive_c() / "withi/QuendoCSS.exe"), "program");
+    EXPECT_EQ(read_file(t.drive_c() / "withi/QuendoCSS.exe"), "program");
     EXPECT_FALSE(fs::exists(t.dist() / "QuendoCSS/inside"));
 }
 
@@ -124,26 +116,26 @@ TEST_F(Commands, XcopyWithSSkipsEmptyFoldersAndWithoutItCopiesOneLevel) {
 TEST_F(Commands, CopyCopiesOneFile) {
     const text ocx = dist + u"\\QuendoCSS\\QuendoCSS.exe";
     EXPECT_EQ(cmd(u"/cCopy /y \"" + ocx + u"\" \"c:\\windows\\system32\\comdlg32._ocx\""), 0) << err.str();
-    EXPECT_EQ(read(t.drive_c() / "WINDOWS/system32/comdlg32._ocx"), "program");
+    EXPECT_EQ(read_file(t.drive_c() / "WINDOWS/system32/comdlg32._ocx"), "program");
     EXPECT_NE(out.str().find("        1 file(s) copied."), std::string::npos);
     EXPECT_EQ(cmd(u"/cCopy /y \"" + ocx + u"\" \"C:\\WINDOWS\""), 0);  // into a folder
-    EXPECT_EQ(read(t.drive_c() / "WINDOWS/QuendoCSS.exe"), "program");
+    EXPECT_EQ(read_file(t.drive_c() / "WINDOWS/QuendoCSS.exe"), "program");
 
-    write(t.drive_c() / "old.txt", "old");
+    write_file(t.drive_c() / "old.txt", "old");
     EXPECT_EQ(cmd(u"/cCopy \"" + ocx + u"\" \"C:\\old.txt\""), 1);  // nobody answers
-    EXPECT_EQ(read(t.drive_c() / "old.txt"), "old");
+    EXPECT_EQ(read_file(t.drive_c() / "old.txt"), "old");
     EXPECT_EQ(cmd(u"/cCopy /y \"" + dist + u"\\missing.ocx\" \"C:\\x\""), 1);
     EXPECT_NE(err.str().find("The system cannot find the file specified."), std::string::npos);
     EXPECT_EQ(cmd(u"/cCopy /y \"" + ocx + u"\" \"C:\\Missing\\x\""), 1);
     EXPECT_NE(err.str().find("The system cannot find the path specified."), std::string::npos);
     EXPECT_EQ(cmd(u"/cCopy /y \"" + ocx + u"\" \"" + ocx + u"\""), 1);
-    EXPECT_EQ(read(t.dist() / "QuendoCSS/QuendoCSS.exe"), "program");
+    EXPECT_EQ(read_file(t.dist() / "QuendoCSS/QuendoCSS.exe"), "program");
 }
 
 TEST_F(Commands, RelativePathsAreTakenFromTheWorkingFolder) {
     working_folder in_dist(t.dist());
     EXPECT_EQ(cmd(u"/cCopy /y QuendoCSS\\QuendoCSS.exe comdlg32._ocx"), 0);
-    EXPECT_EQ(read(t.dist() / "comdlg32._ocx"), "program");
+    EXPECT_EQ(read_file(t.dist() / "comdlg32._ocx"), "program");
     EXPECT_EQ(cmd(u" /c rd QUENDOCSS /s /q"), 0);
     EXPECT_FALSE(fs::exists(t.dist() / "QuendoCSS"));
 }
@@ -158,7 +150,7 @@ TEST_F(Commands, RdRemovesTreesAndReportsAsWindowsDoes) {
     EXPECT_TRUE(fs::exists(t.dist() / "QuendoCSS/QuendoCSS.exe"));
 
     fs::create_directories(t.drive_c() / "full/sub");
-    write(t.drive_c() / "file", "x");
+    write_file(t.drive_c() / "file", "x");
     struct {
         text arguments;
         int exit_code;
@@ -221,17 +213,17 @@ const struct {
 };
 
 TEST_F(Commands, NamesThatAreNotUtf8StayApartThroughXcopyAndRd) {
-    for (const auto& n : malformed_names) write(t.dist() / "QuendoCSS/raw" / n.name, n.what);
+    for (const auto& n : malformed_names) write_file(t.dist() / "QuendoCSS/raw" / n.name, n.what);
     EXPECT_EQ(cmd(u"/cxcopy /e /y \"" + dist + u"\\QuendoCSS\" \"" + install + u"\""), 0) << err.str();
     EXPECT_NE(out.str().find(std::to_string(3 + std::size(malformed_names)) + " File(s) copied"), std::string::npos)
         << out.str();
-    for (const auto& n : malformed_names) EXPECT_EQ(read(installed("raw") / n.name), n.what) << n.what;
+    for (const auto& n : malformed_names) EXPECT_EQ(read_file(installed("raw") / n.name), n.what) << n.what;
     EXPECT_EQ(std::distance(fs::directory_iterator(installed("raw")), fs::directory_iterator()),
               std::ssize(malformed_names));
     // Each name, as a Windows text, names its own file again.
     for (const auto& n : malformed_names) {
         EXPECT_EQ(cmd(u"/cCopy /y \"" + install + u"raw\\" + from_utf8(n.name) + u"\" \"C:\\one.txt\""), 0) << n.what;
-        EXPECT_EQ(read(t.drive_c() / "one.txt"), n.what);
+        EXPECT_EQ(read_file(t.drive_c() / "one.txt"), n.what);
     }
     EXPECT_EQ(cmd(u"/c rd \"" + install + u"\" /s /q"), 0) << err.str();
     EXPECT_FALSE(fs::exists(installed()));
@@ -239,7 +231,7 @@ TEST_F(Commands, NamesThatAreNotUtf8StayApartThroughXcopyAndRd) {
 
 TEST_F(Commands, AFileIsNeverCopiedOntoItself) {
     const fs::path package_file = t.dist() / "QuendoCSS/QuendoCSS.exe";
-    write(installed("QuendoCSS.exe"), "old");
+    write_file(installed("QuendoCSS.exe"), "old");
     fs::remove(installed("QuendoCSS.exe"));
     fs::create_hard_link(package_file, installed("QuendoCSS.exe"));
     const struct {
@@ -254,23 +246,23 @@ TEST_F(Commands, AFileIsNeverCopiedOntoItself) {
         SCOPED_TRACE(c.what);
         EXPECT_NE(cmd(c.arguments), 0);
         EXPECT_NE(err.str().find("The file cannot be copied onto itself."), std::string::npos) << err.str();
-        EXPECT_EQ(read(package_file), "program");
+        EXPECT_EQ(read_file(package_file), "program");
     }
 }
 
 TEST_F(Commands, XcopyReplacesLinksInTheTargetAndNeverWritesThroughThem) {
-    write(t.root() / "outside/file.txt", "outside");
+    write_file(t.root() / "outside/file.txt", "outside");
     fs::create_directories(t.root() / "outside/folder");
     fs::create_directories(installed());
     fs::create_symlink(t.root() / "outside/file.txt", installed("QuendoCSS.exe"));
     fs::create_directory_symlink(t.root() / "outside/folder", installed("FormPaper"));
     EXPECT_EQ(cmd(u"/cxcopy /e /y \"" + dist + u"\\QuendoCSS\" \"" + install + u"\""), 0) << err.str();
-    EXPECT_EQ(read(t.root() / "outside/file.txt"), "outside");
+    EXPECT_EQ(read_file(t.root() / "outside/file.txt"), "outside");
     EXPECT_TRUE(fs::is_empty(t.root() / "outside/folder"));
     EXPECT_FALSE(fs::is_symlink(installed("QuendoCSS.exe")));
-    EXPECT_EQ(read(installed("QuendoCSS.exe")), "program");
+    EXPECT_EQ(read_file(installed("QuendoCSS.exe")), "program");
     EXPECT_FALSE(fs::is_symlink(installed("FormPaper")));
-    EXPECT_EQ(read(installed("FormPaper/试卷一.doc")), "paper");
+    EXPECT_EQ(read_file(installed("FormPaper/试卷一.doc")), "paper");
 
     // A target folder that is itself a link is refused whole.
     fs::create_directory_symlink(t.root() / "outside/folder", t.drive_c() / "linked");
@@ -279,34 +271,34 @@ TEST_F(Commands, XcopyReplacesLinksInTheTargetAndNeverWritesThroughThem) {
 }
 
 TEST_F(Commands, XcopyPutsNamesAlikeButForTheirCaseInOneFileOrFolderAsWindowsDoes) {
-    write(t.dist() / "cased/Readme.txt", "first");
-    write(t.dist() / "cased/README.txt", "second");
-    write(t.dist() / "cased/Sub/a.txt", "a");
-    write(t.dist() / "cased/sub/b.txt", "b");
+    write_file(t.dist() / "cased/Readme.txt", "first");
+    write_file(t.dist() / "cased/README.txt", "second");
+    write_file(t.dist() / "cased/Sub/a.txt", "a");
+    write_file(t.dist() / "cased/sub/b.txt", "b");
     EXPECT_EQ(cmd(u"/cxcopy /e /y \"" + dist + u"\\cased\" \"C:\\cased\\\""), 0) << err.str();
     const fs::path copied = t.drive_c() / "cased";
     EXPECT_EQ(std::distance(fs::directory_iterator(copied), fs::directory_iterator()), 2);
     // In name order: README.txt is made first, and Readme.txt replaces it under its name.
-    EXPECT_EQ(read(copied / "README.txt"), "first");
-    EXPECT_EQ(read(copied / "Sub/a.txt"), "a");
-    EXPECT_EQ(read(copied / "Sub/b.txt"), "b");
+    EXPECT_EQ(read_file(copied / "README.txt"), "first");
+    EXPECT_EQ(read_file(copied / "Sub/a.txt"), "a");
+    EXPECT_EQ(read_file(copied / "Sub/b.txt"), "b");
 }
 
 TEST_F(Commands, ACopyReplacesTheFilesItOverwritesAndNeverWritesIntoThem) {
     // Installed files hard-linked to files outside the installation folder.
-    write(t.root() / "outside/program", "outside program");
-    write(t.root() / "outside/paper", "outside paper");
+    write_file(t.root() / "outside/program", "outside program");
+    write_file(t.root() / "outside/paper", "outside paper");
     fs::create_directories(installed("FormPaper"));
     fs::create_hard_link(t.root() / "outside/program", installed("QuendoCSS.exe"));
     fs::create_hard_link(t.root() / "outside/paper", installed("FormPaper/试卷一.doc"));
     EXPECT_EQ(cmd(u"/cCopy /y \"" + dist + u"\\QuendoCSS\\FormPaper\\试卷一.doc\" \"" + install + u"FormPaper\""), 0)
         << err.str();
-    EXPECT_EQ(read(t.root() / "outside/paper"), "outside paper");
+    EXPECT_EQ(read_file(t.root() / "outside/paper"), "outside paper");
     EXPECT_EQ(cmd(u"/cxcopy /e /y \"" + dist + u"\\QuendoCSS\" \"" + install + u"\""), 0) << err.str();
-    EXPECT_EQ(read(t.root() / "outside/program"), "outside program");
-    EXPECT_EQ(read(t.root() / "outside/paper"), "outside paper");
-    EXPECT_EQ(read(installed("QuendoCSS.exe")), "program");
-    EXPECT_EQ(read(installed("FormPaper/试卷一.doc")), "paper");
+    EXPECT_EQ(read_file(t.root() / "outside/program"), "outside program");
+    EXPECT_EQ(read_file(t.root() / "outside/paper"), "outside paper");
+    EXPECT_EQ(read_file(installed("QuendoCSS.exe")), "program");
+    EXPECT_EQ(read_file(installed("FormPaper/试卷一.doc")), "paper");
     // Nothing of the replacing is left beside them.
     EXPECT_EQ(std::distance(fs::directory_iterator(installed("FormPaper")), fs::directory_iterator()), 1);
 }
@@ -317,7 +309,7 @@ TEST_F(Commands, UnknownCommandsAreReportedAsTheInterpreterDoes) {
 }
 
 TEST_F(Commands, Regsvr32RecordsTheRegistrationAndRegQueryShowsIt) {
-    write(t.drive_c() / "WINDOWS/system32/comdlg32._ocx", "control");
+    write_file(t.drive_c() / "WINDOWS/system32/comdlg32._ocx", "control");
     std::ostringstream o, e;
     EXPECT_EQ(run_regsvr32(m, {{u"c:\\windows\\system32\\COMDLG32._ocx"}, true, false}, o, e), 0);
     EXPECT_EQ(o.str(), "");  // /s: silent
@@ -379,14 +371,14 @@ std::pair<std::string, int> from_shell(const std::string& command_line) {
 
 TEST(Emulator, FromAShellItMakesAFreshMachineAndActsByItsFirstArgument) {
     temporary_machine t;
-    write(t.root() / "a/sub/x.txt", "x");
+    write_file(t.root() / "a/sub/x.txt", "x");
     fs::create_directories(t.root() / "a/empty");
     const std::string machine = "QUENDO_MACHINE='" + t.folder().string() + "' '" + temporary_machine::emulator().string() + "'";
     std::string source = "Z:" + t.root().string() + "/a";
     std::replace(source.begin(), source.end(), '/', '\\');
     const auto [copied, copy_status] = from_shell(machine + " cmd '/cxcopy /e /y \"" + source + "\" \"C:\\b\\\"'");
     EXPECT_EQ(copy_status, 0) << copied;
-    EXPECT_EQ(read(t.drive_c() / "b/sub/x.txt"), "x");
+    EXPECT_EQ(read_file(t.drive_c() / "b/sub/x.txt"), "x");
     EXPECT_TRUE(fs::is_directory(t.drive_c() / "b/empty"));
     EXPECT_TRUE(fs::exists(t.folder() / "environment"));
 

@@ -13,14 +13,10 @@
 #include "app/application.h"
 #include "model/install_record.h"
 #include "tests/fake/recording_platform.h"
+#include "tests/sandbox/file_contents.h"
 #include "tests/sandbox/temporary_machine.h"
 
 namespace quendo::testing {
-
-inline void write_file(const std::filesystem::path& file, const std::string& content = "x") {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << content;
-}
 
 struct sandbox_utility {
     sandbox::testing::temporary_machine t;

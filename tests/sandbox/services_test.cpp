@@ -15,6 +15,7 @@
 #include "platform/sandbox/registry.h"
 #include "tests/platform_cases/delete_matching_cases.h"
 #include "tests/platform_cases/empty_settings_names.h"
+#include "tests/sandbox/file_contents.h"
 #include "tests/sandbox/temporary_machine.h"
 
 namespace quendo::sandbox {
@@ -23,16 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::temporary_machine;
 using testing::working_folder;
-
-void write(const fs::path& file, const std::string& contents = "x") {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << contents;
-}
-
-std::string read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using quendo::testing::read_file;
+using quendo::testing::write_file;
 
 int error_of(const std::function<void()>& step) {
     try {
@@ -50,8 +43,8 @@ protected:
 };
 
 TEST_F(Services, PathExistsAnswersForFilesAndFoldersInAnyCase) {
-    write(t.drive_c() / "Program Files/ZELK_NumBrel/a.txt");
-    write(t.dist() / "QuendoCSS/QuendoCSS.exe");
+    write_file(t.drive_c() / "Program Files/ZELK_NumBrel/a.txt");
+    write_file(t.dist() / "QuendoCSS/QuendoCSS.exe");
     working_folder in_dist(t.dist());
     const text dist = os.app_folder();
     struct {
@@ -79,7 +72,7 @@ TEST_F(Services, PathExistsAnswersForFilesAndFoldersInAnyCase) {
 }
 
 TEST_F(Services, ExaminePathLooksAtEveryLevelWithoutFollowingLinks) {
-    write(t.drive_c() / "Real" / "Folder" / "file.txt");
+    write_file(t.drive_c() / "Real" / "Folder" / "file.txt");
     fs::create_directory_symlink(t.drive_c() / "Real", t.drive_c() / "Link");
     fs::create_directories(t.root() / "outside");
     fs::create_directory_symlink(t.root() / "outside", t.drive_c() / "Real" / "Folder" / "Last");
@@ -103,7 +96,7 @@ TEST_F(Services, ExaminePathLooksAtEveryLevelWithoutFollowingLinks) {
 }
 
 TEST_F(Services, ExaminePathCannotTellBelowAFolderItMayNotSearch) {
-    write(t.drive_c() / "Locked" / "Inside" / "file.txt");
+    write_file(t.drive_c() / "Locked" / "Inside" / "file.txt");
     fs::permissions(t.root(), fs::perms::all);  // the machine is reachable by anyone
     fs::permissions(t.drive_c() / "Locked", fs::perms::owner_all);
     // As another user than the folder's owner, who may not search it.
@@ -162,7 +155,7 @@ TEST_F(Services, DeleteMatchingAsEveryBindingDoes) {
         };
         fs::create_directories(folder);
         for (const text& made : c.folders) fs::create_directories(linux_path(made));
-        for (const text& file : c.files) write(linux_path(file));
+        for (const text& file : c.files) write_file(linux_path(file));
         for (const text& file : c.read_only)
             fs::permissions(linux_path(file), fs::perms::owner_read | fs::perms::group_read);
 
@@ -175,8 +168,8 @@ TEST_F(Services, DeleteMatchingAsEveryBindingDoes) {
 }
 
 TEST_F(Services, FileSystemObjectSeesFilesOnlyAndKeepsReadOnlyFilesWithoutForce) {
-    write(t.drive_c() / "a/file.lnk");
-    write(t.drive_c() / "a/locked.lnk");
+    write_file(t.drive_c() / "a/file.lnk");
+    write_file(t.drive_c() / "a/locked.lnk");
     fs::permissions(t.drive_c() / "a/locked.lnk", fs::perms::owner_read);
     auto fso = os.create_file_system_object();
     EXPECT_TRUE(fso->FileExists(u"C:\\a\\FILE.lnk"));
@@ -250,7 +243,7 @@ std::string lnkinfo(const fs::path& link) {
 }
 
 TEST_F(Services, ShortcutsAreShellLinksThatLnkinfoReads) {
-    write(t.drive_c() / "Program Files/ZELK_NumBrel/Quendo/QuendoCSS/QuendoCSS.exe", "program");
+    write_file(t.drive_c() / "Program Files/ZELK_NumBrel/Quendo/QuendoCSS/QuendoCSS.exe", "program");
     auto shell = os.create_shell_object();
     const text desktop = shell->desktop_folder();
     EXPECT_EQ(desktop, u"C:\\Documents and Settings\\setup\\桌面");
@@ -272,7 +265,7 @@ TEST_F(Services, ShortcutsAreShellLinksThatLnkinfoReads) {
               std::string::npos) << papers;
     EXPECT_NE(papers.find("Is directory (FILE_ATTRIBUTE_DIRECTORY)"), std::string::npos) << papers;
     // lnkinfo of this version does not show the show command: read it from the header.
-    const std::string bytes = read(folder / "QuendoCSS试卷.lnk");
+    const std::string bytes = read_file(folder / "QuendoCSS试卷.lnk");
     ASSERT_GT(bytes.size(), 0x40u);
     EXPECT_EQ(bytes[0x3C], 1);
 
@@ -290,13 +283,13 @@ TEST_F(Services, ShortcutsAreShellLinksThatLnkinfoReads) {
               u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\FormPaper");
     EXPECT_EQ(shell->shortcut_target(desktop + u"\\QuendoCSS程序.lnk"), u"C:\\Other.exe");
     EXPECT_EQ(shell->shortcut_target(desktop + u"\\missing.lnk"), u"");
-    write(folder / "not a link.lnk", std::string(200, 'L'));
+    write_file(folder / "not a link.lnk", std::string(200, 'L'));
     EXPECT_EQ(shell->shortcut_target(desktop + u"\\not a link.lnk"), u"");
     EXPECT_EQ(shell->all_users_desktop_folder(), u"C:\\Documents and Settings\\All Users\\桌面");
 }
 
 TEST_F(Services, FolderContentsGiveAFilesSizeAndTimeOfLastWritingAsWindowsCountsIt) {
-    write(t.drive_c() / "d/f.txt", "12345");
+    write_file(t.drive_c() / "d/f.txt", "12345");
     const timespec times[2] = {{0, UTIME_OMIT}, {1700000000, 123456789}};
     ASSERT_EQ(::utimensat(AT_FDCWD, (t.drive_c() / "d/f.txt").c_str(), times, 0), 0);
     const auto entries = os.folder_contents(u"C:\\d");
@@ -365,7 +358,7 @@ std::string message_of(const std::function<void()>& step) {
 TEST_F(Services, LinksInPlaceOfTheMachinesOwnFilesAreRefusedAndNothingIsWrittenThroughThem) {
     const fs::path outside = t.root() / "outside";
     fs::create_directories(outside);
-    write(outside / "kept.txt", "kept");
+    write_file(outside / "kept.txt", "kept");
 
     // The shortcut's temporary name in tmp/ as it was before: a link there is never
     // written into.
@@ -373,7 +366,7 @@ TEST_F(Services, LinksInPlaceOfTheMachinesOwnFilesAreRefusedAndNothingIsWrittenT
     const text desktop = shell->desktop_folder();
     fs::create_symlink(outside / "kept.txt", t.folder() / "tmp" / ("QuendoCSS程序.lnk.new-" + std::to_string(::getpid())));
     shell->save_shortcut(desktop + u"\\QuendoCSS程序.lnk", u"C:\\a.exe", u"C:\\a.ico", std::nullopt);
-    EXPECT_EQ(read(outside / "kept.txt"), "kept");
+    EXPECT_EQ(read_file(outside / "kept.txt"), "kept");
     EXPECT_FALSE(fs::is_symlink(t.drive_c() / "Documents and Settings/setup/桌面/QuendoCSS程序.lnk"));
 
     struct planted {
@@ -392,13 +385,13 @@ TEST_F(Services, LinksInPlaceOfTheMachinesOwnFilesAreRefusedAndNothingIsWrittenT
         fs::remove(file);
         // One link to a file outside, one to where nothing is yet.
         for (const fs::path& target : {outside / "kept.txt", outside / f.name}) {
-            write(outside / "kept.txt", "kept");
+            write_file(outside / "kept.txt", "kept");
             fs::remove(file);
             fs::create_symlink(target, file);
             const std::string message = message_of(f.use);
             EXPECT_TRUE(message.starts_with("75 ")) << message;
             EXPECT_NE(message.find(file.string()), std::string::npos) << message;
-            EXPECT_EQ(read(outside / "kept.txt"), "kept");
+            EXPECT_EQ(read_file(outside / "kept.txt"), "kept");
             EXPECT_FALSE(fs::exists(outside / f.name));
         }
         fs::remove(file);

@@ -5,23 +5,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
-#include <sstream>
 
 #include "platform/sandbox/whole_file.h"
+#include "tests/sandbox/file_contents.h"
 #include "tests/sandbox/temporary_machine.h"
 
 namespace quendo::sandbox {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using quendo::testing::read_file;
 
 class WholeFile : public ::testing::Test {
 protected:
@@ -41,11 +34,11 @@ protected:
 TEST_F(WholeFile, ReplacesOrKeepsAnExistingFileAsAsked) {
     const fs::path file = t.root() / "名.lnk";
     EXPECT_EQ(write_whole_file(file, "first", temporary_folder, existing_file::kept), 0);
-    EXPECT_EQ(read(file), "first");
+    EXPECT_EQ(read_file(file), "first");
     EXPECT_EQ(write_whole_file(file, "second", temporary_folder, existing_file::kept), 0);
-    EXPECT_EQ(read(file), "first");
+    EXPECT_EQ(read_file(file), "first");
     EXPECT_EQ(write_whole_file(file, "third", temporary_folder, existing_file::replaced), 0);
-    EXPECT_EQ(read(file), "third");
+    EXPECT_EQ(read_file(file), "third");
     EXPECT_TRUE(no_temporary_left(file));
 }
 
@@ -56,7 +49,7 @@ TEST_F(WholeFile, AFileOnAnotherFileSystemGetsItsTemporaryFileBesideIt) {
         GTEST_SKIP() << "no second file system at /dev/shm";
     const fs::path file = fs::path("/dev/shm") / ("quendo-whole-file-" + std::to_string(::getpid()));
     EXPECT_EQ(write_whole_file(file, "across", temporary_folder, existing_file::replaced), 0);
-    EXPECT_EQ(read(file), "across");
+    EXPECT_EQ(read_file(file), "across");
     EXPECT_TRUE(no_temporary_left(file));
     fs::remove(file);
 }
