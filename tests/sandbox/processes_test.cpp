@@ -8,9 +8,9 @@
 #include <chrono>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "platform/sandbox/process.h"
+#include "tests/sandbox/file_watch.h"
 #include "tests/sandbox/temporary_machine.h"
 
 namespace quendo::sandbox {
@@ -19,6 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::temporary_machine;
+using quendo::testing::wait_until_file_holds;
 using testing::working_folder;
 
 class Processes : public ::testing::Test {
@@ -96,10 +97,10 @@ TEST_F(Processes, ADroppedHandleLeavesNoZombieAndTheOutcomeIsLogged) {
     program(t.drive_c() / "quick.exe", "echo $$ > '" + pid_pipe.string() + "'");
     os.run_hidden(u"C:\\quick.exe");  // the handle is dropped at once
     const std::string proc = "/proc/" + read(pid_pipe);
-    for (int i = 0; i < 200 && fs::exists(proc); ++i) std::this_thread::sleep_for(20ms);
+    // The outcome is logged once the program is reaped: from then on it is no zombie.
+    EXPECT_TRUE(wait_until_file_holds(t.folder() / "commands.log", "  exit 0        C:\\quick.exe\n", 10s))
+        << log();
     EXPECT_FALSE(fs::exists(proc)) << "still there (a zombie?)";
-    for (int i = 0; i < 100 && log().find("exit 0") == std::string::npos; ++i) std::this_thread::sleep_for(20ms);
-    EXPECT_NE(log().find("  exit 0        C:\\quick.exe\n"), std::string::npos) << log();
 }
 
 TEST_F(Processes, TheRunLockIsHeldByOneUtilityAtATimeAndNeverByTheProgramsItStarts) {
@@ -134,8 +135,7 @@ TEST_F(Processes, ACommandRecordsItsOwnOutcomeWhenTheUtilityIsGoneBeforeIt) {
     ASSERT_TRUE(WIFEXITED(status));
     // The command runs on alone; its line gets its outcome when it ends.
     const std::string line = "  exit 2        C:\\WINDOWS\\system32\\cmd.exe /c rd \"C:\\missing\" /s /q\n";
-    for (int i = 0; i < 500 && log().find(line) == std::string::npos; ++i) std::this_thread::sleep_for(20ms);
-    EXPECT_NE(log().find(line), std::string::npos) << log();
+    EXPECT_TRUE(wait_until_file_holds(t.folder() / "commands.log", line, 10s)) << log();
 }
 
 TEST_F(Processes, BareNamesAreFoundInTheSystemFolderOnly) {

@@ -14,6 +14,8 @@
 #include <fstream>
 #include <string>
 
+#include "tests/sandbox/file_watch.h"
+
 namespace quendo::testing {
 namespace {
 
@@ -24,11 +26,6 @@ struct outcome {
     int exit_code;
     std::string out, error;
 };
-
-std::string contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 class UnattendedProgram : public ::testing::Test {
 protected:
@@ -67,7 +64,7 @@ protected:
         char buffer[4096];
         while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
         const int status = ::pclose(pipe);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, contents(root / "stderr")};
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, read_file(root / "stderr")};
     }
 };
 
@@ -90,7 +87,7 @@ TEST_F(UnattendedProgram, InstallsListsAndRemovesWithDocumentedExitCodes) {
     const outcome removed = run("/uninstall QuendoCSS /log removal.log");
     ASSERT_EQ(removed.exit_code, 0) << removed.error;
     EXPECT_EQ(removed.error, "") << "the lines go to the log file";
-    const std::string log = contents(root / "removal.log");
+    const std::string log = read_file(root / "removal.log");
     EXPECT_NE(log.find("\tmessage\t         QuendoCSS已经卸载\n"), std::string::npos) << log;
     EXPECT_NE(log.find("\tend\texit code 0 (done)\n"), std::string::npos) << log;
     EXPECT_FALSE(fs::exists(product() / "QuendoCSS"));
@@ -105,7 +102,7 @@ TEST_F(UnattendedProgram, ACopyThatFailsExits3) {
     std::ofstream(product() / "QuendoCSM/FormPaper") << "in the way";
     const outcome failed = run("/install QuendoCSM /log install.log");
     EXPECT_EQ(failed.exit_code, 3);
-    const std::string log = contents(root / "install.log");
+    const std::string log = read_file(root / "install.log");
     EXPECT_NE(log.find("xcopy /e /y"), std::string::npos);
     EXPECT_NE(log.find("\texit code 5\n"), std::string::npos) << log;
     EXPECT_NE(log.find("\tend\texit code 3 (failed)\n"), std::string::npos) << log;
@@ -166,7 +163,7 @@ TEST_F(UnattendedProgram, AProgramFolderWindowsCannotNameExits1WithTheReasonLogg
                                 (unnameable / "quendo-setup").string() + "' /list /log list.log 2>/dev/null";
     const int status = std::system(command.c_str());
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
-    const std::string log = contents(root / "list.log");
+    const std::string log = read_file(root / "list.log");
     EXPECT_NE(log.find("\tprogram folder\tthis folder's path cannot be named on Windows: "), std::string::npos) << log;
     EXPECT_NE(log.find("\tend\texit code 1 (bad command line)\n"), std::string::npos) << log;
     EXPECT_FALSE(fs::exists(machine()));
@@ -200,14 +197,11 @@ TEST_F(UnattendedProgram, ARunWaitsForAnotherOneAndGivesUpAfterTheWaitWith5) {
 
     // Freed while the second run waits: that run goes on and installs.
     FILE* waiting = start("/install QuendoCSS /wait 600 /log wait.log");
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (contents(root / "wait.log").find("\twaiting up to 600 s\n") == std::string::npos) {
-        ASSERT_LT(std::chrono::steady_clock::now(), give_up) << "the second run never waited";
-        ::usleep(10000);
-    }
+    ASSERT_TRUE(wait_until_file_holds(root / "wait.log", "\twaiting up to 600 s\n", std::chrono::minutes(1)))
+        << "the second run never waited: " << read_file(root / "wait.log");
     other_run.release();
     const outcome installed = finish(waiting);
-    EXPECT_EQ(installed.exit_code, 0) << contents(root / "wait.log");
+    EXPECT_EQ(installed.exit_code, 0) << read_file(root / "wait.log");
     EXPECT_TRUE(fs::is_regular_file(product() / "QuendoCSS/QuendoCSS.exe"));
 }
 
