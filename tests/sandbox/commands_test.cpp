@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <span>
 #include <sstream>
 
 #include "platform/sandbox/wincmd/commands.h"
@@ -36,6 +37,15 @@ protected:
     int cmd(const text& arguments) {
         out.str({}), err.str({});
         return run_cmd(m, parse_cmd(arguments), out, err);
+    }
+    // A command line and the exit code `cmd` must give it.
+    struct exit_code_case {
+        text arguments;
+        int exit_code;
+    };
+    void expect_exit_codes(std::span<const exit_code_case> cases) {
+        for (const auto& c : cases)
+            EXPECT_EQ(cmd(c.arguments), c.exit_code) << to_utf8(c.arguments) << "\n" << err.str();
     }
     fs::path installed(const char* below = "") {
         return t.drive_c() / "Program Files/ZELK_NumBrel/Quendo/QuendoCSS" / below;
@@ -83,10 +93,7 @@ TEST_F(Commands, XcopyIntoAnExistingTreeOverwritesOnlyWithY) {
 TEST_F(Commands, XcopyExitCodesAsOnWindows) {
     fs::create_directories(t.dist() / "Empty");
     write_file(t.drive_c() / "blocked", "a file where a folder should be");
-    struct {
-        text arguments;
-        int exit_code;
-    } cases[] = {
+    const exit_code_case cases[] = {
         {u"/cxcopy /e /y \"" + dist + u"\\QuendoCTM\" \"" + install + u"\"", xcopy_bad_source_or_syntax},
         {u"/cxcopy /e /y \"" + dist + u"\\Empty\" \"C:\\e\\\"", xcopy_nothing_to_copy},
         {u"/cxcopy /e /y \"" + dist + u"\\QuendoCSS\" \"C:\\blocked\\x\\\"", xcopy_write_error},
@@ -95,7 +102,7 @@ TEST_F(Commands, XcopyExitCodesAsOnWindows) {
         {u"/cxcopy /e /y /i \"" + dist + u"\\QuendoCSS\" \"C:\\withi\"", xcopy_copied},
         {u"/cxcopy /z a b", xcopy_bad_source_or_syntax},
     };
-    for (const auto& c : cases) EXPECT_EQ(cmd(c.arguments), c.exit_code) << to_utf8(c.arguments) << "\n" << err.str();
+    expect_exit_codes(cases);
     EXPECT_TRUE(fs::exists(t.drive_c() / "e"));  // /e makes even an empty tree
     EXPECT_FALSE(fs::exists(t.drive_c() / "nofolder"));
     EXPECT_EQ(read_file(t.drive_c() / "withi/QuendoCSS.exe"), "program");
@@ -151,10 +158,7 @@ TEST_F(Commands, RdRemovesTreesAndReportsAsWindowsDoes) {
 
     fs::create_directories(t.drive_c() / "full/sub");
     write_file(t.drive_c() / "file", "x");
-    struct {
-        text arguments;
-        int exit_code;
-    } cases[] = {
+    const exit_code_case cases[] = {
         {u"/c rd \"C:\\gone\" /s /q", 2},
         {u"/c rd \"C:\\full\"", 145},
         {u"/c rd \"C:\\file\" /s /q", 267},
@@ -163,7 +167,7 @@ TEST_F(Commands, RdRemovesTreesAndReportsAsWindowsDoes) {
         {u"/c rd \"Z:\\\" /s /q", 32},
         {u"/c rd \"C:\\full\\sub\"", 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(cmd(c.arguments), c.exit_code) << to_utf8(c.arguments) << "\n" << err.str();
+    expect_exit_codes(cases);
     EXPECT_TRUE(fs::exists(t.drive_c() / "full"));
     EXPECT_FALSE(fs::exists(t.drive_c() / "full/sub"));
     EXPECT_TRUE(fs::exists(t.drive_c() / "WINDOWS"));
