@@ -10,27 +10,20 @@
 
 namespace quendo::testing {
 
-inline char16_t lower_latin(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
-
-inline text lowered(text_view s) {
-    text out(s);
-    for (auto& c : out) c = lower_latin(c);
-    return out;
-}
-
-// The folder as Windows resolves it, A-Z lowered, ending in "\": levels split at "\"
-// and "/", empty and "." levels dropped, ".." taking the level before it away. Nothing
-// for a path that does not begin with a drive: it would depend on the working folder.
+// The folder as Windows resolves it, its letters folded by the rule Windows compares
+// names with, ending in "\": levels split at "\" and "/", empty and "." levels dropped,
+// ".." taking the level before it away. Nothing for a path that does not begin with a
+// drive: it would depend on the working folder.
 inline std::optional<text> resolved_folder(text_view folder) {
-    const char16_t drive = lower_latin(folder.empty() ? u'\0' : folder[0]);
-    if (folder.size() < 3 || drive < u'a' || drive > u'z' || folder[1] != u':' ||
+    const char16_t drive = fold_case(folder.empty() ? u'\0' : folder[0]);
+    if (folder.size() < 3 || drive < u'A' || drive > u'Z' || folder[1] != u':' ||
         (folder[2] != u'\\' && folder[2] != u'/'))
         return std::nullopt;
     std::vector<text> levels;
     text level;
     for (std::size_t i = 3; i <= folder.size(); ++i) {
         if (i < folder.size() && folder[i] != u'\\' && folder[i] != u'/') {
-            level += lower_latin(folder[i]);
+            level += fold_case(folder[i]);
             continue;
         }
         if (level == u"..") {
@@ -87,8 +80,8 @@ inline bool names_only_product_folders(const std::vector<text>& commands, const 
     for (const auto& command : commands) {
         if (const auto emptied = emptied_folder(command)) {
             const auto resolved = resolved_folder(*emptied);
-            if (!resolved || !(lowered(*resolved).ends_with(u"\\zelk_numbrel\\quendo\\") ||
-                               lowered(*resolved).ends_with(u"\\zelk_numbrel\\")))
+            if (!resolved || !(resolved->ends_with(fold_case(u"\\ZELK_NumBrel\\Quendo\\")) ||
+                               resolved->ends_with(fold_case(u"\\ZELK_NumBrel\\"))))
                 return false;
             continue;
         }
@@ -99,7 +92,8 @@ inline bool names_only_product_folders(const std::vector<text>& commands, const 
         if (!resolved) return false;
         bool edition_folder = false;
         for (const auto& code : codes)
-            edition_folder = edition_folder || resolved->ends_with(lowered(u"\\ZELK_NumBrel\\Quendo\\" + code + u"\\"));
+            edition_folder =
+                edition_folder || resolved->ends_with(fold_case(u"\\ZELK_NumBrel\\Quendo\\" + code + u"\\"));
         if (!edition_folder) return false;
     }
     return true;
