@@ -4,30 +4,21 @@
 
 #include "app/start_form.h"
 #include "platform/program_to_start.h"
+#include "tests/fake/environment_scan_cases.h"
 #include "tests/fake/utility_under_test.h"
 
 namespace quendo {
 namespace {
 
+using testing::environment_with;
 using testing::utility_under_test;
 
-struct scan_case {
-    const char* what;
-    std::vector<text> environment;
-    text system_folder;
-};
-
 TEST(SystemFolderScan, FindsTheFirstEntryEndingInCmdExe) {
-    std::vector<text> filler(28, u"X=1");
-    std::vector<text> late = filler;
-    late.push_back(u"ComSpec=C:\\late\\cmd.exe");  // entry 29: not seen
-    std::vector<text> at_28 = filler;
-    at_28[27] = u"ComSpec=C:\\at28\\cmd.exe";
-    const scan_case cases[] = {
+    const testing::environment_case cases[] = {
         {"the usual ComSpec", {u"ComSpec=C:\\WINDOWS\\system32\\cmd.exe"}, u"c:\\windows\\system32\\"},
         {"no entry ends in cmd.exe", {u"PATH=C:\\WINDOWS", u"OS=Windows_NT"}, u""},
-        {"entry 29 is not seen", late, u""},
-        {"entry 28 is", at_28, u"c:\\at28\\"},
+        {"entry 29 is not seen", environment_with(u"ComSpec=C:\\late\\cmd.exe", 29), u""},
+        {"entry 28 is", environment_with(u"ComSpec=C:\\at28\\cmd.exe", 28), u"c:\\at28\\"},
         {"the lowest number wins, whatever its name",
          {u"A=D:\\first\\cmd.exe", u"ComSpec=C:\\second\\cmd.exe"}, u"d:\\first\\"},
         {"a value of only cmd.exe gives nothing and the scan goes on",
@@ -38,11 +29,7 @@ TEST(SystemFolderScan, FindsTheFirstEntryEndingInCmdExe) {
         {"no = at all keeps the whole text", {u"C:\\loose\\cmd.exe"}, u"c:\\loose\\"},
         {"an entry shorter than cmd.exe", {u"A=cmd", u"B=C:\\cmd.exe"}, u"c:\\"},
     };
-    for (const auto& c : cases) {
-        testing::recording_platform os;
-        os.environment = c.environment;
-        EXPECT_EQ(system_folder_from_environment(os), c.system_folder) << c.what;
-    }
+    testing::expect_found(cases, system_folder_from_environment);
 }
 
 TEST(SystemFolderScan, StopsReadingOnceFound) {

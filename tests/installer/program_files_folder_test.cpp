@@ -1,26 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "installer/program_files_folder.h"
-#include "tests/fake/recording_platform.h"
+#include "tests/fake/environment_scan_cases.h"
 
 namespace quendo {
 namespace {
 
+using testing::environment_with;
 using testing::recording_platform;
 
-struct scan_case {
-    const char* what;
-    std::vector<text> environment;
-    text folder;
-};
-
 TEST(ProgramFilesScan, TakesTheFirstEntryThatNamesAFolderOnADrive) {
-    std::vector<text> filler(28, u"X=1");
-    std::vector<text> at_29 = filler;
-    at_29.push_back(u"ProgramFiles=D:\\Program Files\\");
-    std::vector<text> at_28 = filler;
-    at_28[27] = u"CommonProgramFiles=E:\\Program Files\\Common Files";
-    const scan_case cases[] = {
+    const testing::environment_case cases[] = {
         {"the usual entry, cut after the folder",
          {u"CommonProgramFiles=C:\\Program Files\\Common Files"}, u"C:\\Program Files\\"},
         {"ProgramFiles itself lacks the closing backslash",
@@ -39,16 +29,13 @@ TEST(ProgramFilesScan, TakesTheFirstEntryThatNamesAFolderOnADrive) {
          {u"WEIRD:NAME=C:\\Program Files\\x"}, u"D:NAME=C:\\Program Files\\"},
         {"the first hit wins",
          {u"A=1", u"B=D:\\Program Files\\x", u"C=E:\\Program Files\\x"}, u"D:\\Program Files\\"},
-        {"entry 28 is read", at_28, u"E:\\Program Files\\"},
-        {"entry 29 is not", at_29, u"C:\\"},
+        {"entry 28 is read", environment_with(u"CommonProgramFiles=E:\\Program Files\\Common Files", 28),
+         u"E:\\Program Files\\"},
+        {"entry 29 is not", environment_with(u"ProgramFiles=D:\\Program Files\\", 29), u"C:\\"},
         {"none gives C:\\", {u"PATH=C:\\WINDOWS", u"ComSpec=C:\\WINDOWS\\system32\\cmd.exe"}, u"C:\\"},
         {"an empty environment gives C:\\", {}, u"C:\\"},
     };
-    for (const auto& c : cases) {
-        recording_platform os;
-        os.environment = c.environment;
-        EXPECT_EQ(program_files_folder(os), c.folder) << c.what;
-    }
+    testing::expect_found(cases, program_files_folder);
 }
 
 TEST(ProgramFilesScan, StopsReadingAtTheFirstHit) {
