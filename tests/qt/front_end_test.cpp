@@ -19,6 +19,7 @@
 #include "platform/qt/qt_front_end.h"
 #include "platform/qt/qt_text.h"
 #include "tests/qt/driver.h"
+#include "tests/qt/launcher.h"
 
 namespace quendo::testing {
 namespace {
@@ -105,18 +106,8 @@ class FrontEnd : public ::testing::Test {
 protected:
     FrontEnd() {
         ui.define(u"sample", [](forms& f) { return std::make_unique<sample_form>(f); });
-        ui.define(u"launcher", [](forms& f) { return std::make_unique<launcher>(f); });
+        define_launcher(ui, u"sample");
     }
-
-    // A startup form that shows the sample and closes itself, like the utility's start.
-    struct launcher : form {
-        static constexpr layout::form design{.name = u"launcher", .caption = u"launcher"};
-        explicit launcher(forms& f) : form(f, design) {}
-        void on_load() override {
-            ui.show(u"sample");
-            ui.close(u"launcher");
-        }
-    };
 
     QWidget* window() { return screen.window_of(u"sample"); }
     sample_form& state() { return static_cast<sample_form&>(*ui.find(u"sample")); }
@@ -125,6 +116,15 @@ protected:
     }
 
     void expect_list_keys(const std::vector<list_keys_case>& cases);
+
+    // The one box the sample shows when its quit button is pressed, answered with OK.
+    message_answerer::shown quit_box() {
+        ui.start(u"launcher");
+        message_answerer answers;
+        click(window(), "btn_quit");
+        EXPECT_EQ(answers.messages.size(), 1u);
+        return answers.messages.empty() ? message_answerer::shown{} : answers.messages[0];
+    }
 
     qt_front_end screen;
     forms ui{screen};
@@ -252,12 +252,7 @@ TEST_F(FrontEnd, AFormClosedAndShownAgainInOneHandlerGetsAFreshWindow) {
 }
 
 TEST_F(FrontEnd, MessageBoxesHaveOkOnlyTheUtilitysWholeTitleACloseBoxOnlyAndAreModal) {
-    ui.start(u"launcher");
-    message_answerer answers;
-    click(window(), "btn_quit");
-
-    ASSERT_EQ(answers.messages.size(), 1u);
-    const auto& m = answers.messages[0];
+    const auto m = quit_box();
     EXPECT_EQ(m.title, "Quendo 安装程序");
     EXPECT_EQ(m.text, "第一行\n第二行");
     EXPECT_EQ(m.buttons, QStringList{"OK"});
@@ -273,12 +268,7 @@ TEST_F(FrontEnd, MessageBoxesHaveOkOnlyTheUtilitysWholeTitleACloseBoxOnlyAndAreM
 // The alert event the box sends as it shows is not seen offscreen, where Qt has no
 // accessibility bridge and drops every update; the interface a screen reader reads is.
 TEST_F(FrontEnd, ScreenReadersMeetAMessageBoxAsAnAlertWithItsTitleAndText) {
-    ui.start(u"launcher");
-    message_answerer answers;
-    click(window(), "btn_quit");
-
-    ASSERT_EQ(answers.messages.size(), 1u);
-    const auto& m = answers.messages[0];
+    const auto m = quit_box();
     EXPECT_EQ(m.accessible_role, QAccessible::AlertMessage);
     EXPECT_EQ(m.accessible_name, "Quendo 安装程序");
     EXPECT_EQ(m.accessible_value, "第一行\n第二行");

@@ -15,6 +15,7 @@
 #include "platform/qt/qt_front_end.h"
 #include "platform/sandbox/process.h"
 #include "tests/qt/driver.h"
+#include "tests/qt/launcher.h"
 
 namespace quendo::testing {
 namespace {
@@ -74,17 +75,9 @@ class Waiting : public ::testing::Test {
 protected:
     Waiting() {
         ui.define(u"waiting", [](forms& f) { return std::make_unique<waiting_form>(f); });
-        ui.define(u"launcher", [](forms& f) { return std::make_unique<launcher>(f); });
+        define_launcher(ui, u"waiting");
         ui.start(u"launcher");
     }
-    struct launcher : form {
-        static constexpr layout::form design{.name = u"launcher", .caption = u"launcher"};
-        explicit launcher(forms& f) : form(f, design) {}
-        void on_load() override {
-            ui.show(u"waiting");
-            ui.close(u"launcher");
-        }
-    };
     QWidget* window() { return screen.window_of(u"waiting"); }
     waiting_form& state() { return static_cast<waiting_form&>(*ui.find(u"waiting")); }
 
