@@ -8,24 +8,22 @@
 #include "app/application.h"
 #include "platform/qt/qt_front_end.h"
 #include "platform/sandbox/services.h"
+#include "tests/sandbox/temporary_machine.h"
 
 namespace quendo::testing {
 
 class utility_on_temporary_machine {
 public:
     explicit utility_on_temporary_machine(const std::filesystem::path& distribution);
-    ~utility_on_temporary_machine();
-    utility_on_temporary_machine(const utility_on_temporary_machine&) = delete;
-    utility_on_temporary_machine& operator=(const utility_on_temporary_machine&) = delete;
 
     void start() { ui.start(startup_form_name); }
     // The Linux path of a folder on the machine's drive C:.
-    std::filesystem::path drive_c() const { return machine_folder_ / "drive_c"; }
+    std::filesystem::path drive_c() const { return temporary_.drive_c(); }
 
 private:
-    std::filesystem::path temporary_;
-    std::filesystem::path machine_folder_;
-    std::filesystem::path previous_working_folder_;
+    sandbox::testing::temporary_machine temporary_;
+    // Entered before the machine is opened.
+    sandbox::testing::working_folder in_distribution_;
 
 public:
     sandbox::machine_services machine;
