@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/text.h"
 
 namespace quendo {
@@ -58,15 +60,13 @@ TEST(Text, OtherLoneSurrogatesBecomeTheReplacementCharacter) {
 }
 
 TEST(Text, CaseFoldsLettersOfTheScriptsAChinesePcMeetsAndNothingElse) {
-    EXPECT_TRUE(equal_ignoring_case(u"Program Files", u"PROGRAM files"));
-    EXPECT_TRUE(equal_ignoring_case(u"Ñandú", u"ÑANDÚ"));
-    EXPECT_TRUE(equal_ignoring_case(u"Москва", u"МОСКВА"));
-    EXPECT_FALSE(equal_ignoring_case(u"桌面", u"桌 面"));
-    EXPECT_FALSE(equal_ignoring_case(u"a", u"b"));
-    EXPECT_TRUE(equal_ignoring_case(u"Über.txt", u"über.txt"));
-    EXPECT_TRUE(equal_ignoring_case(u"λόγος", u"λόγοσ"));  // final sigma
-    EXPECT_TRUE(equal_ignoring_case(u"ΑΒΓ", u"αβγ"));
-    EXPECT_TRUE(equal_ignoring_case(u"ＡＢ", u"ａｂ"));
+    const std::pair<text_view, text_view> same[] = {
+        {u"Program Files", u"PROGRAM files"}, {u"Ñandú", u"ÑANDÚ"}, {u"Москва", u"МОСКВА"},
+        {u"Über.txt", u"über.txt"}, {u"λόγος", u"λόγοσ"} /* final sigma */, {u"ΑΒΓ", u"αβγ"},
+        {u"ＡＢ", u"ａｂ"}};
+    for (const auto& [a, b] : same) EXPECT_TRUE(equal_ignoring_case(a, b)) << to_utf8(a) << " / " << to_utf8(b);
+    const std::pair<text_view, text_view> different[] = {{u"桌面", u"桌 面"}, {u"a", u"b"}};
+    for (const auto& [a, b] : different) EXPECT_FALSE(equal_ignoring_case(a, b)) << to_utf8(a) << " / " << to_utf8(b);
     EXPECT_EQ(fold_case(u'÷'), u'÷');
     EXPECT_EQ(fold_case(u"quendocss"), u"QUENDOCSS");
 }

@@ -53,11 +53,14 @@ TEST(InstallRecord, FailingSaveStopsAndKeepsWhatWasWritten) {
 }
 
 TEST(InstallRecord, OnlyALowerCasePathKeyWithAValueNamesAFolder) {
-    EXPECT_TRUE(names_installed_folder(u"path", u"C:\\x\\"));
-    EXPECT_TRUE(names_installed_folder(u"oldpath2", u"C:\\x\\"));
-    EXPECT_FALSE(names_installed_folder(u"Path", u"C:\\x\\"));
-    EXPECT_FALSE(names_installed_folder(u"path", u""));
-    EXPECT_FALSE(names_installed_folder(u"installed", u"2612130845"));
+    const struct {
+        text key, value;
+        bool names_folder;
+    } values[] = {{u"path", u"C:\\x\\", true}, {u"oldpath2", u"C:\\x\\", true}, {u"Path", u"C:\\x\\", false},
+                  {u"path", u"", false}, {u"installed", u"2612130845", false}};
+    for (const auto& v : values)
+        EXPECT_EQ(names_installed_folder(v.key, v.value), v.names_folder)
+            << to_utf8(v.key) << " = " << to_utf8(v.value);
 }
 
 }  // namespace
