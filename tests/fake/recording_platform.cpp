@@ -97,17 +97,12 @@ private:
 class fake_shell : public shell_object {
 public:
     explicit fake_shell(recording_platform& os) : os_(os) {}
-    text desktop_folder() override {
-        os_.record(u"desktop_folder", {});
-        return os_.desktop;
-    }
+    text desktop_folder() override { return os_.recorded_value(u"desktop_folder", os_.desktop); }
     text common_programs_folder() override {
-        os_.record(u"common_programs_folder", {});
-        return os_.common_programs;
+        return os_.recorded_value(u"common_programs_folder", os_.common_programs);
     }
     text all_users_desktop_folder() override {
-        os_.record(u"all_users_desktop_folder", {});
-        return os_.all_users_desktop;
+        return os_.recorded_value(u"all_users_desktop_folder", os_.all_users_desktop);
     }
     void save_shortcut(const text& link, const text& target, const text& icon,
                        std::optional<int> window_style) override {
@@ -407,25 +402,20 @@ void recording_platform::settings_delete_key(const text& app, const text& sectio
     if (erased == 0) raise(error_number::invalid_argument);
 }
 
-text recording_platform::system_folder() {
-    record(u"system_folder", {});
-    return system_folder_path;
+void recording_platform::add_folders(const text& folder) {
+    for (auto end = folder.find(u'\\', 3);; end = folder.find(u'\\', end + 1)) {
+        folders.insert(folder.substr(0, end));
+        if (end == text::npos) return;
+    }
 }
 
-text recording_platform::app_folder() {
-    record(u"app_folder", {});
-    return distribution_folder;
-}
+text recording_platform::system_folder() { return recorded_value(u"system_folder", system_folder_path); }
 
-text recording_platform::date_text() {
-    record(u"date_text", {});
-    return date;
-}
+text recording_platform::app_folder() { return recorded_value(u"app_folder", distribution_folder); }
 
-text recording_platform::time_text() {
-    record(u"time_text", {});
-    return time;
-}
+text recording_platform::date_text() { return recorded_value(u"date_text", date); }
+
+text recording_platform::time_text() { return recorded_value(u"time_text", time); }
 
 std::unique_ptr<shell_object> recording_platform::create_shell_object() {
     record(u"create_shell_object", {});

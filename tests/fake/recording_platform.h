@@ -39,6 +39,8 @@ public:
     std::set<text> links;
     // Folders whose entries cannot be looked at: no right to search them.
     std::set<text> unsearchable_folders;
+    // Puts `folder` ("D:\\a\\b") and every folder above it in `folders`.
+    void add_folders(const text& folder);
     text system_folder_path = u"C:\\WINDOWS\\system32";
     // Exit code of each started command in turn. Once they are used up, an xcopy plays
     // its copy of the whole tree (an existing name keeps its case) and ends as xcopy
@@ -100,6 +102,11 @@ public:
 
     // Used by the fake's automation objects.
     void record(const text& operation, const text& argument);
+    // Records the reading of a value without argument, and gives the value.
+    text recorded_value(const text& operation, const text& value) {
+        record(operation, {});
+        return value;
+    }
     bool has(const std::set<text>& entries, const text& path) const;
     void erase(std::set<text>& entries, const text& path);
 

@@ -264,9 +264,7 @@ TEST(OneEditionRemoval, AnEditionWithSeveralFoldersKeepsItsRecordUntilItsLastFol
     const text current = f.install(u"QuendoCSS");
     // A folder an older version recorded under a key of its own.
     const text older = u"D:\\Old\\ZELK_NumBrel\\Quendo\\QuendoCSS\\";
-    for (const text folder : {u"D:\\Old", u"D:\\Old\\ZELK_NumBrel", u"D:\\Old\\ZELK_NumBrel\\Quendo",
-                              u"D:\\Old\\ZELK_NumBrel\\Quendo\\QuendoCSS"})
-        f.u.os.folders.insert(folder);
+    f.u.os.add_folders(u"D:\\Old\\ZELK_NumBrel\\Quendo\\QuendoCSS");
     f.record(u"QuendoCSS", u"oldpath", older);
     f.removals_succeed();
     f.open();
@@ -412,9 +410,7 @@ TEST(EverythingRemoval, RemovesEveryRecordedFolderShortcutAndRecordAndWaitsForAl
     const text ctm = f.install(u"QuendoCTM");
     // An edition installed under another Program Files folder than the variable names.
     const text elsewhere = u"D:\\Programme\\ZELK_NumBrel\\Quendo\\QuendoEnS\\";
-    for (const text folder : {u"D:\\Programme", u"D:\\Programme\\ZELK_NumBrel", u"D:\\Programme\\ZELK_NumBrel\\Quendo",
-                              u"D:\\Programme\\ZELK_NumBrel\\Quendo\\QuendoEnS"})
-        f.u.os.folders.insert(folder);
+    f.u.os.add_folders(u"D:\\Programme\\ZELK_NumBrel\\Quendo\\QuendoEnS");
     f.record(u"QuendoEnS", u"path", elsewhere);
     f.desktop_shortcut(u"QuendoEnS程序.lnk");
     f.desktop_shortcut(u"Other.lnk");
