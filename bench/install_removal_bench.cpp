@@ -94,14 +94,10 @@ int main(int argc, char** argv) {
     }
     const fs::path work = fs::absolute(argv[1]);
     const fs::path emulator = fs::absolute(argv[2]);
-    const int rounds = std::stoi(argv[3]);
-    const int files = std::stoi(argv[4]);
-    const std::size_t bytes = std::stoull(argv[5]);
-    try {
-        fs::remove_all(work);
+    const auto size = read_rounds_and_package(argv + 3);
+    return run_in(work, "install_removal_bench", [&] {
+        const auto package = fresh_distribution(work, size);
         const fs::path dist = work / "dist";
-        make_distribution(dist, files, bytes);
-        const auto package = files_and_bytes(dist / edition);
         fs::current_path(dist);  // the install list looks in the working folder
 
         std::vector<double> ours_install, ours_removal, cp, rm;
@@ -117,21 +113,12 @@ int main(int argc, char** argv) {
         reference();  // warms the page cache with the package; not counted
         cp.clear();
         rm.clear();
-        for (int round = 0; round < rounds; ++round) {
-            // Alternate who goes first, so that neither always meets the other's writeback.
-            if (round % 2) reference();
+        alternate_rounds(size.rounds, [&] {
             const auto t = install_then_remove(work / "machine", dist, emulator, package);
             ours_install.push_back(t.install);
             ours_removal.push_back(t.removal);
-            if (round % 2 == 0) reference();
-        }
+        }, reference);
         std::printf("install %.4f %.4f %.4f\n", median(ours_install), median(cp), median(ratios(ours_install, cp)));
         std::printf("removal %.4f %.4f %.4f\n", median(ours_removal), median(rm), median(ratios(ours_removal, rm)));
-        fs::current_path(work.parent_path());
-        fs::remove_all(work);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "install_removal_bench: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    });
 }

@@ -41,6 +41,17 @@ inline void make_distribution(const std::filesystem::path& dist, int files, std:
     std::ofstream(dist / "NumBrel48.ico") << "icon";
 }
 
+// A benchmark's rounds and its package's size: ROUNDS FILES BYTES, three words of its
+// command line.
+struct rounds_and_package {
+    int rounds;
+    int files;
+    std::size_t bytes;
+};
+inline rounds_and_package read_rounds_and_package(char** words) {
+    return {std::stoi(words[0]), std::stoi(words[1]), std::stoull(words[2])};
+}
+
 // The files of a tree and their bytes.
 inline std::pair<long, std::uintmax_t> files_and_bytes(const std::filesystem::path& tree) {
     long files = 0;
@@ -51,6 +62,15 @@ inline std::pair<long, std::uintmax_t> files_and_bytes(const std::filesystem::pa
             bytes += entry.file_size();
         }
     return {files, bytes};
+}
+
+// `work` emptied, with a distribution folder made in it as "dist"; the package's files
+// and bytes, which every copy is checked against.
+inline std::pair<long, std::uintmax_t> fresh_distribution(const std::filesystem::path& work,
+                                                          const rounds_and_package& size) {
+    std::filesystem::remove_all(work);
+    make_distribution(work / "dist", size.files, size.bytes);
+    return files_and_bytes(work / "dist" / edition);
 }
 
 }  // namespace quendo::bench

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -72,6 +74,31 @@ inline void wait_for_started_programs(const std::filesystem::path& machine) {
         if (std::chrono::steady_clock::now() > give_up)
             throw std::runtime_error("a program started on the machine did not end");
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// `rounds` timed rounds of ours and the reference, who goes first alternating, so that
+// neither always meets the other's writeback.
+template <class Ours, class Reference>
+void alternate_rounds(int rounds, Ours ours, Reference reference) {
+    for (int round = 0; round < rounds; ++round) {
+        if (round % 2) reference();
+        ours();
+        if (round % 2 == 0) reference();
+    }
+}
+
+// A benchmark's run in its work folder, which goes afterwards: its exit code, 1 with the
+// failure told on standard error under the benchmark's name.
+inline int run_in(const std::filesystem::path& work, const char* name, const std::function<void()>& run) {
+    try {
+        run();
+        std::filesystem::current_path(work.parent_path());
+        std::filesystem::remove_all(work);
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", name, e.what());
+        return 1;
     }
 }
 

@@ -32,14 +32,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path work = fs::absolute(argv[1]);
-    const int rounds = std::stoi(argv[4]);
-    const int files = std::stoi(argv[5]);
-    const std::size_t bytes = std::stoull(argv[6]);
-    try {
-        fs::remove_all(work);
+    const auto size = read_rounds_and_package(argv + 4);
+    return run_in(work, "unattended_install_bench", [&] {
+        const auto package = fresh_distribution(work, size);
         const fs::path dist = work / "dist";
-        make_distribution(dist, files, bytes);
-        const auto package = files_and_bytes(dist / edition);
         const fs::path utility = dist / "quendo-setup";
         fs::copy_file(argv[2], utility);
         fs::copy_file(argv[3], dist / sandbox::emulator_name);
@@ -77,18 +73,7 @@ int main(int argc, char** argv) {
         reference();
         ours.clear();
         cp.clear();
-        for (int round = 0; round < rounds; ++round) {
-            // Alternate who goes first, so that neither always meets the other's writeback.
-            if (round % 2) reference();
-            install();
-            if (round % 2 == 0) reference();
-        }
+        alternate_rounds(size.rounds, install, reference);
         std::printf("install %.4f %.4f %.4f\n", median(ours), median(cp), median(ratios(ours, cp)));
-        fs::current_path(work.parent_path());
-        fs::remove_all(work);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "unattended_install_bench: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    });
 }
