@@ -31,13 +31,13 @@ fail() {
   tail -n 200 "$wine_log" >&2 2>/dev/null || true
   exit 1
 }
-# wait_for SECONDS WHAT COMMAND...: until COMMAND succeeds.
+# wait_for SECONDS WHAT COMMAND...: until COMMAND succeeds, looked at ten times a second.
 wait_for() {
   local seconds=$1 what=$2
   shift 2
-  for ((tick = 0; tick < seconds * 4; tick++)); do
+  for ((tick = 0; tick < seconds * 10; tick++)); do
     "$@" >/dev/null 2>&1 && return 0
-    sleep 0.25
+    sleep 0.1
   done
   fail "no $what after ${seconds}s"
 }
@@ -47,19 +47,33 @@ wait_for() {
 # message box, a form closed and shown afresh): such a search is simply tried again.
 window() {
   local id
-  for ((tick = 0; tick < 120; tick++)); do
+  for ((tick = 0; tick < 300; tick++)); do
     id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -m 1 -vx "${2:-none}") || id=""
     [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.25
+    sleep 0.1
   done
   fail "no window '$1' after 30s"
 }
 # Client-area pixels of a length in twips (96 dots per inch, wine's default).
 px() { echo $((($1 * 96 + 720) / 1440)); }
-# click WINDOW LEFT TOP WIDTH HEIGHT: the middle of a control, placed in twips.
+# click WINDOW LEFT TOP WIDTH HEIGHT: the middle of a control, placed in twips. The caller
+# waits for what the click brings.
 click() {
   xdotool mousemove --window "$1" "$(px $(($2 + $4 / 2)))" "$(px $(($3 + $5 / 2)))" click 1
-  sleep 0.5
+}
+# How many windows of the program are on screen: its forms, message boxes and a dropped
+# list each count (wine names their class after the program).
+wine_windows() { xdotool search --onlyvisible --classname '^quendo-setup\.exe$' 2>/dev/null | wc -l; }
+windows_on_screen() { [ "$(wine_windows)" -eq "$1" ]; }
+# choose_first_entry WINDOW LEFT TOP WIDTH HEIGHT: drops the list with a click there and
+# takes its first entry with the keyboard; done once the list has closed again.
+choose_first_entry() {
+  local before
+  before=$(wine_windows)
+  click "$@"
+  wait_for 10 "list dropped (a window more than $before)" windows_on_screen $((before + 1))
+  xdotool key Down Return
+  wait_for 10 "list closed ($before windows again)" windows_on_screen "$before"
 }
 # Presses OK on the utility's message box.
 confirm_message() {
@@ -68,9 +82,17 @@ confirm_message() {
   xdotool windowactivate --sync "$box" key Return
   wait_for 10 "message box closed" sh -c "! xdotool search --onlyvisible --name '^Quendo 安装程序\$'"
 }
+# The screen, once what the last step brought is painted: two looks a tenth of a
+# second apart see the same picture.
+still_screen() {
+  local first
+  first=$(import -window root rgb:- | md5sum)
+  sleep 0.1
+  [ "$(import -window root rgb:- | md5sum)" = "$first" ]
+}
 screenshot() {
   [ -n "$shots" ] || return 0
-  sleep 0.5
+  wait_for 10 "still screen" still_screen
   import -window root png:- | convert - -trim +repage "$shots/$1"
 }
 expect_equal() {  # what got wanted
@@ -102,9 +124,7 @@ screenshot windows-main-menu.png
 # --- install QuendoCSS, the first entry of the list
 click "$menu" 1560 1440 2535 375  # Command1(0)
 install=$(window '^Install$')
-click "$install" 600 1800 4455 330  # Combo1: drops its list
-xdotool key Down Return
-sleep 0.5
+choose_first_entry "$install" 600 1800 4455 330  # Combo1
 click "$install" 840 4680 1815 375  # btn_go
 confirm_message
 screenshot windows-install-finished.png
@@ -138,12 +158,11 @@ done
 
 # --- remove it again
 click "$install" 2880 4680 1815 375  # btn_quit
-menu=$(window '^Form1$')
+menu=$(window '^Form1$' "$menu")
 click "$menu" 1560 2040 2535 375  # Command1(1)
 uninstall=$(window '^uninstall$')
-click "$uninstall" 600 1800 4455 330  # Combo1
-xdotool key Down Return
-sleep 0.5
+# Combo1 (600 1800 4455 330) has a text field: its drop button at the right end.
+choose_first_entry "$uninstall" 4815 1800 240 330
 click "$uninstall" 840 2640 1815 375  # btn_go
 confirm_message
 
@@ -156,7 +175,7 @@ done
 # --- and leave: the removal ends with its form loaded afresh
 uninstall=$(window '^uninstall$' "$uninstall")
 click "$uninstall" 2880 2640 1815 375  # btn_quit
-menu=$(window '^Form1$')
+menu=$(window '^Form1$' "$menu")
 click "$menu" 1560 2640 2535 375  # Command1(2)
 program_ended() {
   local state
