@@ -1,8 +1,10 @@
 #include "installer/package_check.h"
 
 #include <algorithm>
-#include <map>
+#include <memory>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 
 namespace quendo {
 
@@ -23,25 +25,26 @@ void list_folder(services& os, const text& from, const text& relative, std::vect
     }
 }
 
-// The installed folders' contents by folded name, each folder read once.
+// The installed folders a walk of the package's files is in, held open from the copy
+// down to the current one: the files come folder by folder, a subfolder's between its
+// parent's, so each folder is opened once.
 class installed_folders {
 public:
     installed_folders(services& os, const text& copy) : os_(os), copy_(copy) {}
 
-    const folder_entry* find(const package_file& file) {
-        auto [folder, unread] = folders_.try_emplace(file.folder);
-        auto& entries = folder->second;
-        if (unread)
-            for (auto& entry : os_.folder_contents(copy_ + file.folder).value_or(std::vector<folder_entry>{}))
-                entries.emplace(fold_case(entry.name), std::move(entry));
-        const auto there = entries.find(fold_case(file.name));
-        return there == entries.end() ? nullptr : &there->second;
+    std::optional<folder_entry> find(const package_file& file) {
+        while (!open_.empty() && !file.folder.starts_with(open_.back().first)) open_.pop_back();
+        if (open_.empty() || open_.back().first != file.folder)
+            open_.emplace_back(file.folder, os_.open_folder(copy_ + file.folder));
+        folder_handle* folder = open_.back().second.get();
+        return folder ? folder->find(file.name) : std::nullopt;
     }
 
 private:
     services& os_;
     const text& copy_;
-    std::map<text, std::unordered_map<text, folder_entry>> folders_;
+    // Folders relative to the copy, each within the one before; null where missing.
+    std::vector<std::pair<text, std::unique_ptr<folder_handle>>> open_;
 };
 
 }  // namespace
@@ -58,7 +61,7 @@ std::vector<differing_file> package_differences(services& os, const std::vector<
     std::vector<differing_file> differences;
     for (const auto& file : files) {
         if (differences.size() >= limit) break;
-        const folder_entry* there = file.name_taken_twice ? nullptr : installed.find(file);
+        const auto there = file.name_taken_twice ? std::nullopt : installed.find(file);
         const text path = file.folder + file.name;
         if (!there || there->is_folder)
             differences.push_back({path, file_difference::missing});

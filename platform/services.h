@@ -82,6 +82,18 @@ struct folder_entry {
     std::uint64_t written = 0;
 };
 
+// A folder held open, in which names are looked up one at a time: one look per name
+// where the name is there as written.
+class folder_handle {
+public:
+    virtual ~folder_handle() = default;
+    // The file or folder `name` directly in the folder, the name compared as Windows
+    // compares names: the entry of that very name, else the first in name order whose
+    // name differs from it only in letter case; nothing when there is none. Links are
+    // not followed or found. The entry carries the name as the folder holds it.
+    virtual std::optional<folder_entry> find(const text& name) = 0;
+};
+
 // What can be told of a path, looked at level by level from its drive down.
 enum class path_state {
     absent,   // a level is not there
@@ -121,6 +133,9 @@ public:
     // The files and folders directly in `folder` (trailing backslash allowed), in no set
     // order; nothing when there is no such folder. Links are not followed or listed.
     virtual std::optional<std::vector<folder_entry>> folder_contents(const text& folder) = 0;
+    // `folder` (trailing backslash allowed) held open for looking up its entries by name;
+    // nothing when there is no such folder.
+    virtual std::unique_ptr<folder_handle> open_folder(const text& folder) = 0;
 
     // Processes
     // Fails as run_hidden would when the program at the head of the command line is not

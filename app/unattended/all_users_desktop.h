@@ -21,6 +21,7 @@ public:
     std::optional<std::vector<folder_entry>> folder_contents(const text& folder) override {
         return machine_.folder_contents(folder);
     }
+    std::unique_ptr<folder_handle> open_folder(const text& folder) override { return machine_.open_folder(folder); }
     void check_program(const text& command) override { machine_.check_program(command); }
     std::unique_ptr<process> run_hidden(const text& command) override { return machine_.run_hidden(command); }
     std::unique_ptr<machine_lock> run_lock() override { return machine_.run_lock(); }

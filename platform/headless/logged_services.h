@@ -21,6 +21,7 @@ public:
     std::optional<std::vector<folder_entry>> folder_contents(const text& folder) override {
         return machine_.folder_contents(folder);
     }
+    std::unique_ptr<folder_handle> open_folder(const text& folder) override { return machine_.open_folder(folder); }
     void make_folder(const text& path) override;
     void delete_matching(const text& pattern) override;
     void check_program(const text& command) override;

@@ -45,6 +45,8 @@ windows_path machine_paths::working_folder() const {
 }
 
 std::optional<windows_path> machine_paths::absolute(text_view path) const {
+    // The utility's paths are nearly all absolute: those spare a getcwd and its conversion.
+    if (is_fully_qualified(path)) return absolute_path(path, windows_path{});
     return absolute_path(path, working_folder());
 }
 

@@ -1,6 +1,5 @@
 #include "platform/sandbox/services.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +8,6 @@
 #include <climits>
 #include <memory>
 #include <stdexcept>
-#include <string_view>
 
 #include "platform/clock_text.h"
 #include "platform/program_to_start.h"
@@ -17,6 +15,7 @@
 #include "platform/sandbox/automation_objects.h"
 #include "platform/sandbox/environment_file.h"
 #include "platform/sandbox/file_status.h"
+#include "platform/sandbox/folder_reading.h"
 #include "platform/sandbox/process.h"
 #include "platform/sandbox/run_lock.h"
 #include "platform/sandbox/shell_link.h"
@@ -117,30 +116,34 @@ void machine_services::delete_matching(const text& pattern) {
     if (refused) raise(error_number::path_file_access);
 }
 
-std::optional<std::vector<folder_entry>> machine_services::folder_contents(const text& folder) {
-    const auto absolute = machine_.paths().absolute(folder);
-    const auto linux_path = absolute ? machine_.paths().to_linux(*absolute) : std::nullopt;
+namespace {
+
+// The folder a Windows path names, opened; -1 when there is no such folder.
+int open_machine_folder(const machine& on, const text& folder) {
+    const auto absolute = on.paths().absolute(folder);
+    const auto linux_path = absolute ? on.paths().to_linux(*absolute) : std::nullopt;
+    if (!linux_path) return -1;
+    const int descriptor = ::open(linux_path->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) return descriptor;
+    // A folder that is there but cannot be read fails; anything else is no folder.
+    const int error = errno;
     struct stat st;
-    if (!linux_path || !stat_of(*linux_path, st) || !S_ISDIR(st.st_mode)) return std::nullopt;
-    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(linux_path->c_str()), ::closedir);
-    if (!listing) raise_system_error(errno);
-    // One look at each entry, relative to the open folder: its kind and size together.
-    std::vector<folder_entry> entries;
-    errno = 0;
-    while (const dirent* entry = ::readdir(listing.get())) {
-        const std::string_view name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        if (::fstatat(::dirfd(listing.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            raise_system_error(errno);
-        if (S_ISDIR(st.st_mode))
-            entries.push_back({from_utf8(name), true, 0});
-        else if (S_ISREG(st.st_mode))
-            entries.push_back({from_utf8(name), false, static_cast<std::uint64_t>(st.st_size),
-                               filetime(st.st_mtim.tv_sec, st.st_mtim.tv_nsec)});
-        errno = 0;
-    }
-    if (errno != 0) raise_system_error(errno);
-    return entries;
+    if (stat_of(*linux_path, st) && S_ISDIR(st.st_mode)) raise_system_error(error);
+    return -1;
+}
+
+}  // namespace
+
+std::optional<std::vector<folder_entry>> machine_services::folder_contents(const text& folder) {
+    const int descriptor = open_machine_folder(machine_, folder);
+    if (descriptor < 0) return std::nullopt;
+    return read_folder(descriptor);
+}
+
+std::unique_ptr<folder_handle> machine_services::open_folder(const text& folder) {
+    const int descriptor = open_machine_folder(machine_, folder);
+    if (descriptor < 0) return nullptr;
+    return std::make_unique<held_folder>(descriptor);
 }
 
 fs::path machine_services::program_of(const text& command) {

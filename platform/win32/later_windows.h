@@ -12,6 +12,9 @@ struct later_windows_functions {
     decltype(&::SetDefaultDllDirectories) set_default_dll_directories = nullptr;
     // Windows Vista.
     decltype(&::RegDeleteTreeW) reg_delete_tree = nullptr;
+    // Windows 7: FindFirstFileExW takes FindExInfoBasic (no short names) and
+    // FIND_FIRST_EX_LARGE_FETCH; XP refuses both.
+    bool basic_find = false;
 };
 
 // What this Windows has, looked up once; a missing function is null.

@@ -1,5 +1,8 @@
 #include "platform/win32/services.h"
 
+#include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/clock_text.h"
@@ -43,6 +46,59 @@ text filled_text(Fill&& fill, DWORD size = MAX_PATH) {
 }
 
 bool is_separator(char16_t c) { return c == u'\\' || c == u'/'; }
+
+text with_separator(const text& folder) {
+    return folder.empty() || !is_separator(folder.back()) ? folder + u"\\" : folder;
+}
+
+bool is_folder(const text& path) {
+    const DWORD attributes = GetFileAttributesW(wide(path));
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// FindFirstFileExW without short names where Windows allows it (7 and later); `flags`
+// are dropped on XP, which refuses any.
+HANDLE find_first(const text& pattern, WIN32_FIND_DATAW& found, const later_windows_functions& later,
+                  DWORD flags = 0) {
+    return FindFirstFileExW(wide(pattern), later.basic_find ? FindExInfoBasic : FindExInfoStandard, &found,
+                            FindExSearchNameMatch, nullptr, later.basic_find ? flags : 0);
+}
+
+// A file or folder as found; nothing for a link, a junction or another reparse point.
+std::optional<folder_entry> entry_of(const WIN32_FIND_DATAW& found) {
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return std::nullopt;
+    const text name = from_wide(found.cFileName);
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return folder_entry{name, true, 0, 0};
+    const std::uint64_t size = (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+    const std::uint64_t written =
+        (static_cast<std::uint64_t>(found.ftLastWriteTime.dwHighDateTime) << 32) | found.ftLastWriteTime.dwLowDateTime;
+    return folder_entry{name, false, size, written};
+}
+
+// A folder held by its path with the separator: each name is one FindFirstFileExW, which
+// compares names without case as the file system does.
+class windows_folder : public folder_handle {
+public:
+    windows_folder(text prefix, const later_windows_functions& later) : prefix_(std::move(prefix)), later_(later) {}
+
+    std::optional<folder_entry> find(const text& name) override {
+        WIN32_FIND_DATAW found;
+        const find_handle search(find_first(prefix_ + name, found, later_));
+        if (!search) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::nullopt;
+            raise_windows_error(error);
+        }
+        // The search also matches a file's short name ("LONGNA~1.TXT"): that is another file.
+        auto entry = entry_of(found);
+        if (entry && !equal_ignoring_case(entry->name, name)) return std::nullopt;
+        return entry;
+    }
+
+private:
+    text prefix_;
+    later_windows_functions later_;
+};
 
 clock_reading read_local_clock() {
     SYSTEMTIME now;
@@ -180,29 +236,29 @@ std::unique_ptr<process> windows_services::run_hidden(const text& command) {
 }
 
 std::optional<std::vector<folder_entry>> windows_services::folder_contents(const text& folder) {
-    text pattern = folder;
-    if (pattern.empty() || !is_separator(pattern.back())) pattern += u"\\";
+    const text prefix = with_separator(folder);
     WIN32_FIND_DATAW found;
-    const find_handle search(FindFirstFileW(wide(pattern + u"*"), &found));
+    const find_handle search(find_first(prefix + u"*", found, later_, FIND_FIRST_EX_LARGE_FETCH));
     if (!search) {
         // The error a missing folder or a file gives differs between systems.
         const DWORD error = GetLastError();
-        const DWORD attributes = GetFileAttributesW(wide(pattern));
-        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return std::nullopt;
+        if (!is_folder(prefix)) return std::nullopt;
         raise_windows_error(error);
     }
     std::vector<folder_entry> entries;
     do {
         const text name = from_wide(found.cFileName);
-        if (name == u"." || name == u".." || (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) continue;
-        const bool is_folder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        const std::uint64_t size = (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
-        const std::uint64_t written =
-            (static_cast<std::uint64_t>(found.ftLastWriteTime.dwHighDateTime) << 32) | found.ftLastWriteTime.dwLowDateTime;
-        entries.push_back({name, is_folder, is_folder ? 0 : size, is_folder ? 0 : written});
+        if (name == u"." || name == u"..") continue;
+        if (auto entry = entry_of(found)) entries.push_back(std::move(*entry));
     } while (FindNextFileW(search.get(), &found));
     if (GetLastError() != ERROR_NO_MORE_FILES) raise_last_error();
     return entries;
+}
+
+std::unique_ptr<folder_handle> windows_services::open_folder(const text& folder) {
+    const text prefix = with_separator(folder);
+    if (!is_folder(prefix)) return nullptr;
+    return std::make_unique<windows_folder>(prefix, later_);
 }
 
 std::unique_ptr<machine_lock> windows_services::run_lock() {

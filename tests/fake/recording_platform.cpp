@@ -292,6 +292,47 @@ std::optional<std::vector<folder_entry>> recording_platform::folder_contents(con
     return entries;
 }
 
+namespace {
+
+// A folder of the fake machine: the entries are looked up in the platform's sets as the
+// find is made, so that a change after the open shows, as on a real folder.
+class fake_folder : public folder_handle {
+public:
+    fake_folder(recording_platform& os, text folder) : os_(os), folder_(std::move(folder)) {}
+
+    std::optional<folder_entry> find(const text& name) override {
+        std::optional<folder_entry> found;
+        auto consider = [&](const text& path, bool is_folder) {
+            if (!equal_ignoring_case(parent_of(path), folder_) || os_.has(os_.links, path)) return;
+            const text entry_name = path.substr(folder_.size() + 1);
+            if (!equal_ignoring_case(entry_name, name)) return;
+            // The very name first, else the first in name order.
+            if (found && (found->name == name || (entry_name != name && found->name < entry_name))) return;
+            const auto size = os_.file_sizes.find(path);
+            const auto written = os_.file_times.find(path);
+            found = folder_entry{entry_name, is_folder,
+                                 is_folder || size == os_.file_sizes.end() ? 0 : size->second,
+                                 is_folder || written == os_.file_times.end() ? 0 : written->second};
+        };
+        for (const auto& f : os_.folders) consider(f, true);
+        for (const auto& f : os_.files) consider(f, false);
+        return found;
+    }
+
+private:
+    recording_platform& os_;
+    text folder_;
+};
+
+}  // namespace
+
+std::unique_ptr<folder_handle> recording_platform::open_folder(const text& folder) {
+    record(u"open_folder", folder);
+    const text wanted = without_trailing_backslash(folder);
+    if (!has(folders, wanted)) return nullptr;
+    return std::make_unique<fake_folder>(*this, wanted);
+}
+
 void recording_platform::check_program(const text& command) {
     record(u"check_program", command);
     check_names_a_program(command);

@@ -7,6 +7,7 @@
 #include "platform/run_time_error.h"
 #include "tests/fake/recording_platform.h"
 #include "tests/platform_cases/delete_matching_cases.h"
+#include "tests/platform_cases/folder_lookup_cases.h"
 #include "tests/platform_cases/empty_settings_names.h"
 
 namespace quendo::testing {
@@ -46,6 +47,22 @@ TEST(RecordingPlatform, DeletesMatchingFilesAsTheBindingsDo) {
 }
 
 // The utility reads xcopy's exit code: the fake's must be what xcopy ends with.
+TEST(RecordingPlatform, LooksUpNamesInAnOpenFolderAsTheBindingsDo) {
+    for (const auto& c : folder_lookup_cases) {
+        SCOPED_TRACE(c.what);
+        recording_platform os;
+        const text folder = u"C:\\work";
+        os.folders.insert(folder);
+        for (const text& made : c.folders) os.folders.insert(folder + u"\\" + made);
+        for (const text& file : c.files) {
+            os.files.insert(folder + u"\\" + file);
+            os.file_sizes[folder + u"\\" + file] = 5;
+            os.file_times[folder + u"\\" + file] = 133000000000000000;
+        }
+        expect_folder_lookup(os, folder, c);
+    }
+}
+
 TEST(RecordingPlatform, XcopyEndsAsXcopyDoes) {
     const text copy_of = u"C:\\WINDOWS\\system32\\cmd.exe /cxcopy /e /y /h /r \"Z:\\p\" \"C:\\i\\\"";
     recording_platform os;

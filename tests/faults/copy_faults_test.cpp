@@ -97,5 +97,21 @@ TEST(CopyFaults, AnEmptyPackageInstallsAndNamesDifferingOnlyInCaseAreListed) {
     }
 }
 
+// Linux lets an installation folder hold names that differ only in case (made there by
+// hand): the copy writes each file under its very name, and the check looks at that one,
+// whichever the folder lists first.
+TEST(CopyFaults, AReinstallOverNamesInTwoCasesChecksTheVeryName) {
+    sandbox_utility u{"QuendoCSS"};
+    for (int n = 0; n < 20; ++n) {
+        const std::string name = "part" + std::to_string(n) + ".dat";
+        write_file(u.t.dist() / "QuendoCSS" / name, "12345");
+        write_file(u.product() / "QuendoCSS" / name, "old");
+        write_file(u.product() / "QuendoCSS" / ("PART" + std::to_string(n) + ".DAT"), "1");
+    }
+    u.choose_to_install(u"QuendoCSS");
+    u.ui.click(u"install", u"btn_go");
+    EXPECT_EQ(u.screen.messages, std::vector<text>{u"安装完成"});
+}
+
 }  // namespace
 }  // namespace quendo

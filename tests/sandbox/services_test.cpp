@@ -15,6 +15,7 @@
 #include "platform/sandbox/registry.h"
 #include "tests/platform_cases/delete_matching_cases.h"
 #include "tests/platform_cases/empty_settings_names.h"
+#include "tests/platform_cases/folder_lookup_cases.h"
 #include "tests/sandbox/file_contents.h"
 #include "tests/sandbox/temporary_machine.h"
 
@@ -297,6 +298,50 @@ TEST_F(Services, FolderContentsGiveAFilesSizeAndTimeOfLastWritingAsWindowsCounts
     ASSERT_EQ(entries->size(), 1u);
     EXPECT_EQ(entries->at(0).size, 5u);
     EXPECT_EQ(entries->at(0).written, (1700000000ULL + 11644473600ULL) * 10000000ULL + 1234567ULL);
+}
+
+TEST_F(Services, LooksUpNamesInAnOpenFolderAsEveryBindingDoes) {
+    int run = 0;
+    for (const auto& c : quendo::testing::folder_lookup_cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "work" + std::to_string(++run);
+        const auto linux_path = [&](const text& entry) {
+            std::string path = to_utf8(entry);
+            std::replace(path.begin(), path.end(), '\\', '/');
+            return t.drive_c() / name / path;
+        };
+        fs::create_directories(t.drive_c() / name);
+        for (const text& made : c.folders) fs::create_directories(linux_path(made));
+        for (const text& file : c.files) write_file(linux_path(file), "12345");
+        quendo::testing::expect_folder_lookup(os, u"C:\\" + from_utf8(name), c);
+    }
+}
+
+// Linux can hold names that Windows cannot tell apart, and links that Windows shows as
+// nothing: the lookup answers as the folder's listing does.
+TEST_F(Services, AnOpenFolderFindsTheFirstOfNamesThatDifferInCaseOnlyAndNoLink) {
+    const fs::path folder = t.drive_c() / "d";
+    write_file(folder / "b.txt", "12345");
+    write_file(folder / "B.txt", "1");
+    write_file(folder / "elsewhere.txt", "12");
+    fs::create_directory_symlink(folder / "real", folder / "Linked");
+    fs::create_directory(folder / "real");
+    fs::create_symlink(folder / "elsewhere.txt", folder / "link.txt");
+    fs::create_symlink(folder / "b.txt", folder / "C.txt");
+    write_file(folder / "c.txt", "123");
+
+    const auto open = os.open_folder(u"C:\\D\\");
+    ASSERT_TRUE(open);
+    const auto found = [&](const text& name) {
+        const auto entry = open->find(name);
+        return entry ? to_utf8(entry->name) + " " + std::to_string(entry->size) : std::string("none");
+    };
+    EXPECT_EQ(found(u"b.txt"), "b.txt 5") << "the very name first";
+    EXPECT_EQ(found(u"B.txt"), "B.txt 1");
+    EXPECT_EQ(found(u"B.TXT"), "B.txt 1") << "else the first in name order";
+    EXPECT_EQ(found(u"link.txt"), "none") << "a link is not followed";
+    EXPECT_EQ(found(u"linked"), "none") << "nor a link to a folder";
+    EXPECT_EQ(found(u"C.txt"), "c.txt 3") << "a link's name in another case is the file's";
 }
 
 TEST_F(Services, AShortcutSaveKilledHalfWayLeavesNothingOnTheDesktop) {

@@ -5,6 +5,7 @@
 #include "platform/win32/windows_api.h"
 #include "platform/win32/services.h"
 #include "tests/platform_cases/delete_matching_cases.h"
+#include "tests/platform_cases/folder_lookup_cases.h"
 #include "tests/win32/scratch_folder.h"
 
 namespace quendo::win32 {
@@ -53,27 +54,51 @@ TEST(Links, ExaminePathSeesALinkAtAnyLevel) {
     EXPECT_EQ(os.examine_path(folder + u"\\link\\"), path_state::linked);
     EXPECT_EQ(os.examine_path(folder + u"\\link\\inner\\"), path_state::linked);
     EXPECT_EQ(os.examine_path(folder + u"\\link\\missing\\"), path_state::linked);
+    // An open folder finds no link either.
+    const auto open = os.open_folder(folder);
+    ASSERT_TRUE(open);
+    EXPECT_FALSE(open->find(u"link").has_value());
+    EXPECT_TRUE(open->find(u"REAL").has_value());
 }
 
+// Listings and lookups search with FindExInfoBasic from Windows 7 on, and the standard
+// way on XP: both alike.
 TEST_F(Files, FolderContentsListsFilesWithTheirSizesAndFolders) {
     write_file(scratch / u"安装.txt", "12345");
     CreateDirectoryW(wide(scratch / u"FormPaper"), nullptr);
     write_file(scratch / u"FormPaper\\inner.dat");
-    const auto entries = os.folder_contents(scratch.path() + u"\\");
-    ASSERT_TRUE(entries.has_value());
-    ASSERT_EQ(entries->size(), 2u);
-    for (const auto& e : *entries) {
-        if (e.name == u"安装.txt") {
-            EXPECT_FALSE(e.is_folder);
-            EXPECT_EQ(e.size, 5u);
-        } else {
-            EXPECT_EQ(e.name, u"FormPaper");
-            EXPECT_TRUE(e.is_folder);
+    for (const auto& later : {later_windows(), later_windows_functions{}}) {
+        SCOPED_TRACE(later.basic_find ? "Windows 7 search" : "XP search");
+        windows_services os(later);
+        const auto entries = os.folder_contents(scratch.path() + u"\\");
+        ASSERT_TRUE(entries.has_value());
+        ASSERT_EQ(entries->size(), 2u);
+        for (const auto& e : *entries) {
+            if (e.name == u"安装.txt") {
+                EXPECT_FALSE(e.is_folder);
+                EXPECT_EQ(e.size, 5u);
+            } else {
+                EXPECT_EQ(e.name, u"FormPaper");
+                EXPECT_TRUE(e.is_folder);
+            }
+        }
+        EXPECT_EQ(os.folder_contents(scratch / u"FormPaper")->size(), 1u);
+        EXPECT_FALSE(os.folder_contents(scratch / u"missing").has_value());
+        EXPECT_FALSE(os.folder_contents(scratch / u"安装.txt").has_value()) << "a file is no folder";
+    }
+}
+
+TEST_F(Files, LooksUpNamesInAnOpenFolderAsEveryBindingDoes) {
+    for (const auto& later : {later_windows(), later_windows_functions{}}) {
+        windows_services os(later);
+        for (const auto& c : testing::folder_lookup_cases) {
+            SCOPED_TRACE(std::string(c.what) + (later.basic_find ? ", Windows 7 search" : ", XP search"));
+            const testing::scratch_folder folder;
+            for (const text& made : c.folders) CreateDirectoryW(wide(folder / made), nullptr);
+            for (const text& file : c.files) write_file(folder / file, "12345");
+            testing::expect_folder_lookup(os, folder.path(), c);
         }
     }
-    EXPECT_EQ(os.folder_contents(scratch / u"FormPaper")->size(), 1u);
-    EXPECT_FALSE(os.folder_contents(scratch / u"missing").has_value());
-    EXPECT_FALSE(os.folder_contents(scratch / u"安装.txt").has_value()) << "a file is no folder";
 }
 
 TEST_F(Files, ABareNameIsLookedUpInTheWorkingFolder) {
