@@ -13,16 +13,10 @@ std::size_t skip_blanks(text_view s, std::size_t i) {
     return i;
 }
 
-// One word from i on: quotes toggle grouping and are taken out; an unquoted blank or
-// "/" ends it (a "/" at its very start makes it a switch, ended by the next "/").
-word read_word(text_view s, std::size_t& i) {
-    word w;
-    if (s[i] == u'/') {
-        w.is_switch = true;
-        w.value += s[i++];
-        while (i < s.size() && !is_blank(s[i]) && s[i] != u'/' && s[i] != u'"') w.value += s[i++];
-        return w;
-    }
+// The text from i on up to an unquoted blank or "/": quotes toggle grouping and are
+// taken out.
+text read_unswitched(text_view s, std::size_t& i) {
+    text value;
     bool quoted = false;
     while (i < s.size()) {
         const char16_t c = s[i];
@@ -32,9 +26,22 @@ word read_word(text_view s, std::size_t& i) {
             continue;
         }
         if (!quoted && (is_blank(c) || c == u'/')) break;
-        w.value += c;
+        value += c;
         ++i;
     }
+    return value;
+}
+
+// One word from i on (a "/" at its very start makes it a switch, ended by the next "/").
+word read_word(text_view s, std::size_t& i) {
+    word w;
+    if (s[i] == u'/') {
+        w.is_switch = true;
+        w.value += s[i++];
+        while (i < s.size() && !is_blank(s[i]) && s[i] != u'/' && s[i] != u'"') w.value += s[i++];
+        return w;
+    }
+    w.value = read_unswitched(s, i);
     return w;
 }
 
@@ -112,19 +119,8 @@ cmd_request parse_rd(const split_command& c) {
 split_command split_words(text_view command) {
     split_command out;
     std::size_t i = skip_blanks(command, 0);
-    // The command word ends at a blank, a "/" or a quote after it.
-    bool quoted = false;
-    while (i < command.size()) {
-        const char16_t c = command[i];
-        if (c == u'"') {
-            quoted = !quoted;
-            ++i;
-            continue;
-        }
-        if (!quoted && (is_blank(c) || c == u'/')) break;
-        out.name += c;
-        ++i;
-    }
+    // The command word ends as a word does: "xcopy/e" is xcopy with its switch.
+    out.name = read_unswitched(command, i);
     while ((i = skip_blanks(command, i)) < command.size()) out.words.push_back(read_word(command, i));
     return out;
 }
