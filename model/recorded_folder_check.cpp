@@ -9,10 +9,6 @@ namespace {
 
 constexpr text_view forbidden_characters = u"\"%<>|*?";
 
-bool ends_with_ignoring_case(text_view s, text_view tail) {
-    return s.size() >= tail.size() && equal_ignoring_case(s.substr(s.size() - tail.size()), tail);
-}
-
 bool is_control(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
 // Windows takes "/" as a level separator as well as "\".

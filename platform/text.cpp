@@ -170,6 +170,10 @@ bool equal_ignoring_case(text_view a, text_view b) {
     return true;
 }
 
+bool ends_with_ignoring_case(text_view s, text_view tail) {
+    return s.size() >= tail.size() && equal_ignoring_case(s.substr(s.size() - tail.size()), tail);
+}
+
 text lower_latin(text_view s) {
     text out(s);
     for (auto& c : out)

@@ -33,6 +33,8 @@ text decimal(long long n);
 char16_t fold_case(char16_t c);
 text fold_case(text_view s);
 bool equal_ignoring_case(text_view a, text_view b);
+// Whether `s` ends in `tail` by that rule (a file's ".lnk", a folder's product levels).
+bool ends_with_ignoring_case(text_view s, text_view tail);
 // The 26 Latin capitals A-Z lowered, every other character kept: the start-up scan's
 // reading of an environment entry, not a comparison of names.
 text lower_latin(text_view s);

@@ -24,7 +24,7 @@ text machine_shell::common_programs_folder() {
 
 void machine_shell::save_shortcut(const text& link, const text& target, const text& icon,
                                   std::optional<int> window_style) {
-    if (link.size() < 4 || !equal_ignoring_case(text_view(link).substr(link.size() - 4), u".lnk"))
+    if (!ends_with_ignoring_case(link, u".lnk"))
         raise(error_number::invalid_argument);
     const auto link_path = machine_.paths().absolute(link);
     const auto target_path = machine_.paths().absolute(target);

@@ -71,5 +71,13 @@ TEST(Text, CaseFoldsLettersOfTheScriptsAChinesePcMeetsAndNothingElse) {
     EXPECT_EQ(fold_case(u"quendocss"), u"QUENDOCSS");
 }
 
+TEST(Text, EndsWithIgnoringCaseTakesTheTailByTheSameRule) {
+    EXPECT_TRUE(ends_with_ignoring_case(u"桌面\\Quendo.LNK", u".lnk"));
+    EXPECT_TRUE(ends_with_ignoring_case(u"C:\\ÜBER\\", u"über\\"));
+    EXPECT_TRUE(ends_with_ignoring_case(u".lnk", u".lnk"));
+    EXPECT_FALSE(ends_with_ignoring_case(u"lnk", u".lnk"));  // shorter than the tail
+    EXPECT_FALSE(ends_with_ignoring_case(u"Quendo.lnk.txt", u".lnk"));
+}
+
 }  // namespace
 }  // namespace quendo
