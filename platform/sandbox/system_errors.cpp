@@ -2,18 +2,15 @@
 
 #include <cerrno>
 
+#include "platform/system_error_table.h"
+
 namespace quendo::sandbox {
 
 namespace {
 
-struct mapping {
-    int error;
-    error_number number;
-};
-
 // The one table: what a Linux error means to the logic, as the Windows error of the
 // same situation does.
-constexpr mapping error_table[] = {
+constexpr system_error_mapping<int> error_table[] = {
     {ENOENT, error_number::file_not_found},
     {ENOTDIR, error_number::path_not_found},
     {EACCES, error_number::permission_denied},
@@ -29,16 +26,9 @@ constexpr mapping error_table[] = {
     {EINVAL, error_number::invalid_argument},
 };
 
-// Anything else went wrong with a path or file (a full disk among them).
-constexpr error_number unmapped = error_number::path_file_access;
-
 }  // namespace
 
-error_number error_for(int error) {
-    for (const auto& entry : error_table)
-        if (entry.error == error) return entry.number;
-    return unmapped;
-}
+error_number error_for(int error) { return look_up_system_error(error_table, error); }
 
 void raise_system_error(int error) { raise(error_for(error)); }
 

@@ -1,16 +1,13 @@
 #include "platform/win32/system_errors.h"
 
+#include "platform/system_error_table.h"
+
 namespace quendo::win32 {
 
 namespace {
 
-struct mapping {
-    DWORD windows;
-    error_number number;
-};
-
 // The one table: what a Windows error means to the logic.
-constexpr mapping error_table[] = {
+constexpr system_error_mapping<DWORD> error_table[] = {
     {ERROR_FILE_NOT_FOUND, error_number::file_not_found},
     {ERROR_NO_MORE_FILES, error_number::file_not_found},
     {ERROR_MOD_NOT_FOUND, error_number::file_not_found},
@@ -33,24 +30,17 @@ constexpr mapping error_table[] = {
     {ERROR_INVALID_FUNCTION, error_number::invalid_argument},
 };
 
-// Anything else went wrong with a path or file.
-constexpr error_number unmapped = error_number::path_file_access;
-
 constexpr HRESULT control_error_base = MAKE_HRESULT(SEVERITY_ERROR, FACILITY_CONTROL, 0);
 
 }  // namespace
 
-error_number error_for(DWORD code) {
-    for (const auto& entry : error_table)
-        if (entry.windows == code) return entry.number;
-    return unmapped;
-}
+error_number error_for(DWORD code) { return look_up_system_error(error_table, code); }
 
 int error_for_hresult(HRESULT result) {
     if (static_cast<HRESULT>(static_cast<unsigned long>(result) & 0xFFFF0000UL) == control_error_base) return HRESULT_CODE(result);
     if (HRESULT_FACILITY(result) == FACILITY_WIN32)
         return static_cast<int>(error_for(static_cast<DWORD>(HRESULT_CODE(result))));
-    return static_cast<int>(unmapped);
+    return static_cast<int>(unmapped_system_error);
 }
 
 void raise_windows_error(DWORD code) { raise(error_for(code)); }
