@@ -176,13 +176,14 @@ void registry::run(const char* sql) {
     if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) store_failed();
 }
 
-std::optional<long long> registry::find_key(const key_path& key) {
+std::optional<long long> registry::find_key(const key_path& key, key_path* stored) {
     long long id = 0;
     for (const auto& name : key) {
-        statement s(db_, "SELECT id FROM keys WHERE parent = ?1 AND folded = ?2");
+        statement s(db_, "SELECT id, name FROM keys WHERE parent = ?1 AND folded = ?2");
         s.bind(1, id).bind(2, fold_case(name));
         if (!s.step()) return std::nullopt;
         id = s.integer(0);
+        if (stored) stored->push_back(s.string(1));
     }
     return id;
 }
@@ -210,41 +211,34 @@ void registry::set_value(const key_path& key, const text& name, const text& data
     t.commit();
 }
 
-std::optional<std::vector<registry_value>> registry::values(const key_path& key) {
+template <class Row, class Read>
+std::optional<std::vector<Row>> registry::rows_of_key(const key_path& key, const char* sql, Read read) {
     transaction t(*this, false);
     const auto id = find_key(key);
     if (!id) return std::nullopt;
-    std::vector<registry_value> out;
-    statement s(db_, "SELECT name, type, data FROM key_values WHERE key = ?1 ORDER BY id");
+    std::vector<Row> out;
+    statement s(db_, sql);
     s.bind(1, *id);
-    while (s.step()) out.push_back({s.string(0), s.string(1), s.string(2)});
+    while (s.step()) out.push_back(read(s));
     t.commit();
     return out;
 }
 
+std::optional<std::vector<registry_value>> registry::values(const key_path& key) {
+    return rows_of_key<registry_value>(
+        key, "SELECT name, type, data FROM key_values WHERE key = ?1 ORDER BY id",
+        [](statement& s) { return registry_value{s.string(0), s.string(1), s.string(2)}; });
+}
+
 std::optional<std::vector<text>> registry::subkeys(const key_path& key) {
-    transaction t(*this, false);
-    const auto id = find_key(key);
-    if (!id) return std::nullopt;
-    std::vector<text> out;
-    statement s(db_, "SELECT name FROM keys WHERE parent = ?1 ORDER BY folded");
-    s.bind(1, *id);
-    while (s.step()) out.push_back(s.string(0));
-    t.commit();
-    return out;
+    return rows_of_key<text>(key, "SELECT name FROM keys WHERE parent = ?1 ORDER BY folded",
+                             [](statement& s) { return s.string(0); });
 }
 
 std::optional<key_path> registry::stored_path(const key_path& key) {
     transaction t(*this, false);
     key_path out;
-    long long id = 0;
-    for (const auto& name : key) {
-        statement s(db_, "SELECT id, name FROM keys WHERE parent = ?1 AND folded = ?2");
-        s.bind(1, id).bind(2, fold_case(name));
-        if (!s.step()) return std::nullopt;
-        id = s.integer(0);
-        out.push_back(s.string(1));
-    }
+    if (!find_key(key, &out)) return std::nullopt;
     t.commit();
     return out;
 }

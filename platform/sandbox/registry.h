@@ -56,7 +56,13 @@ private:
     class transaction;
     bool has_tables();
     void make_tables();
-    std::optional<long long> find_key(const key_path& key);
+    // The key's id, found level by level from the root; `stored`, when given, receives
+    // its names as stored.
+    std::optional<long long> find_key(const key_path& key, key_path* stored = nullptr);
+    // The rows `sql` selects for the key's id (?1), each read by `read`; nothing when the
+    // key does not exist.
+    template <class Row, class Read>
+    std::optional<std::vector<Row>> rows_of_key(const key_path& key, const char* sql, Read read);
     long long make_key(const key_path& key);
     void run(const char* sql);
 
