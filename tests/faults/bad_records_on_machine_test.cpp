@@ -8,15 +8,16 @@
 #include "model/editions.h"
 #include "tests/faults/removal_safety.h"
 #include "tests/sandbox/headless_utility.h"
+#include "tests/uninstaller/uninstall_fixture.h"
 
 namespace quendo {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::everything;
 using testing::sandbox_utility;
 using testing::write_file;
 
-const text everything = u"卸载所有Quendo软件并清除其系统设置";
 const text edition_tail = u"\\ZELK_NumBrel\\Quendo\\QuendoCSM\\";
 
 struct bad_record {

@@ -14,11 +14,11 @@
 namespace quendo {
 namespace {
 
+using testing::everything;
 using testing::fixed_folders;
 using testing::names_only_product_folders;
 using testing::uninstall_fixture;
 
-const text everything = u"卸载所有Quendo软件并清除其系统设置";
 const text edition_tail = u"\\ZELK_NumBrel\\Quendo\\QuendoCSM\\";
 text removed(const text& code) { return u"         " + code + u"已经卸载"; }
 text left_alone(const text& code, const text& folder) {

@@ -7,15 +7,15 @@
 
 #include "model/install_record.h"
 #include "tests/sandbox/headless_utility.h"
+#include "tests/uninstaller/uninstall_fixture.h"
 
 namespace quendo {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::everything;
 using testing::sandbox_utility;
 using testing::write_file;
-
-const text everything = u"卸载所有Quendo软件并清除其系统设置";
 
 TEST(EndToEnd, InstallTwoRemoveOneThenEverything) {
     sandbox_utility u{"QuendoCSB", "QuendoEnS"};

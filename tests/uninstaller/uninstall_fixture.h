@@ -11,6 +11,11 @@ inline const text program_files = u"C:\\Program Files";
 inline const text product_folder = u"C:\\Program Files\\ZELK_NumBrel\\Quendo";
 inline const text start_menu = u"C:\\Documents and Settings\\All Users\\「开始」菜单\\程序\\Pirlash";
 
+// The uninstall form's last entry, and the everything removal's closing lines.
+inline const text everything = u"卸载所有Quendo软件并清除其系统设置";
+inline const text cleared = u"     已清除原有Quendo系统设置";
+inline const text not_cleared = u"     未能完全清除，以下文件夹仍然存在：";
+
 // The quoted folder of an rd command line.
 inline text folder_of_removal(const text& command) {
     const auto open = command.find(u" rd \"") + 4;

@@ -6,10 +6,9 @@
 namespace quendo {
 namespace {
 
+using testing::everything;
 using testing::setting;
 using testing::uninstall_fixture;
-
-const text everything = u"卸载所有Quendo软件并清除其系统设置";
 
 struct discovery_case {
     const char* what;

@@ -6,14 +6,13 @@
 namespace quendo {
 namespace {
 
+using testing::cleared;
+using testing::erase_tree;
+using testing::everything;
+using testing::not_cleared;
 using testing::product_folder;
 using testing::start_menu;
-using testing::erase_tree;
 using testing::uninstall_fixture;
-
-const text everything = u"卸载所有Quendo软件并清除其系统设置";
-const text cleared = u"     已清除原有Quendo系统设置";
-const text not_cleared = u"     未能完全清除，以下文件夹仍然存在：";
 
 text rd(const text& folder) { return u"\"C:\\WINDOWS\\system32\\cmd.exe\" /c rd \"" + folder + u"\" /s /q"; }
 text rd_empty(const text& folder) { return u"\"C:\\WINDOWS\\system32\\cmd.exe\" /c rd \"" + folder + u"\""; }
@@ -68,7 +67,6 @@ TEST(UninstallationRun, ARecordedFolderThatReadsLikeTheMarkerRemovesOnlyItsEditi
                                          u"未删除文件夹 *****：不是本软件的安装文件夹");
     expect_fresh_list(f, {u"QuendoEnS", everything});
 }
-
 
 TEST(UninstallationRun, HoldsTheRunLockForTheRemovalAndFreesItBeforeTheMessage) {
     for (const bool everything_entry : {false, true}) {
