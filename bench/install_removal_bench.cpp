@@ -22,6 +22,7 @@
 #include "app/application.h"
 #include "bench/package_tree.h"
 #include "bench/timed_rounds.h"
+#include "platform/headless/blocking_front_end.h"
 #include "platform/sandbox/services.h"
 
 namespace fs = std::filesystem;
@@ -29,19 +30,6 @@ using namespace quendo;
 using namespace quendo::bench;
 
 namespace {
-
-// Answers every message box and keeps what it said.
-struct bench_screen : front_end {
-    std::vector<text> messages;
-    void refresh(forms&) override {}
-    void show_message(const text& message) override { messages.push_back(message); }
-    int wait_painting(process& program) override { return program.wait(); }
-    bool take_painting(machine_lock& lock) override {
-        lock.take();
-        return true;
-    }
-    void when_painted(std::function<void()> painted) override { painted(); }
-};
 
 struct timings {
     double install, removal;
@@ -52,7 +40,7 @@ struct timings {
 timings install_then_remove(const fs::path& machine, const fs::path& dist, const fs::path& emulator,
                             std::pair<long, std::uintmax_t> package) {
     sandbox::machine_services os(machine, dist, emulator);
-    bench_screen screen;
+    blocking_front_end screen;
     forms ui(screen);
     common shared;
     define_forms(ui, os, shared);

@@ -9,22 +9,20 @@
 
 #include <chrono>
 
-#include "platform/forms.h"
+#include "platform/headless/blocking_front_end.h"
 #include "platform/headless/step_log.h"
 
 namespace quendo {
 
-class headless_front_end : public front_end {
+class headless_front_end : public blocking_front_end {
 public:
     // `lock_wait`: how long a run waits for another one on the machine to end.
     headless_front_end(step_log& log, std::chrono::seconds lock_wait)
         : log_(log), lock_wait_(lock_wait) {}
 
-    void refresh(forms&) override {}
+    // Logged in place of kept.
     void show_message(const text& message) override;
-    int wait_painting(process& program) override { return program.wait(); }
     bool take_painting(machine_lock& lock) override;
-    void when_painted(std::function<void()> painted) override { painted(); }
 
     // Whether a run gave up waiting for the run lock (and so the program ended).
     bool gave_up_waiting() const { return gave_up_waiting_; }

@@ -151,7 +151,7 @@ void check_names_a_program(const text& command) {
 }  // namespace
 
 void headless_screen::show_message(const text& message) {
-    messages.push_back(message);
+    blocking_front_end::show_message(message);
     if (on_message) on_message(message);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/forms.h"
+#include "platform/headless/blocking_front_end.h"
 #include "platform/services.h"
 
 namespace quendo::testing {
@@ -122,11 +123,10 @@ private:
     std::map<text, injected> failures_;
 };
 
-// A front end without a screen: records the messages and refreshes, answers every
-// message box at once, and waits for programs by blocking.
-class headless_screen : public front_end {
+// The blocking front end that also counts refreshes, tells each message as it is shown,
+// and can hold back the paint.
+class headless_screen : public blocking_front_end {
 public:
-    std::vector<text> messages;
     int refreshes = 0;
     std::function<void(const text& message)> on_message;
 
@@ -138,11 +138,6 @@ public:
     void when_painted(std::function<void()> painted) override;
     // Paints the screen: what waited for the paint runs.
     void paint();
-    int wait_painting(process& program) override { return program.wait(); }
-    bool take_painting(machine_lock& lock) override {
-        lock.take();
-        return true;
-    }
 
 private:
     std::function<void()> painted_;
