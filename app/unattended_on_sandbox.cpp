@@ -43,7 +43,7 @@ public:
 private:
     stream_output out_{stdout, false};
     stream_output error_{stderr, false};
-    std::optional<sandbox::machine_services> machine_;
+    std::optional<sandbox::sandbox_services> machine_;
 };
 
 }  // namespace

@@ -7,7 +7,7 @@
 namespace quendo {
 
 int run_utility_on_sandbox() {
-    sandbox::machine_services machine(sandbox::default_machine_folder(),
+    sandbox::sandbox_services machine(sandbox::default_machine_folder(),
                                       sandbox::folder_of_running_executable());
     common shared;
     qt::qt_front_end screen;

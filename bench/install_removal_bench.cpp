@@ -39,7 +39,7 @@ struct timings {
 // from btn_go to its message, on the utility as a user drives it.
 timings install_then_remove(const fs::path& machine, const fs::path& dist, const fs::path& emulator,
                             std::pair<long, std::uintmax_t> package) {
-    sandbox::machine_services os(machine, dist, emulator);
+    sandbox::sandbox_services os(machine, dist, emulator);
     blocking_front_end screen;
     forms ui(screen);
     common shared;

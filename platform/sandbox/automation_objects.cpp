@@ -11,18 +11,18 @@
 
 namespace quendo::sandbox {
 
-machine_shell::machine_shell(const machine& m, text user_profile, text all_users_profile)
+sandbox_shell::sandbox_shell(const machine& m, text user_profile, text all_users_profile)
     : machine_(m), user_profile_(std::move(user_profile)), all_users_profile_(std::move(all_users_profile)) {}
 
-text machine_shell::desktop_folder() { return user_profile_ + u"\\桌面"; }
+text sandbox_shell::desktop_folder() { return user_profile_ + u"\\桌面"; }
 
-text machine_shell::all_users_desktop_folder() { return all_users_profile_ + u"\\桌面"; }
+text sandbox_shell::all_users_desktop_folder() { return all_users_profile_ + u"\\桌面"; }
 
-text machine_shell::common_programs_folder() {
+text sandbox_shell::common_programs_folder() {
     return u"C:\\Documents and Settings\\All Users\\「开始」菜单\\程序";
 }
 
-void machine_shell::save_shortcut(const text& link, const text& target, const text& icon,
+void sandbox_shell::save_shortcut(const text& link, const text& target, const text& icon,
                                   std::optional<int> window_style) {
     if (!ends_with_ignoring_case(link, u".lnk"))
         raise(error_number::invalid_argument);
@@ -60,7 +60,7 @@ void machine_shell::save_shortcut(const text& link, const text& target, const te
         raise_system_error(error);
 }
 
-text machine_shell::shortcut_target(const text& link) {
+text sandbox_shell::shortcut_target(const text& link) {
     const auto absolute = machine_.paths().absolute(link);
     const auto file = absolute ? machine_.paths().to_linux(*absolute) : std::nullopt;
     if (!file) return {};
@@ -73,9 +73,9 @@ text machine_shell::shortcut_target(const text& link) {
     return shell_link_target(bytes);
 }
 
-machine_file_system::machine_file_system(const machine& m) : machine_(m) {}
+sandbox_file_system::sandbox_file_system(const machine& m) : machine_(m) {}
 
-bool machine_file_system::FileExists(const text& path) {
+bool sandbox_file_system::FileExists(const text& path) {
     const auto absolute = machine_.paths().absolute(path);
     if (!absolute || absolute->names_folder) return false;
     const auto file = machine_.paths().to_linux(*absolute);
@@ -83,7 +83,7 @@ bool machine_file_system::FileExists(const text& path) {
     return file && stat_of(*file, st) && S_ISREG(st.st_mode);
 }
 
-void machine_file_system::DeleteFile(const text& path, bool force) {
+void sandbox_file_system::DeleteFile(const text& path, bool force) {
     if (!FileExists(path)) raise(error_number::file_not_found);
     const auto file = *machine_.paths().to_linux(path);
     struct stat st;

@@ -7,10 +7,10 @@
 
 namespace quendo::sandbox {
 
-class machine_shell : public shell_object {
+class sandbox_shell : public shell_object {
 public:
     // The desktops are the profile folders' "桌面", as on a Chinese-locale XP.
-    machine_shell(const machine& m, text user_profile, text all_users_profile);
+    sandbox_shell(const machine& m, text user_profile, text all_users_profile);
     text desktop_folder() override;
     text all_users_desktop_folder() override;
     // The machine is an XP: the all-users Start menu's Programs folder is its own.
@@ -28,9 +28,9 @@ private:
     text all_users_profile_;
 };
 
-class machine_file_system : public file_system_object {
+class sandbox_file_system : public file_system_object {
 public:
-    explicit machine_file_system(const machine& m);
+    explicit sandbox_file_system(const machine& m);
     bool FileExists(const text& path) override;
     void DeleteFile(const text& path, bool force) override;
 

@@ -29,15 +29,15 @@ bool try_lock(int descriptor) {
 
 // Not inherited by the programs the utility starts: a removal still running after the
 // utility has ended must not keep the lock.
-run_lock_file::run_lock_file(const std::filesystem::path& file)
+sandbox_run_lock::sandbox_run_lock(const std::filesystem::path& file)
     : descriptor_(open_own_file(file, O_RDWR | O_CREAT)) {
     if (descriptor_ < 0 && errno == ELOOP) refuse_link(file);
     if (descriptor_ < 0) raise(error_number::path_file_access);
 }
 
-run_lock_file::~run_lock_file() { ::close(descriptor_); }
+sandbox_run_lock::~sandbox_run_lock() { ::close(descriptor_); }
 
-bool run_lock_file::take_within(std::chrono::milliseconds timeout) {
+bool sandbox_run_lock::take_within(std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         if (try_lock(descriptor_)) return true;
@@ -47,7 +47,7 @@ bool run_lock_file::take_within(std::chrono::milliseconds timeout) {
     }
 }
 
-void run_lock_file::take() {
+void sandbox_run_lock::take() {
     while (::flock(descriptor_, LOCK_EX) != 0)
         if (errno != EINTR) raise(error_number::path_file_access);
 }

@@ -8,13 +8,13 @@
 
 namespace quendo::sandbox {
 
-class run_lock_file : public machine_lock {
+class sandbox_run_lock : public machine_lock {
 public:
     // Opens (and makes when missing) the lock file; run-time error 75 when it cannot.
-    explicit run_lock_file(const std::filesystem::path& file);
-    ~run_lock_file() override;
-    run_lock_file(const run_lock_file&) = delete;
-    run_lock_file& operator=(const run_lock_file&) = delete;
+    explicit sandbox_run_lock(const std::filesystem::path& file);
+    ~sandbox_run_lock() override;
+    sandbox_run_lock(const sandbox_run_lock&) = delete;
+    sandbox_run_lock& operator=(const sandbox_run_lock&) = delete;
 
     bool take_within(std::chrono::milliseconds timeout) override;
     void take() override;

@@ -33,7 +33,7 @@ key_path settings_key(const text& app, const text& section) {
     return *key;
 }
 
-machine_services::machine_services(fs::path machine_folder, fs::path program_folder,
+sandbox_services::sandbox_services(fs::path machine_folder, fs::path program_folder,
                                    std::optional<fs::path> emulator)
     : machine_(machine_folder), program_folder_(fs::absolute(program_folder)) {
     for (const auto& name : machine_.paths().to_windows(program_folder_).names)
@@ -44,14 +44,14 @@ machine_services::machine_services(fs::path machine_folder, fs::path program_fol
     environment_ = read_environment(machine_.environment_file());
 }
 
-text machine_services::env_entry(long n) {
+text sandbox_services::env_entry(long n) {
     if (n < 1 || n > static_cast<long>(environment_.size())) return {};
     return environment_[static_cast<std::size_t>(n - 1)];
 }
 
-text machine_services::env_value(const text& name) { return environment_value(environment_, name); }
+text sandbox_services::env_value(const text& name) { return environment_value(environment_, name); }
 
-bool machine_services::path_exists(const text& path) {
+bool sandbox_services::path_exists(const text& path) {
     const auto absolute = machine_.paths().absolute(path);
     if (!absolute) return false;
     const auto linux_path = machine_.paths().to_linux(*absolute);
@@ -60,7 +60,7 @@ bool machine_services::path_exists(const text& path) {
     return !absolute->names_folder || S_ISDIR(st.st_mode);
 }
 
-path_state machine_services::examine_path(const text& path) {
+path_state sandbox_services::examine_path(const text& path) {
     const auto absolute = machine_.paths().absolute(path);
     const auto linux_path = absolute ? machine_.paths().to_linux(*absolute) : std::nullopt;
     // A drive the machine does not have holds nothing.
@@ -81,7 +81,7 @@ path_state machine_services::examine_path(const text& path) {
     return path_state::present;
 }
 
-void machine_services::make_folder(const text& path) {
+void sandbox_services::make_folder(const text& path) {
     const auto absolute = machine_.paths().absolute(path);
     if (!absolute) raise(error_number::path_not_found);
     const auto linux_path = machine_.paths().to_linux(*absolute);
@@ -92,7 +92,7 @@ void machine_services::make_folder(const text& path) {
     raise_last_error();
 }
 
-void machine_services::delete_matching(const text& pattern) {
+void sandbox_services::delete_matching(const text& pattern) {
     auto [folder_text, name_pattern] = split_last_name(pattern);
     if (name_pattern.empty()) raise(error_number::file_not_found);
     if (folder_text.empty()) folder_text = u".";
@@ -134,19 +134,19 @@ int open_machine_folder(const machine& on, const text& folder) {
 
 }  // namespace
 
-std::optional<std::vector<folder_entry>> machine_services::folder_contents(const text& folder) {
+std::optional<std::vector<folder_entry>> sandbox_services::folder_contents(const text& folder) {
     const int descriptor = open_machine_folder(machine_, folder);
     if (descriptor < 0) return std::nullopt;
     return read_folder(descriptor);
 }
 
-std::unique_ptr<folder_handle> machine_services::open_folder(const text& folder) {
+std::unique_ptr<folder_handle> sandbox_services::open_folder(const text& folder) {
     const int descriptor = open_machine_folder(machine_, folder);
     if (descriptor < 0) return nullptr;
     return std::make_unique<held_folder>(descriptor);
 }
 
-fs::path machine_services::program_of(const text& command) {
+fs::path sandbox_services::program_of(const text& command) {
     auto not_found = [&]() -> fs::path {
         log_command(machine_.commands_log(), command, "not found");
         raise(error_number::file_not_found);
@@ -161,30 +161,30 @@ fs::path machine_services::program_of(const text& command) {
     return *executable;
 }
 
-void machine_services::check_program(const text& command) { program_of(command); }
+void sandbox_services::check_program(const text& command) { program_of(command); }
 
-std::unique_ptr<process> machine_services::run_hidden(const text& command) {
+std::unique_ptr<process> sandbox_services::run_hidden(const text& command) {
     const fs::path executable = program_of(command);
     auto log = log_command(machine_.commands_log(), command, "started");
     return start_program(executable, split_command_line(command).arguments, machine_.folder(), std::move(log));
 }
 
-std::unique_ptr<machine_lock> machine_services::run_lock() {
-    return std::make_unique<run_lock_file>(machine_.run_lock_file());
+std::unique_ptr<machine_lock> sandbox_services::run_lock() {
+    return std::make_unique<sandbox_run_lock>(machine_.run_lock_file());
 }
 
-registry& machine_services::store() {
+registry& sandbox_services::store() {
     if (!registry_) registry_.emplace(machine_.registry_file());
     return *registry_;
 }
 
-void machine_services::settings_save(const text& app, const text& section, const text& key,
+void sandbox_services::settings_save(const text& app, const text& section, const text& key,
                                      const text& value) {
     if (section.empty() || key.empty()) raise(error_number::invalid_argument);
     store().set_value(settings_key(app, section), key, value);
 }
 
-std::optional<settings_pairs> machine_services::settings_read_all(const text& app,
+std::optional<settings_pairs> sandbox_services::settings_read_all(const text& app,
                                                                   const text& section) {
     if (section.empty()) raise(error_number::invalid_argument);
     const auto values = store().values(settings_key(app, section));
@@ -195,39 +195,39 @@ std::optional<settings_pairs> machine_services::settings_read_all(const text& ap
     return pairs;
 }
 
-void machine_services::settings_delete(const text& app, const text& section) {
+void sandbox_services::settings_delete(const text& app, const text& section) {
     if (section.empty()) raise(error_number::invalid_argument);
     if (!store().delete_key(settings_key(app, section))) raise(error_number::invalid_argument);
 }
 
-void machine_services::settings_delete(const text& app) {
+void sandbox_services::settings_delete(const text& app) {
     if (!store().delete_key(settings_key(app))) raise(error_number::invalid_argument);
 }
 
-void machine_services::settings_delete_key(const text& app, const text& section, const text& key) {
+void sandbox_services::settings_delete_key(const text& app, const text& section, const text& key) {
     if (section.empty()) raise(error_number::invalid_argument);
     if (!store().delete_value(settings_key(app, section), key)) raise(error_number::invalid_argument);
 }
 
-text machine_services::system_folder() { return u"C:\\WINDOWS\\system32"; }
+text sandbox_services::system_folder() { return u"C:\\WINDOWS\\system32"; }
 
-text machine_services::app_folder() {
+text sandbox_services::app_folder() {
     text folder = to_text(machine_.paths().to_windows(program_folder_));
     if (folder.back() == u'\\') folder.pop_back();
     return folder;
 }
 
-text machine_services::date_text() { return quendo::date_text(local_clock()); }
+text sandbox_services::date_text() { return quendo::date_text(local_clock()); }
 
-text machine_services::time_text() { return quendo::time_text(local_clock()); }
+text sandbox_services::time_text() { return quendo::time_text(local_clock()); }
 
-std::unique_ptr<shell_object> machine_services::create_shell_object() {
-    return std::make_unique<machine_shell>(machine_, environment_value(environment_, u"USERPROFILE"),
+std::unique_ptr<shell_object> sandbox_services::create_shell_object() {
+    return std::make_unique<sandbox_shell>(machine_, environment_value(environment_, u"USERPROFILE"),
                                            environment_value(environment_, u"ALLUSERSPROFILE"));
 }
 
-std::unique_ptr<file_system_object> machine_services::create_file_system_object() {
-    return std::make_unique<machine_file_system>(machine_);
+std::unique_ptr<file_system_object> sandbox_services::create_file_system_object() {
+    return std::make_unique<sandbox_file_system>(machine_);
 }
 
 }  // namespace quendo::sandbox

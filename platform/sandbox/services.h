@@ -18,7 +18,7 @@ public:
 };
 
 // The platform operations on a sandbox machine.
-class machine_services : public services {
+class sandbox_services : public services {
 public:
     // Prepares the machine folder (see prepare_machine) and links its programs to
     // `emulator`, by default quendo-wincmd beside the program. `program_folder` is the
@@ -26,7 +26,7 @@ public:
     // program folder whose path Windows cannot name is refused first, before anything
     // is written, with unnameable_folder ("this folder's path cannot be named on
     // Windows: ..."): it would be read as another folder.
-    machine_services(std::filesystem::path machine_folder, std::filesystem::path program_folder,
+    sandbox_services(std::filesystem::path machine_folder, std::filesystem::path program_folder,
                      std::optional<std::filesystem::path> emulator = std::nullopt);
 
     text env_entry(long n) override;

@@ -6,23 +6,23 @@
 
 namespace quendo::win32 {
 
-script_shell::script_shell() : shell_(dispatch_object::create(L"Wscript.shell")) {}
+windows_shell::windows_shell() : shell_(dispatch_object::create(L"Wscript.shell")) {}
 
-text script_shell::desktop_folder() {
+text windows_shell::desktop_folder() {
     // SpecialFolders is a collection; a script's SpecialFolders("Desktop") reads its Item.
     return shell_.get_object(L"SpecialFolders").get_text(L"Item", {text(u"Desktop")});
 }
 
-text script_shell::common_programs_folder() {
+text windows_shell::common_programs_folder() {
     return shell_.get_object(L"SpecialFolders").get_text(L"Item", {text(u"AllUsersPrograms")});
 }
 
-text script_shell::all_users_desktop_folder() {
+text windows_shell::all_users_desktop_folder() {
     return shell_.get_object(L"SpecialFolders").get_text(L"Item", {text(u"AllUsersDesktop")});
 }
 
-void script_shell::save_shortcut(const text& link, const text& target, const text& icon,
-                                 std::optional<int> window_style) {
+void windows_shell::save_shortcut(const text& link, const text& target, const text& icon,
+                                  std::optional<int> window_style) {
     dispatch_object shortcut = shell_.get_object(L"CreateShortcut", {link});
     // Icon 0 of the file: some implementations refuse a location without an index.
     shortcut.put(L"IconLocation", icon + u",0");
@@ -31,7 +31,7 @@ void script_shell::save_shortcut(const text& link, const text& target, const tex
     shortcut.call(L"Save", {});
 }
 
-text script_shell::shortcut_target(const text& link) {
+text windows_shell::shortcut_target(const text& link) {
     // What CreateShortcut(link).TargetPath reads, asked of the shell's link object that
     // stands behind it: wine's script host cannot read TargetPath back (E_NOTIMPL).
     // The link file is only loaded, never saved.
@@ -48,16 +48,16 @@ text script_shell::shortcut_target(const text& link) {
     return from_wide(target.data());
 }
 
-scripting_file_system::scripting_file_system()
+windows_file_system::windows_file_system()
     : files_(dispatch_object::create(L"Scripting.FileSystemObject")) {}
 
-bool scripting_file_system::FileExists(const text& path) {
+bool windows_file_system::FileExists(const text& path) {
     variant result;
     files_.call(L"FileExists", {path}, result);
     return result.value().vt == VT_BOOL && result.value().boolVal != VARIANT_FALSE;
 }
 
-void scripting_file_system::DeleteFile(const text& path, bool force) {
+void windows_file_system::DeleteFile(const text& path, bool force) {
     files_.call(L"DeleteFile", {path, force});
 }
 

@@ -7,9 +7,9 @@
 
 namespace quendo::win32 {
 
-class script_shell : public shell_object {
+class windows_shell : public shell_object {
 public:
-    script_shell();  // ProgID "Wscript.shell"; 429 when it cannot be created
+    windows_shell();  // ProgID "Wscript.shell"; 429 when it cannot be created
     text desktop_folder() override;
     text common_programs_folder() override;
     text all_users_desktop_folder() override;
@@ -21,9 +21,9 @@ private:
     dispatch_object shell_;
 };
 
-class scripting_file_system : public file_system_object {
+class windows_file_system : public file_system_object {
 public:
-    scripting_file_system();  // "Scripting.FileSystemObject"; 429 when it cannot be created
+    windows_file_system();  // "Scripting.FileSystemObject"; 429 when it cannot be created
     bool FileExists(const text& path) override;
     void DeleteFile(const text& path, bool force) override;
 

@@ -87,7 +87,7 @@ public:
         if (!search) {
             const DWORD error = GetLastError();
             if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::nullopt;
-            raise_windows_error(error);
+            raise_system_error(error);
         }
         // The search also matches a file's short name ("LONGNA~1.TXT"): that is another file.
         auto entry = entry_of(found);
@@ -189,7 +189,7 @@ void windows_services::delete_matching(const text& pattern) {
     const find_handle search(FindFirstFileW(wide(pattern), &found));
     if (!search) {
         const DWORD error = GetLastError();
-        raise_windows_error(error == ERROR_PATH_NOT_FOUND ? error : ERROR_FILE_NOT_FOUND);
+        raise_system_error(error == ERROR_PATH_NOT_FOUND ? error : ERROR_FILE_NOT_FOUND);
     }
     // Every matching file that can be deleted goes; one that cannot (read-only, in use,
     // no rights) is error 75, raised once the others are gone.
@@ -213,7 +213,7 @@ void windows_services::check_program(const text& command) {
     if (GetFileAttributesW(wide(program_of(command))) != INVALID_FILE_ATTRIBUTES) return;
     const DWORD error = GetLastError();
     // Not there, whichever level of its path is missing: as CreateProcessW would say.
-    raise_windows_error(error == ERROR_PATH_NOT_FOUND ? ERROR_FILE_NOT_FOUND : error);
+    raise_system_error(error == ERROR_PATH_NOT_FOUND ? ERROR_FILE_NOT_FOUND : error);
 }
 
 std::unique_ptr<process> windows_services::run_hidden(const text& command) {
@@ -229,7 +229,7 @@ std::unique_ptr<process> windows_services::run_hidden(const text& command) {
                         &startup, &started)) {
         const DWORD error = GetLastError();
         // A program that is not there, whichever level of its path is missing.
-        raise_windows_error(error == ERROR_PATH_NOT_FOUND ? ERROR_FILE_NOT_FOUND : error);
+        raise_system_error(error == ERROR_PATH_NOT_FOUND ? ERROR_FILE_NOT_FOUND : error);
     }
     const kernel_handle thread(started.hThread);
     return std::make_unique<windows_process>(kernel_handle(started.hProcess));
@@ -243,7 +243,7 @@ std::optional<std::vector<folder_entry>> windows_services::folder_contents(const
         // The error a missing folder or a file gives differs between systems.
         const DWORD error = GetLastError();
         if (!is_folder(prefix)) return std::nullopt;
-        raise_windows_error(error);
+        raise_system_error(error);
     }
     std::vector<folder_entry> entries;
     do {
@@ -274,7 +274,7 @@ void windows_services::settings_save(const text& app, const text& section, const
         status = RegSetValueExW(opened.get(), wide(key), 0, REG_SZ,
                                 reinterpret_cast<const BYTE*>(value.c_str()),
                                 static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-    if (status != ERROR_SUCCESS) raise_windows_error(static_cast<DWORD>(status));
+    if (status != ERROR_SUCCESS) raise_system_error(static_cast<DWORD>(status));
 }
 
 std::optional<settings_pairs> windows_services::settings_read_all(const text& app,
@@ -283,12 +283,12 @@ std::optional<settings_pairs> windows_services::settings_read_all(const text& ap
     LSTATUS status = RegOpenKeyExW(HKEY_CURRENT_USER, wide(settings_key(app, section)), 0,
                                    KEY_QUERY_VALUE, opened.put());
     if (status == ERROR_FILE_NOT_FOUND) return std::nullopt;
-    if (status != ERROR_SUCCESS) raise_windows_error(static_cast<DWORD>(status));
+    if (status != ERROR_SUCCESS) raise_system_error(static_cast<DWORD>(status));
 
     DWORD longest_name = 0, largest_data = 0;
     status = RegQueryInfoKeyW(opened.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                               nullptr, &longest_name, &largest_data, nullptr, nullptr);
-    if (status != ERROR_SUCCESS) raise_windows_error(static_cast<DWORD>(status));
+    if (status != ERROR_SUCCESS) raise_system_error(static_cast<DWORD>(status));
     std::vector<wchar_t> name(longest_name + 1);
     std::vector<wchar_t> data(largest_data / sizeof(wchar_t) + 1);
 
@@ -300,7 +300,7 @@ std::optional<settings_pairs> windows_services::settings_read_all(const text& ap
         status = RegEnumValueW(opened.get(), index, name.data(), &name_length, nullptr, &type,
                                reinterpret_cast<BYTE*>(data.data()), &data_size);
         if (status == ERROR_NO_MORE_ITEMS) break;
-        if (status != ERROR_SUCCESS) raise_windows_error(static_cast<DWORD>(status));
+        if (status != ERROR_SUCCESS) raise_system_error(static_cast<DWORD>(status));
         if (type != REG_SZ && type != REG_EXPAND_SZ) continue;  // settings are texts
         std::size_t length = data_size / sizeof(wchar_t);
         while (length > 0 && data[length - 1] == L'\0') --length;
@@ -319,7 +319,7 @@ void windows_services::settings_delete(const text& app) { delete_tree(settings_k
 void windows_services::delete_tree(const text& key) {
     const LSTATUS status = delete_key_tree(HKEY_CURRENT_USER, wide(key), later_);
     if (status == ERROR_FILE_NOT_FOUND) raise(error_number::invalid_argument);
-    if (status != ERROR_SUCCESS) raise_windows_error(static_cast<DWORD>(status));
+    if (status != ERROR_SUCCESS) raise_system_error(static_cast<DWORD>(status));
 }
 
 void windows_services::settings_delete_key(const text& app, const text& section, const text& key) {
@@ -328,7 +328,7 @@ void windows_services::settings_delete_key(const text& app, const text& section,
                                    opened.put());
     if (status == ERROR_SUCCESS) status = RegDeleteValueW(opened.get(), wide(key));
     if (status == ERROR_FILE_NOT_FOUND) raise(error_number::invalid_argument);
-    if (status != ERROR_SUCCESS) raise_windows_error(static_cast<DWORD>(status));
+    if (status != ERROR_SUCCESS) raise_system_error(static_cast<DWORD>(status));
 }
 
 text windows_services::system_folder() { return win32::system_folder(); }
@@ -346,11 +346,11 @@ text windows_services::date_text() { return quendo::date_text(read_local_clock()
 text windows_services::time_text() { return quendo::time_text(read_local_clock()); }
 
 std::unique_ptr<shell_object> windows_services::create_shell_object() {
-    return std::make_unique<script_shell>();
+    return std::make_unique<windows_shell>();
 }
 
 std::unique_ptr<file_system_object> windows_services::create_file_system_object() {
-    return std::make_unique<scripting_file_system>();
+    return std::make_unique<windows_file_system>();
 }
 
 }  // namespace quendo::win32

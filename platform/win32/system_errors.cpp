@@ -43,9 +43,9 @@ int error_for_hresult(HRESULT result) {
     return static_cast<int>(unmapped_system_error);
 }
 
-void raise_windows_error(DWORD code) { raise(error_for(code)); }
+void raise_system_error(DWORD code) { raise(error_for(code)); }
 
-void raise_last_error() { raise_windows_error(GetLastError()); }
+void raise_last_error() { raise_system_error(GetLastError()); }
 
 void raise_hresult(HRESULT result) {
     const int number = error_for_hresult(result);

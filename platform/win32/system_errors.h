@@ -12,7 +12,7 @@ error_number error_for(DWORD code);
 // low word; a Windows error goes through the same table as error_for.
 int error_for_hresult(HRESULT result);
 
-[[noreturn]] void raise_windows_error(DWORD code);
+[[noreturn]] void raise_system_error(DWORD code);
 [[noreturn]] void raise_last_error();
 [[noreturn]] void raise_hresult(HRESULT result);
 

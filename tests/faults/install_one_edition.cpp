@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path distribution = argv[2];
     const text code = from_utf8(argv[3]);
     std::filesystem::current_path(distribution);
-    sandbox::machine_services os(argv[1], distribution, sandbox::testing::temporary_machine::emulator());
+    sandbox::sandbox_services os(argv[1], distribution, sandbox::testing::temporary_machine::emulator());
     testing::headless_screen screen;
     forms ui{screen};
     common shared;

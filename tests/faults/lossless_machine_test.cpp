@@ -145,7 +145,7 @@ TEST(LosslessMachine, ALockedStoreIsReadAndAWriteGivesUpWithError75) {
 // The utility, headless, on an existing machine, from its main menu (the start-up's
 // commands would outlive the probe): the editions its uninstall form lists.
 std::vector<text> editions_listed_by_a_fresh_utility(const sandbox::testing::temporary_machine& t) {
-    sandbox::machine_services os = t.services();
+    sandbox::sandbox_services os = t.services();
     testing::headless_screen screen;
     forms ui{screen};
     common shared;
@@ -173,7 +173,7 @@ TEST(LosslessMachine, TheInstalledEditionsAreReadOnAFullDisk) {
             write_file(t.dist() / "QuendoCSS" / "QuendoCSS.exe");
             sandbox::testing::working_folder in_dist(t.dist());
             {
-                sandbox::machine_services os = t.services();
+                sandbox::sandbox_services os = t.services();
                 os.settings_save(text(settings_application), u"QuendoCSS", u"path",
                                  u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\");
             }  // the utility that installed has ended

@@ -65,7 +65,7 @@ private:
 // driven headless.
 struct InstallOnAFreshMachine : ::testing::Test {
     temporary_machine machine;
-    sandbox::machine_services os = machine.services();
+    sandbox::sandbox_services os = machine.services();
     testing::headless_screen screen;
     forms ui{screen};
     common shared;

@@ -26,7 +26,7 @@ private:
     sandbox::testing::working_folder in_distribution_;
 
 public:
-    sandbox::machine_services machine;
+    sandbox::sandbox_services machine;
     common shared;
     qt::qt_front_end screen;
     forms ui{screen};

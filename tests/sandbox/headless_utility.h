@@ -20,7 +20,7 @@ namespace quendo::testing {
 
 struct sandbox_utility {
     sandbox::testing::temporary_machine t;
-    sandbox::machine_services os{t.services()};
+    sandbox::sandbox_services os{t.services()};
     headless_screen screen;
     forms ui{screen};
     common shared;

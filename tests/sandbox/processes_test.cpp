@@ -50,7 +50,7 @@ protected:
     }
 
     temporary_machine t;
-    machine_services os = t.services();
+    sandbox_services os = t.services();
 };
 
 TEST_F(Processes, RunHiddenReturnsAtOnceAndTheHandleGivesTheExitCode) {
@@ -104,7 +104,7 @@ TEST_F(Processes, ADroppedHandleLeavesNoZombieAndTheOutcomeIsLogged) {
 }
 
 TEST_F(Processes, TheRunLockIsHeldByOneUtilityAtATimeAndNeverByTheProgramsItStarts) {
-    machine_services other = t.services();
+    sandbox_services other = t.services();
     auto held = os.run_lock();
     held->take();
     const fs::path out = t.root() / "fds";

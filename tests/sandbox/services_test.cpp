@@ -40,7 +40,7 @@ int error_of(const std::function<void()>& step) {
 class Services : public ::testing::Test {
 protected:
     temporary_machine t;
-    machine_services os = t.services();
+    sandbox_services os = t.services();
 };
 
 TEST_F(Services, PathExistsAnswersForFilesAndFoldersInAnyCase) {

@@ -35,10 +35,10 @@ public:
     static std::filesystem::path emulator() { return QUENDO_WINCMD; }
 
     // The platform operations over this machine, for a utility started from `program_folder`.
-    machine_services services(const std::filesystem::path& program_folder) const {
-        return machine_services(folder(), program_folder, emulator());
+    sandbox_services services(const std::filesystem::path& program_folder) const {
+        return sandbox_services(folder(), program_folder, emulator());
     }
-    machine_services services() const { return services(dist()); }
+    sandbox_services services() const { return services(dist()); }
 
 private:
     std::filesystem::path root_;
