@@ -25,8 +25,9 @@ public:
     // Blocks until the program ends; its exit code.
     virtual int wait() = 0;
     // The operating system's handle that is signalled when the program ends, for a front
-    // end to watch in its event loop (a pidfd on Linux). Nothing where the binding has
-    // none, or once the end has been seen; then wait_for and wait tell.
+    // end to watch in its event loop (a pidfd on Linux, the process handle on Windows).
+    // Nothing where the binding has none, or once the end has been seen; then wait_for
+    // and wait tell.
     virtual std::optional<std::intptr_t> native_wait_handle() const { return std::nullopt; }
 };
 

@@ -8,7 +8,6 @@
 #include "platform/win32/run_lock.h"
 #include "platform/win32/system_libraries.h"
 #include "platform/win32/system_errors.h"
-#include "platform/win32/process.h"
 
 namespace quendo::win32 {
 
@@ -142,9 +141,12 @@ void windows_front_end::show_message(const text& message) {
 }
 
 int windows_front_end::wait_painting(process& program) {
-    const auto& started = dynamic_cast<windows_process&>(program);
-    if (wait_dispatching(started.handle()) == WAIT_FAILED) raise_last_error();
-    return started.exit_code();
+    // Every program this binding starts has its process handle; the wait then returns
+    // the exit code at once.
+    if (const auto handle = program.native_wait_handle();
+        handle && wait_dispatching(reinterpret_cast<HANDLE>(*handle)) == WAIT_FAILED)
+        raise_last_error();
+    return program.wait();
 }
 
 bool windows_front_end::take_painting(machine_lock& lock) {

@@ -1,22 +1,17 @@
-// A program started by run_hidden: its process handle, for the callers that wait.
+// Programs started on Windows: a process handle, which is the native wait handle a
+// front end watches in its message loop.
 #pragma once
 
+#include <memory>
+
 #include "platform/services.h"
-#include "platform/win32/owned.h"
 
 namespace quendo::win32 {
 
-class windows_process : public process {
-public:
-    explicit windows_process(kernel_handle handle) : handle_(std::move(handle)) {}
-    std::optional<int> wait_for(std::chrono::milliseconds timeout) override;
-    int wait() override;
-    HANDLE handle() const { return handle_.get(); }
-    // The exit code of a process that has ended.
-    int exit_code() const;
-
-private:
-    kernel_handle handle_;
-};
+// Starts `program` with the whole `command_line`, its window hidden, in the working
+// folder of this process. Returns at once. Fails with run-time error 53 when the program
+// is not there, whichever level of its path is missing, else with the error of
+// system_errors.h.
+std::unique_ptr<process> start_program(const text& program, const text& command_line);
 
 }  // namespace quendo::win32

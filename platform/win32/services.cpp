@@ -217,22 +217,7 @@ void windows_services::check_program(const text& command) {
 }
 
 std::unique_ptr<process> windows_services::run_hidden(const text& command) {
-    const text program = program_of(command);
-    std::vector<wchar_t> line(command.begin(), command.end());
-    line.push_back(L'\0');  // CreateProcessW may write into the command line
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_HIDE;
-    PROCESS_INFORMATION started{};
-    if (!CreateProcessW(wide(program), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &started)) {
-        const DWORD error = GetLastError();
-        // A program that is not there, whichever level of its path is missing.
-        raise_system_error(error == ERROR_PATH_NOT_FOUND ? ERROR_FILE_NOT_FOUND : error);
-    }
-    const kernel_handle thread(started.hThread);
-    return std::make_unique<windows_process>(kernel_handle(started.hProcess));
+    return start_program(program_of(command), command);
 }
 
 std::optional<std::vector<folder_entry>> windows_services::folder_contents(const text& folder) {

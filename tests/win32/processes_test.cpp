@@ -51,6 +51,17 @@ TEST_F(Processes, RunHiddenReturnsBeforeTheProgramHasDoneAnything) {
     EXPECT_TRUE(is_file(line_file));
 }
 
+// The handle the Windows front end waits on while it keeps its windows painted.
+TEST_F(Processes, TheNativeWaitHandleIsSignalledOnceTheProgramHasEnded) {
+    auto started = os.run_hidden(quoted(helper) + u" --linger");
+    const auto handle = started->native_wait_handle();
+    ASSERT_TRUE(handle);
+    const auto program = reinterpret_cast<HANDLE>(*handle);
+    EXPECT_EQ(WaitForSingleObject(program, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_EQ(WaitForSingleObject(program, 30000), static_cast<DWORD>(WAIT_OBJECT_0));
+    EXPECT_EQ(started->wait(), 42);
+}
+
 TEST_F(Processes, ABareNameStartsFromTheSystemFolderOnly) {
     // Stand-ins named like the system's programs, in the working folder and beside the
     // utility, must never be the ones started.
