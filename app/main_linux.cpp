@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/unattended_on_sandbox.h"
-#include "platform/sandbox/machine.h"
+#include "platform/sandbox/running_program.h"
 
 int main(int argc, char** argv) {
     if (argc > 1) {

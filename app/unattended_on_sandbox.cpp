@@ -1,11 +1,11 @@
 #include "app/unattended_on_sandbox.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 
 #include "app/unattended/exit_status.h"
 #include "app/unattended/unattended_program.h"
+#include "platform/sandbox/running_program.h"
 #include "platform/sandbox/services.h"
 
 namespace quendo {
@@ -18,16 +18,10 @@ public:
     line_output& standard_error() override { return error_; }
 
     std::unique_ptr<line_output> open_log(const text& file) override {
-        std::FILE* stream = std::fopen(to_utf8(file).c_str(), "a");
-        if (!stream) raise(error_number::path_file_access);
-        return std::make_unique<stream_output>(stream, true);
+        return std::make_unique<stream_output>(sandbox::open_for_appending(file), true);
     }
 
-    void enter_distribution_folder() override {
-        std::error_code failed;
-        std::filesystem::current_path(sandbox::folder_of_running_executable(), failed);
-        if (failed) raise(error_number::path_not_found);
-    }
+    void enter_distribution_folder() override { sandbox::enter_program_folder(); }
 
     services& machine() override {
         if (!machine_) {

@@ -1,6 +1,5 @@
 #include "app/unattended_on_windows.h"
 
-#include <cstdio>
 #include <exception>
 #include <optional>
 
@@ -8,6 +7,7 @@
 #include "app/unattended/unattended_program.h"
 #include "platform/win32/console_output.h"
 #include "platform/win32/owned.h"
+#include "platform/win32/running_program.h"
 #include "platform/win32/services.h"
 
 namespace quendo {
@@ -20,16 +20,10 @@ public:
     line_output& standard_error() override { return error_; }
 
     std::unique_ptr<line_output> open_log(const text& file) override {
-        // Text mode: each line ends in CR LF, as Windows tools expect.
-        std::FILE* stream = _wfopen(win32::wide(file), L"a");
-        if (!stream) raise(error_number::path_file_access);
-        return std::make_unique<stream_output>(stream, true);
+        return std::make_unique<stream_output>(win32::open_for_appending(file), true);
     }
 
-    void enter_distribution_folder() override {
-        if (!SetCurrentDirectoryW(win32::wide(machine().app_folder())))
-            raise(error_number::path_not_found);
-    }
+    void enter_distribution_folder() override { win32::enter_program_folder(); }
 
     services& machine() override {
         if (!os_) {

@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "platform/qt/qt_front_end.h"
+#include "platform/sandbox/running_program.h"
 #include "platform/sandbox/services.h"
 
 namespace quendo {

@@ -43,12 +43,6 @@ fs::path default_machine_folder() {
     return data / "quendo-setup" / "machine";
 }
 
-fs::path folder_of_running_executable() {
-    std::error_code ec;
-    const auto self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::current_path() : self.parent_path();
-}
-
 machine::machine(fs::path folder) : folder_(fs::absolute(folder)), paths_(folder_) {}
 
 fs::path machine::system_folder() const { return *paths_.to_linux(u"C:\\WINDOWS\\system32"); }

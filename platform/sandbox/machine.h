@@ -21,9 +21,6 @@ inline constexpr const char* emulator_name = "quendo-wincmd";
 // ~/.local/share/quendo-setup/machine.
 std::filesystem::path default_machine_folder();
 
-// The folder of the running executable.
-std::filesystem::path folder_of_running_executable();
-
 // Makes what is missing of the machine folder with its defaults: the folders of drive C:
 // and the environment file. Never changes anything that exists. Fails with run-time error
 // 75 when the folder cannot be made. The registry is made by the first program that opens

@@ -7,6 +7,7 @@
 
 #include "platform/clock_text.h"
 #include "platform/program_to_start.h"
+#include "platform/win32/filled_text.h"
 #include "platform/win32/owned.h"
 #include "platform/win32/run_lock.h"
 #include "platform/win32/automation_objects.h"
@@ -14,6 +15,7 @@
 #include "platform/win32/windows_api.h"
 #include "platform/win32/system_errors.h"
 #include "platform/win32/process.h"
+#include "platform/win32/running_program.h"
 
 namespace quendo::win32 {
 
@@ -30,19 +32,6 @@ text settings_key(const text& app) {
 text settings_key(const text& app, const text& section) {
     if (section.empty()) raise(error_number::invalid_argument);
     return settings_key(app) + u"\\" + section;
-}
-
-// A text that an API call writes into a buffer it asks the size of: `fill(buffer, size)`
-// gives the length written, or the size needed when the buffer was too small.
-template <class Fill>
-text filled_text(Fill&& fill, DWORD size = MAX_PATH) {
-    std::vector<wchar_t> buffer;
-    for (;;) {
-        buffer.resize(size);
-        const DWORD length = fill(buffer.data(), size);
-        if (length < size) return from_wide(buffer.data(), length);
-        size = length > size ? length : size * 2;
-    }
 }
 
 bool is_separator(char16_t c) { return c == u'\\' || c == u'/'; }
@@ -318,13 +307,7 @@ void windows_services::settings_delete_key(const text& app, const text& section,
 
 text windows_services::system_folder() { return win32::system_folder(); }
 
-text windows_services::app_folder() {
-    const text executable = filled_text([](wchar_t* b, DWORD size) {
-        const DWORD length = GetModuleFileNameW(nullptr, b, size);
-        return length == size ? size + 1 : length;  // truncated: ask for more
-    });
-    return executable.substr(0, executable.find_last_of(u'\\'));
-}
+text windows_services::app_folder() { return folder_of_running_executable(); }
 
 text windows_services::date_text() { return quendo::date_text(read_local_clock()); }
 
