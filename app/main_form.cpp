@@ -7,6 +7,7 @@ namespace {
 using layout::kind;
 constexpr layout::font title_font{u"宋体", 12, layout::chinese_charset};
 
+// clang-format off
 constexpr layout::control main_controls[] = {
     {.name = u"Label1", .index = 0, .type = kind::label, .caption = u"Pirlash软件",
      .left = 240, .top = 360, .width = 5175, .height = 375, .typeface = title_font,
@@ -24,7 +25,9 @@ constexpr layout::control main_controls[] = {
      .left = 1560, .top = 2640, .width = 2535, .height = 375, .tab_index = 2,
      .style = layout::style::graphical},
 };
+// clang-format on
 
+// clang-format off
 constexpr layout::form main_design{
     .name = u"Main",
     .caption = u"Form1",
@@ -32,6 +35,7 @@ constexpr layout::form main_design{
     .position = layout::startup_position::screen_centre,
     .controls = main_controls,
 };
+// clang-format on
 
 }  // namespace
 
@@ -48,8 +52,7 @@ void main_form::on_click(std::u16string_view control, int index) {
             ui.show(u"uninstall");
             ui.close(u"Main");
             break;
-        case 2:
-            ui.end_program();
+        case 2: ui.end_program();
     }
 }
 

@@ -7,12 +7,14 @@ namespace quendo {
 
 namespace {
 
+// clang-format off
 constexpr layout::form start_design{
     .name = u"start",
     .caption = u"start",
     .left = 60, .top = 450, .width = 4680, .height = 3090,
     .position = layout::startup_position::windows_default,
 };
+// clang-format on
 
 }  // namespace
 

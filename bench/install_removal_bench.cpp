@@ -93,7 +93,8 @@ int main(int argc, char** argv) {
         const auto reference = [&] {
             ::sync();
             cp.push_back(run_and_time({"cp", "-r", (dist / edition).string(), copy.string()}));
-            if (files_and_bytes(copy) != package) throw std::runtime_error("cp -r did not copy the whole package");
+            if (files_and_bytes(copy) != package)
+                throw std::runtime_error("cp -r did not copy the whole package");
             ::sync();
             rm.push_back(run_and_time({"rm", "-rf", copy.string()}));
             if (fs::exists(copy)) throw std::runtime_error("rm -rf left the copy");
@@ -101,12 +102,17 @@ int main(int argc, char** argv) {
         reference();  // warms the page cache with the package; not counted
         cp.clear();
         rm.clear();
-        alternate_rounds(size.rounds, [&] {
-            const auto t = install_then_remove(work / "machine", dist, emulator, package);
-            ours_install.push_back(t.install);
-            ours_removal.push_back(t.removal);
-        }, reference);
-        std::printf("install %.4f %.4f %.4f\n", median(ours_install), median(cp), median(ratios(ours_install, cp)));
-        std::printf("removal %.4f %.4f %.4f\n", median(ours_removal), median(rm), median(ratios(ours_removal, rm)));
+        alternate_rounds(
+            size.rounds,
+            [&] {
+                const auto t = install_then_remove(work / "machine", dist, emulator, package);
+                ours_install.push_back(t.install);
+                ours_removal.push_back(t.removal);
+            },
+            reference);
+        std::printf("install %.4f %.4f %.4f\n", median(ours_install), median(cp),
+                    median(ratios(ours_install, cp)));
+        std::printf("removal %.4f %.4f %.4f\n", median(ours_removal), median(rm),
+                    median(ratios(ours_removal, rm)));
     });
 }

@@ -30,7 +30,9 @@ struct sample {
     double cpu_seconds;
 };
 
-double seconds_of(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
+double seconds_of(const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+}
 
 std::vector<std::string> words(const std::string& command) {
     std::istringstream in(command);
@@ -100,8 +102,8 @@ int main(int argc, char** argv) {
             cpu.push_back(taken[round].cpu_seconds);
             cpu_ratios.push_back(samples[0][round].cpu_seconds / taken[round].cpu_seconds);
         }
-        std::printf("%.4f %ld %.4f %.4f %.4f\n", median(seconds), median(peaks), median(ratios),
-                    median(cpu), median(cpu_ratios));
+        std::printf("%.4f %ld %.4f %.4f %.4f\n", median(seconds), median(peaks), median(ratios), median(cpu),
+                    median(cpu_ratios));
     }
     return 0;
 }

@@ -111,7 +111,8 @@ inline double median(std::vector<double> v) {
 // round to the next falls on both sides of each ratio.
 inline std::vector<double> ratios(const std::vector<double>& ours, const std::vector<double>& reference) {
     std::vector<double> out;
-    for (std::size_t i = 0; i < ours.size() && i < reference.size(); ++i) out.push_back(ours[i] / reference[i]);
+    for (std::size_t i = 0; i < ours.size() && i < reference.size(); ++i)
+        out.push_back(ours[i] / reference[i]);
     return out;
 }
 

@@ -52,9 +52,11 @@ int main(int argc, char** argv) {
             wait_for_started_programs(machine);
             ::sync();
             int exit_code = 0;
-            ours.push_back(run_and_time({utility.string(), "/install", edition, "/log", log.string()}, exit_code));
+            ours.push_back(
+                run_and_time({utility.string(), "/install", edition, "/log", log.string()}, exit_code));
             if (exit_code != 0)
-                throw std::runtime_error("/install ended with " + std::to_string(exit_code) + ": see " + log.string());
+                throw std::runtime_error("/install ended with " + std::to_string(exit_code) + ": see " +
+                                         log.string());
             const auto installed = installed_now();
             if (!installed || !fs::exists(*installed) || files_and_bytes(*installed) != package)
                 throw std::runtime_error("the installed folder does not hold the whole package");
@@ -65,7 +67,8 @@ int main(int argc, char** argv) {
         const auto reference = [&] {
             ::sync();
             cp.push_back(run_and_time({"cp", "-r", (dist / edition).string(), copy.string()}));
-            if (files_and_bytes(copy) != package) throw std::runtime_error("cp -r did not copy the whole package");
+            if (files_and_bytes(copy) != package)
+                throw std::runtime_error("cp -r did not copy the whole package");
             fs::remove_all(copy);
         };
         // The first round makes the machine and warms the page cache; not counted.

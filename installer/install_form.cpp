@@ -7,8 +7,8 @@ namespace quendo {
 
 namespace {
 
-using layout::kind;
 using layout::chinese_charset;
+using layout::kind;
 constexpr layout::font title_font{u"宋体", 12, chinese_charset};
 constexpr layout::font body_font{u"宋体", 10.5, chinese_charset};
 constexpr layout::font small_font{u"宋体", 9, chinese_charset};
@@ -16,6 +16,7 @@ constexpr layout::font form_font{u"黑体", 12, chinese_charset};
 constexpr layout::font forms_own{u"", 0, chinese_charset};
 constexpr std::uint32_t light_grey = 0x00E0E0E0;  // red, green and blue 224
 
+// clang-format off
 constexpr layout::control install_controls[] = {
     {.name = u"Label1", .index = 0, .type = kind::label, .caption = u"Pirlash软件",
      .left = 120, .top = 360, .width = 5295, .height = 375, .typeface = title_font,
@@ -62,7 +63,9 @@ constexpr layout::control install_controls[] = {
      .left = 2880, .top = 4680, .width = 1815, .height = 375, .typeface = small_font,
      .tab_index = 0, .style = layout::style::graphical, .mask_colour = light_grey},
 };
+// clang-format on
 
+// clang-format off
 constexpr layout::form install_design{
     .name = u"install",
     .caption = u"Install",
@@ -71,6 +74,7 @@ constexpr layout::form install_design{
     .position = layout::startup_position::screen_centre,
     .controls = install_controls,
 };
+// clang-format on
 
 }  // namespace
 

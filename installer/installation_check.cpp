@@ -37,7 +37,8 @@ text with_backslash(const text& folder) { return folder.ends_with(u'\\') ? folde
 std::vector<installation_problem> record_problems(const settings_pairs& pairs) {
     std::vector<installation_problem> problems;
     for (const text_view key : record_keys) {
-        const auto found = std::find_if(pairs.begin(), pairs.end(), [&](const auto& p) { return p.first == key; });
+        const auto found =
+            std::find_if(pairs.begin(), pairs.end(), [&](const auto& p) { return p.first == key; });
         if (found == pairs.end() || (key == u"installed" && found->second.empty()))
             problems.push_back({u"record", text(key)});
     }
@@ -74,8 +75,8 @@ void check_files(services& os, const std::vector<package_file>& package, verifie
         return;
     }
     const text copy = with_backslash(folder.path);
-    const auto differences =
-        package_differences(os, package, copy, std::numeric_limits<std::size_t>::max(), compared::sizes_and_times);
+    const auto differences = package_differences(os, package, copy, std::numeric_limits<std::size_t>::max(),
+                                                 compared::sizes_and_times);
     for (const auto& d : differences) folder.problems.push_back({difference_name(d.what), copy + d.path});
 }
 
@@ -103,8 +104,10 @@ edition_verification verify_edition(services& os, const text& code) {
     // Listed once, for every recorded folder.
     const auto files = package_there ? package_files(os, package) : std::vector<package_file>{};
     for (auto& folder : result.folders) {
-        if (package_there) check_files(os, files, folder);
-        else folder.problems.push_back({u"package_missing", package});
+        if (package_there)
+            check_files(os, files, folder);
+        else
+            folder.problems.push_back({u"package_missing", package});
     }
     auto& first = result.folders.front().problems;
     for (auto& problem : record_problems(pairs)) first.push_back(std::move(problem));

@@ -57,7 +57,8 @@ run_result install_edition(forms& ui, form& install, services& os, common& share
     if (!os.path_exists(package + u"\\")) {
         // A plain file named like an edition is listed too; xcopy would take it as a pattern.
         if (os.path_exists(package))
-            return {run_outcome::package_not_folder, u"软件包不完整，安装未完成：" + package + u" 不是文件夹"};
+            return {run_outcome::package_not_folder,
+                    u"软件包不完整，安装未完成：" + package + u" 不是文件夹"};
         // Removed after the list was read.
         return {run_outcome::package_missing, u"软件包不完整，安装未完成：" + package + u" 不存在"};
     }
@@ -78,7 +79,8 @@ run_result install_edition(forms& ui, form& install, services& os, common& share
     const int exit_code = ui.wait_for(*copy);
     if (!copy_complete(exit_code, files)) {
         package_box.value = 0;
-        return {run_outcome::copy_failed, u"软件包复制失败，安装未完成（错误代码 " + decimal(exit_code) + u"）"};
+        return {run_outcome::copy_failed,
+                u"软件包复制失败，安装未完成（错误代码 " + decimal(exit_code) + u"）"};
     }
     if (const auto missing = files_not_copied(os, files, install_dir, files_named_at_most);
         !missing.empty()) {

@@ -21,7 +21,8 @@ void list_folder(services& os, const text& from, const text& relative, std::vect
             list_folder(os, from + u"\\" + entry.name, relative + entry.name + u"\\", files);
             continue;
         }
-        files.push_back({relative, entry.name, entry.size, entry.written, entries_by_name[fold_case(entry.name)] > 1});
+        files.push_back(
+            {relative, entry.name, entry.size, entry.written, entries_by_name[fold_case(entry.name)] > 1});
     }
 }
 
@@ -73,8 +74,8 @@ std::vector<differing_file> package_differences(services& os, const std::vector<
     return differences;
 }
 
-std::vector<text> files_not_copied(services& os, const std::vector<package_file>& files,
-                                   const text& copy, std::size_t limit) {
+std::vector<text> files_not_copied(services& os, const std::vector<package_file>& files, const text& copy,
+                                   std::size_t limit) {
     std::vector<text> paths;
     for (auto& file : package_differences(os, files, copy, limit, compared::sizes))
         paths.push_back(std::move(file.path));

@@ -45,7 +45,7 @@ std::vector<differing_file> package_differences(services& os, const std::vector<
                                                 const text& copy, std::size_t limit, compared what);
 
 // The paths of the package_differences by size, for the installation's check.
-std::vector<text> files_not_copied(services& os, const std::vector<package_file>& files,
-                                   const text& copy, std::size_t limit);
+std::vector<text> files_not_copied(services& os, const std::vector<package_file>& files, const text& copy,
+                                   std::size_t limit);
 
 }  // namespace quendo

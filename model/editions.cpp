@@ -56,7 +56,8 @@ std::array<text, edition_count> uninstall_walk() {
 }
 
 std::vector<edition_shortcut> edition_shortcuts(const edition& chosen) {
-    std::vector<edition_shortcut> shortcuts{{link_name(chosen.code, program_shortcut), text(chosen.code) + u".exe"}};
+    std::vector<edition_shortcut> shortcuts{
+        {link_name(chosen.code, program_shortcut), text(chosen.code) + u".exe"}};
     if (chosen.tier == edition_tier::simulation) return shortcuts;
     for (const shortcut_kind& kind : folder_shortcuts)
         shortcuts.push_back({link_name(chosen.code, kind), text(kind.folder)});

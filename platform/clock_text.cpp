@@ -19,7 +19,7 @@ clock_reading local_clock() {
     const std::tm* local = std::localtime(&now);
     if (!local) return {};
     return {local->tm_year + 1900, local->tm_mon + 1, local->tm_mday,
-            local->tm_hour, local->tm_min, local->tm_sec};
+            local->tm_hour,        local->tm_min,     local->tm_sec};
 }
 
 text date_text(const clock_reading& t) {

@@ -12,8 +12,7 @@ bool takes_focus(const control_state& c) { return c.enabled && layout::in_tab_or
 const control_state* first_in_tab_order(const std::vector<control_state>& controls) {
     const control_state* first = nullptr;
     for (const auto& c : controls)
-        if (takes_focus(c) && (!first || c.design().tab_index < first->design().tab_index))
-            first = &c;
+        if (takes_focus(c) && (!first || c.design().tab_index < first->design().tab_index)) first = &c;
     return first;
 }
 
@@ -39,8 +38,8 @@ form::form(forms& runtime, const layout::form& design) : ui(runtime), design_(&d
 control_state& form::control(std::u16string_view name, int index) {
     for (auto& c : controls_)
         if (c.design().name == name && c.design().index == index) return c;
-    throw std::logic_error("form " + to_utf8(design_->name) + " has no control " +
-                           to_utf8(name) + "(" + std::to_string(index) + ")");
+    throw std::logic_error("form " + to_utf8(design_->name) + " has no control " + to_utf8(name) + "(" +
+                           std::to_string(index) + ")");
 }
 
 void forms::define(std::u16string_view name, factory make) {
@@ -120,8 +119,7 @@ form& forms::load(std::u16string_view name) {
     if (form* open = find(name)) return *open;
     const auto maker = std::find_if(factories_.begin(), factories_.end(),
                                     [&](const auto& entry) { return entry.first == name; });
-    if (maker == factories_.end())
-        throw std::logic_error("no form named " + to_utf8(name));
+    if (maker == factories_.end()) throw std::logic_error("no form named " + to_utf8(name));
     open_.push_back(maker->second(*this));
     form& created = *open_.back();
     created.on_load();
@@ -138,8 +136,8 @@ form& forms::show(std::u16string_view name) {
 }
 
 void forms::close(std::u16string_view name) {
-    const auto it = std::find_if(open_.begin(), open_.end(),
-                                 [&](const auto& f) { return f->name() == name; });
+    const auto it =
+        std::find_if(open_.begin(), open_.end(), [&](const auto& f) { return f->name() == name; });
     if (it == open_.end()) return;
     (*it)->visible_ = false;
     closed_.push_back(std::move(*it));

@@ -117,8 +117,7 @@ public:
 
     // The user's acts, from front ends and tests. Ignored while a handler runs and
     // after the program has ended.
-    void click(std::u16string_view form, std::u16string_view control,
-               int index = layout::no_index);
+    void click(std::u16string_view form, std::u16string_view control, int index = layout::no_index);
     void choose(std::u16string_view form, std::u16string_view control, int item);
     void type_text(std::u16string_view form, std::u16string_view control, text typed);
     void toggle(std::u16string_view form, std::u16string_view control, int index);

@@ -33,7 +33,7 @@ inline constexpr int no_tab = -1;    // takes no focus
 
 namespace style {
 inline constexpr int standard = 0;
-inline constexpr int graphical = 1;   // buttons
+inline constexpr int graphical = 1;       // buttons
 inline constexpr int dropdown_combo = 0;  // combo box with an editable text field
 inline constexpr int dropdown_list = 2;   // combo box: choose only
 }  // namespace style

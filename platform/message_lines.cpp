@@ -25,8 +25,7 @@ std::size_t break_after(text_view lead, text_view rest, int max_width,
     return chosen;
 }
 
-void wrap_line(text_view line, int max_width, const std::function<int(text_view)>& width_of,
-               text& out) {
+void wrap_line(text_view line, int max_width, const std::function<int(text_view)>& width_of, text& out) {
     const text_view indent = indent_of(line);
     text_view lead;  // the first piece carries its own indent
     text_view rest = line;
@@ -49,8 +48,8 @@ text wrap_message(text_view message, int max_width, const std::function<int(text
     text out;
     for (std::size_t start = 0;;) {
         const std::size_t end = message.find(line_break, start);
-        wrap_line(message.substr(start, end == text_view::npos ? text_view::npos : end - start),
-                  max_width, width_of, out);
+        wrap_line(message.substr(start, end == text_view::npos ? text_view::npos : end - start), max_width,
+                  width_of, out);
         if (end == text_view::npos) break;
         out += line_break;
         start = end + line_break.size();

@@ -16,13 +16,15 @@ run_time_error::run_time_error(error_number number)
     : run_time_error(static_cast<int>(number), error_description(static_cast<int>(number))) {}
 
 run_time_error::run_time_error(int number, text description)
-    : number_(number), description_(std::move(description)),
+    : number_(number),
+      description_(std::move(description)),
       what_("run-time error " + std::to_string(number) + ": " + to_utf8(description_)) {}
 
 void raise(error_number number) { throw run_time_error(number); }
 
 text run_time_error_message(const run_time_error& e) {
-    return u"实时错误 '" + decimal(e.number()) + u"':" + text(line_break) + text(line_break) + e.description();
+    return u"实时错误 '" + decimal(e.number()) + u"':" + text(line_break) + text(line_break) +
+           e.description();
 }
 
 }  // namespace quendo

@@ -10,15 +10,15 @@ namespace quendo {
 
 // The one list of the run-time errors the utility raises: name, number, standard text.
 // Expanded below for the names and in run_time_error.cpp for the texts.
-#define QUENDO_RUN_TIME_ERRORS(X)                             \
-    X(invalid_argument, 5, u"无效的过程调用或参数")             \
-    X(subscript_out_of_range, 9, u"下标越界")                  \
-    X(internal_error, 51, u"内部错误")                         \
-    X(bad_file_name, 52, u"文件名或文件号错误")                 \
-    X(file_not_found, 53, u"文件未找到")                       \
-    X(permission_denied, 70, u"没有权限")                      \
-    X(path_file_access, 75, u"路径/文件访问错误")               \
-    X(path_not_found, 76, u"路径未找到")                       \
+#define QUENDO_RUN_TIME_ERRORS(X)                   \
+    X(invalid_argument, 5, u"无效的过程调用或参数") \
+    X(subscript_out_of_range, 9, u"下标越界")       \
+    X(internal_error, 51, u"内部错误")              \
+    X(bad_file_name, 52, u"文件名或文件号错误")     \
+    X(file_not_found, 53, u"文件未找到")            \
+    X(permission_denied, 70, u"没有权限")           \
+    X(path_file_access, 75, u"路径/文件访问错误")   \
+    X(path_not_found, 76, u"路径未找到")            \
     X(cannot_create_object, 429, u"ActiveX 部件不能创建对象")
 
 enum class error_number : int {

@@ -150,11 +150,9 @@ public:
     virtual std::unique_ptr<machine_lock> run_lock() = 0;
 
     // Settings store (per user)
-    virtual void settings_save(const text& app, const text& section, const text& key,
-                               const text& value) = 0;
+    virtual void settings_save(const text& app, const text& section, const text& key, const text& value) = 0;
     // Nothing at all when the section does not exist.
-    virtual std::optional<settings_pairs> settings_read_all(const text& app,
-                                                            const text& section) = 0;
+    virtual std::optional<settings_pairs> settings_read_all(const text& app, const text& section) = 0;
     // Fails when the section (or the application) does not exist.
     virtual void settings_delete(const text& app, const text& section) = 0;
     virtual void settings_delete(const text& app) = 0;

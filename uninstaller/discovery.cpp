@@ -23,8 +23,7 @@ std::vector<recorded_folder> recorded_folders(services& os) {
     return found;
 }
 
-void discover_installed_editions(services& os, common& shared, control_state& list,
-                                 const text& only_code) {
+void discover_installed_editions(services& os, common& shared, control_state& list, const text& only_code) {
     long n = 0;
     for (const auto& [code, folder] : recorded_folders(os)) {
         if (n == listed_editions_limit) break;

@@ -31,7 +31,8 @@ public:
     // are listed; the others may hold what is not ours.
     void remove_when_empty_continuing(forms& ui, const text& folder, bool expected) {
         continue_on_error([&] {
-            const bool may_name = expected ? take(folder) : is_absolute_path(folder) && nameable(os_.examine_path(folder));
+            const bool may_name =
+                expected ? take(folder) : is_absolute_path(folder) && nameable(os_.examine_path(folder));
             if (may_name) ui.wait_for(*os_.run_hidden(empty_folder_removal_command(os_, folder)));
         });
     }
@@ -81,7 +82,9 @@ private:
     }
 
     // A folder that is there or not, but not one that cannot be looked at.
-    static bool nameable(path_state state) { return state == path_state::present || state == path_state::absent; }
+    static bool nameable(path_state state) {
+        return state == path_state::present || state == path_state::absent;
+    }
 
     services& os_;
     std::vector<text> folders_;
@@ -143,7 +146,8 @@ run_result remove_everything(forms& ui, services& os) {
         if (!removals.start(folder)) continue;
         const text product = left(folder, len(folder) - len(code) - 1);
         const auto same = [&](const text& p) { return equal_ignoring_case(p, product); };
-        if (std::none_of(product_folders.begin(), product_folders.end(), same)) product_folders.push_back(product);
+        if (std::none_of(product_folders.begin(), product_folders.end(), same))
+            product_folders.push_back(product);
     }
     // The product folder holds the usual edition folders: two removals never walk the
     // same tree at once.
@@ -182,11 +186,11 @@ run_result remove_everything(forms& ui, services& os) {
 
     // What the run set out to remove, read back.
     text message;
-    for (const text& part : {listed(u"     未能完全清除，以下文件夹仍然存在：", removals.remaining_continuing()),
-                             listed(u"     未能完全清除，以下文件夹未删除：", removals.refused()),
-                             listed(u"     未能完全清除，以下设置仍然存在：", remaining_sections_continuing(os)),
-                             listed(u"     未能完全清除，以下快捷方式仍然存在：",
-                                    remaining_shortcuts_continuing(os, desktop))})
+    for (const text& part :
+         {listed(u"     未能完全清除，以下文件夹仍然存在：", removals.remaining_continuing()),
+          listed(u"     未能完全清除，以下文件夹未删除：", removals.refused()),
+          listed(u"     未能完全清除，以下设置仍然存在：", remaining_sections_continuing(os)),
+          listed(u"     未能完全清除，以下快捷方式仍然存在：", remaining_shortcuts_continuing(os, desktop))})
         if (!part.empty()) message += (message.empty() ? text() : text(line_break)) + part;
     if (message.empty()) return {run_outcome::done, text(everything_removed_message)};
     return {run_outcome::removal_incomplete, message};

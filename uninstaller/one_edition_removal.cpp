@@ -14,7 +14,8 @@ constexpr text_view message_indent = u"         ";
 
 // The message of a removal that took away one of the edition's folders.
 text folder_removed_message(const text& code, const text& folder) {
-    return text(message_indent) + code + u"已经从 " + folder + u" 卸载" + text(line_break) + u"其他安装文件夹仍在卸载列表中";
+    return text(message_indent) + code + u"已经从 " + folder + u" 卸载" + text(line_break) +
+           u"其他安装文件夹仍在卸载列表中";
 }
 
 // What became of the recorded folder.
@@ -46,8 +47,10 @@ record_keys keys_naming(services& os, const text& code, const text& folder) {
     record_keys keys{pairs.has_value()};
     for (const auto& [key, value] : pairs.value_or(settings_pairs{})) {
         if (!names_installed_folder(key, value)) continue;
-        if (value == folder) keys.of_folder.push_back(key);
-        else keys.others = true;
+        if (value == folder)
+            keys.of_folder.push_back(key);
+        else
+            keys.others = true;
     }
     return keys;
 }
@@ -71,7 +74,8 @@ text delete_shortcuts(services& os, const text& code) {
     };
     for (const text& name : shortcut_names(code)) delete_when_present(desktop + u"\\" + name);
     delete_when_present(start_menu_group(os) + u"\\" + code + u".lnk");
-    if (const auto group = shell_start_menu_group(os, *shell)) delete_when_present(*group + u"\\" + code + u".lnk");
+    if (const auto group = shell_start_menu_group(os, *shell))
+        delete_when_present(*group + u"\\" + code + u".lnk");
     return shortcuts_left;
 }
 
@@ -86,7 +90,8 @@ run_result remove_one_edition(forms& ui, services& os, const text& code, const t
     const text shortcuts_left = keys.others ? text() : delete_shortcuts(os, code);
 
     if (outcome == folder_outcome::stays)
-        return {run_outcome::removal_incomplete, text(message_indent) + code + u"卸载未完成：无法删除 " + folder + shortcuts_left};
+        return {run_outcome::removal_incomplete,
+                text(message_indent) + code + u"卸载未完成：无法删除 " + folder + shortcuts_left};
     const text app(settings_application);
     if (keys.others) {
         for (const text& key : keys.of_folder) os.settings_delete_key(app, code, key);
@@ -98,7 +103,7 @@ run_result remove_one_edition(forms& ui, services& os, const text& code, const t
         message += text(line_break) + u"未删除文件夹 " + folder + u"：不是本软件的安装文件夹";
     if (outcome == folder_outcome::linked)
         message += text(line_break) + u"未删除文件夹 " + folder + u"：路径中有链接，不是本软件的安装文件夹";
-    const run_outcome result = !shortcuts_left.empty()            ? run_outcome::removal_incomplete
+    const run_outcome result = !shortcuts_left.empty()           ? run_outcome::removal_incomplete
                                : outcome == folder_outcome::gone ? run_outcome::done
                                                                  : run_outcome::folder_not_ours;
     return {result, message + shortcuts_left};

@@ -7,8 +7,8 @@ namespace quendo {
 
 namespace {
 
-using layout::kind;
 using layout::chinese_charset;
+using layout::kind;
 constexpr layout::font title_font{u"宋体", 12, chinese_charset};
 constexpr layout::font choice_font{u"宋体", 10.5, chinese_charset};
 constexpr layout::font button_font{u"宋体", 9, chinese_charset};
@@ -16,6 +16,7 @@ constexpr std::uint32_t button_mask = 0x00E0E0E0;
 
 // Combo1 lies over Frame1's area without being inside it; the front ends draw frames
 // behind the controls placed over them.
+// clang-format off
 constexpr layout::control uninstall_controls[] = {
     {.name = u"Label1", .index = 0, .type = kind::label, .caption = u"Pirlash软件",
      .left = 120, .top = 360, .width = 5295, .height = 375, .typeface = title_font,
@@ -35,7 +36,9 @@ constexpr layout::control uninstall_controls[] = {
      .width = 1815, .height = 375, .typeface = button_font, .tab_index = 0,
      .style = layout::style::graphical, .mask_colour = button_mask},
 };
+// clang-format on
 
+// clang-format off
 constexpr layout::form uninstall_design{
     .name = u"uninstall",
     .caption = u"uninstall",
@@ -44,6 +47,7 @@ constexpr layout::form uninstall_design{
     .position = layout::startup_position::screen_centre,
     .controls = uninstall_controls,
 };
+// clang-format on
 
 }  // namespace
 

@@ -34,7 +34,8 @@ run_outcome run_uninstallation(forms& ui, services& os, common& shared, form& un
     // The remove-everything entry is the last one listed. A recorded folder that reads
     // like the marker leaves an edition entry an edition entry.
     const long marker_row = static_cast<long>(uninstall.control(u"Combo1").items.size()) - 1;
-    const bool everything = shared.edition_rows(selected, 1) == remove_everything_marker && selected == marker_row;
+    const bool everything =
+        shared.edition_rows(selected, 1) == remove_everything_marker && selected == marker_row;
     run_result result;
     {
         // Another utility's run on this machine ends first; this run then removes what

@@ -21,7 +21,9 @@ public:
     std::optional<std::vector<folder_entry>> folder_contents(const text& folder) override {
         return machine_.folder_contents(folder);
     }
-    std::unique_ptr<folder_handle> open_folder(const text& folder) override { return machine_.open_folder(folder); }
+    std::unique_ptr<folder_handle> open_folder(const text& folder) override {
+        return machine_.open_folder(folder);
+    }
     void check_program(const text& command) override { machine_.check_program(command); }
     std::unique_ptr<process> run_hidden(const text& command) override { return machine_.run_hidden(command); }
     std::unique_ptr<machine_lock> run_lock() override { return machine_.run_lock(); }
@@ -31,7 +33,9 @@ public:
     std::optional<settings_pairs> settings_read_all(const text& app, const text& section) override {
         return machine_.settings_read_all(app, section);
     }
-    void settings_delete(const text& app, const text& section) override { machine_.settings_delete(app, section); }
+    void settings_delete(const text& app, const text& section) override {
+        machine_.settings_delete(app, section);
+    }
     void settings_delete(const text& app) override { machine_.settings_delete(app); }
     void settings_delete_key(const text& app, const text& section, const text& key) override {
         machine_.settings_delete_key(app, section, key);

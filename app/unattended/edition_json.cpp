@@ -13,16 +13,17 @@ text yes_no(bool yes) { return yes ? u"true" : u"false"; }
 text problems_json(const std::vector<installation_problem>& problems) {
     text json = u"[";
     for (const auto& p : problems)
-        json += (json.size() > 1 ? u"," : u"") + (u"{\"what\":" + json_string(p.what)) +
-                u",\"path\":" + json_string(p.path) + u"}";
+        json += (json.size() > 1 ? u"," : u"") + (u"{\"what\":" + json_string(p.what)) + u",\"path\":" +
+                json_string(p.path) + u"}";
     return json + u"]";
 }
 
 text folder_json(const verified_folder& folder, bool verified) {
-    text json = u"{\"path\":" + json_string(folder.path) + u",\"installed\":" + json_string(folder.installed) +
-                u",\"present\":" + yes_no(folder.present);
+    text json = u"{\"path\":" + json_string(folder.path) + u",\"installed\":" +
+                json_string(folder.installed) + u",\"present\":" + yes_no(folder.present);
     if (verified)
-        json += u",\"complete\":" + yes_no(folder.problems.empty()) + u",\"problems\":" + problems_json(folder.problems);
+        json += u",\"complete\":" + yes_no(folder.problems.empty()) + u",\"problems\":" +
+                problems_json(folder.problems);
     return json + u"}";
 }
 
@@ -37,7 +38,8 @@ void write_edition_json(services& os, line_output& out, bool verified) {
         const bool package = os.path_exists(os.app_folder() + u"\\" + code + u"\\");
         const auto folders = verified ? verify_edition(os, code).folders : recorded_folders_of(os, code);
         json += (row > 0 ? u"," : u"") + (u"{\"code\":" + json_string(code)) + u",\"caption\":" +
-                json_string(shared.edition_rows(row, 1)) + u",\"package\":" + yes_no(package) + u",\"folders\":[";
+                json_string(shared.edition_rows(row, 1)) + u",\"package\":" + yes_no(package) +
+                u",\"folders\":[";
         for (std::size_t i = 0; i < folders.size(); ++i)
             json += (i > 0 ? u"," : u"") + folder_json(folders[i], verified);
         json += u"]}";

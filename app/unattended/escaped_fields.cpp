@@ -46,8 +46,10 @@ text json_string(text_view value) {
             case u'\r': json += u"\\r"; break;
             case u'\t': json += u"\\t"; break;
             default:
-                if (c < 0x20 || is_high_surrogate(c) || is_low_surrogate(c)) json += u_escape(c);
-                else json += c;
+                if (c < 0x20 || is_high_surrogate(c) || is_low_surrogate(c))
+                    json += u_escape(c);
+                else
+                    json += c;
         }
     }
     return json + u'"';

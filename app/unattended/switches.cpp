@@ -16,8 +16,8 @@ text_view switch_word(text_view argument) {
 // name; a Linux path such as /tmp/run.log is still a file name.
 bool is_switch_of_ours(text_view argument) {
     const text_view word = switch_word(argument);
-    for (const text_view known : {u"?", u"help", u"install", u"uninstall", u"verify", u"list", u"json", u"allusers",
-                                  u"log", u"wait"})
+    for (const text_view known :
+         {u"?", u"help", u"install", u"uninstall", u"verify", u"list", u"json", u"allusers", u"log", u"wait"})
         if (equal_ignoring_case(word, known)) return true;
     return false;
 }
@@ -69,8 +69,7 @@ text edition_codes_lines() {
 
 }  // namespace
 
-std::variant<unattended_request, command_line_fault> read_switches(
-    const std::vector<text>& arguments) {
+std::variant<unattended_request, command_line_fault> read_switches(const std::vector<text>& arguments) {
     reading r;
     bool wait_given = false;
     const auto fault = [](text reason) { return command_line_fault{std::move(reason)}; };
@@ -106,8 +105,7 @@ std::variant<unattended_request, command_line_fault> read_switches(
         const bool install = is(u"install"), uninstall = is(u"uninstall"), verify = is(u"verify"),
                    list = is(u"list");
         if (!install && !uninstall && !verify && !list) return fault(u"unknown word: " + argument);
-        if (r.action_word)
-            return fault(u"two actions at once: " + *r.action_word + u" and " + argument);
+        if (r.action_word) return fault(u"two actions at once: " + *r.action_word + u" and " + argument);
         r.action_word = argument;
         if (list) {
             r.request.action = unattended_action::list;

@@ -19,10 +19,10 @@ enum class unattended_action { install, uninstall, uninstall_all, verify, verify
 
 struct unattended_request {
     unattended_action action = unattended_action::help;
-    text edition;  // the code as the catalogue spells it (install, uninstall, verify)
-    bool json = false;         // /list as one JSON document
-    bool verified = false;     // /list /json with each folder verified
-    bool all_users = false;    // the shortcuts on the all-users desktop
+    text edition;            // the code as the catalogue spells it (install, uninstall, verify)
+    bool json = false;       // /list as one JSON document
+    bool verified = false;   // /list /json with each folder verified
+    bool all_users = false;  // the shortcuts on the all-users desktop
     std::optional<text> log_file;
     // How long an installation or removal waits for another one on the machine to end.
     std::chrono::seconds lock_wait{default_lock_wait};
@@ -34,8 +34,7 @@ struct command_line_fault {
     text reason;
 };
 
-std::variant<unattended_request, command_line_fault> read_switches(
-    const std::vector<text>& arguments);
+std::variant<unattended_request, command_line_fault> read_switches(const std::vector<text>& arguments);
 
 // The usage, several lines, "\n" between them.
 text usage_text();

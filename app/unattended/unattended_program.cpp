@@ -63,8 +63,7 @@ exit_status act(const unattended_request& request, unattended_host& host, step_l
             else
                 write_edition_list(machine, host.standard_output());
             return exit_status::done;
-        case unattended_action::help:
-            break;
+        case unattended_action::help: break;
     }
     return exit_status::done;
 }
@@ -89,8 +88,8 @@ int run_unattended(const std::vector<text>& arguments, unattended_host& host) {
         try {
             log_file = host.open_log(*request.log_file);
         } catch (const run_time_error& e) {
-            host.standard_error().write_line(u"quendo-setup: cannot write the log " +
-                                             *request.log_file + u": " + failure_outcome(e));
+            host.standard_error().write_line(u"quendo-setup: cannot write the log " + *request.log_file +
+                                             u": " + failure_outcome(e));
             return static_cast<int>(exit_status::run_time_error);
         }
     }

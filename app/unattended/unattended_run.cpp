@@ -82,8 +82,7 @@ exit_status install_unattended(services& machine, step_log& log, std::chrono::se
     // An entry reads code + " " + caption.
     const int item = index_of(*items, [&](const text& i) { return i.starts_with(code + u" "); });
     if (item < 0) {
-        log.write(u"package " + utility.os().app_folder() + u"\\" + code,
-                  u"not in the distribution folder");
+        log.write(u"package " + utility.os().app_folder() + u"\\" + code, u"not in the distribution folder");
         return exit_status::not_there;
     }
     const auto outcome = utility.run(u"install", item);

@@ -27,7 +27,6 @@ exit_status uninstall_unattended(services& machine, step_log& log, std::chrono::
                                  const text& code);
 
 // The start-up step, then the everything removal.
-exit_status uninstall_everything_unattended(services& machine, step_log& log,
-                                            std::chrono::seconds lock_wait);
+exit_status uninstall_everything_unattended(services& machine, step_log& log, std::chrono::seconds lock_wait);
 
 }  // namespace quendo

@@ -9,15 +9,19 @@ namespace quendo {
 namespace {
 
 text outcome_text(const verified_folder& folder) {
-    return folder.problems.empty() ? text(u"complete") : decimal(static_cast<long long>(folder.problems.size())) + u" problems";
+    return folder.problems.empty() ? text(u"complete")
+                                   : decimal(static_cast<long long>(folder.problems.size())) + u" problems";
 }
 
 }  // namespace
 
-exit_status verify_unattended(services& machine, step_log& log, line_output& out, const std::optional<text>& code) {
+exit_status verify_unattended(services& machine, step_log& log, line_output& out,
+                              const std::optional<text>& code) {
     std::vector<text> codes;
-    if (code) codes.push_back(*code);
-    else for (const text& each : uninstall_walk()) codes.push_back(each);
+    if (code)
+        codes.push_back(*code);
+    else
+        for (const text& each : uninstall_walk()) codes.push_back(each);
     std::vector<run_outcome> outcomes;
     for (const text& each : codes) {
         const auto verification = verify_edition(machine, each);
@@ -30,8 +34,8 @@ exit_status verify_unattended(services& machine, step_log& log, line_output& out
             log.write(u"verify " + each + u" " + folder.path, outcome_text(folder));
             for (const auto& problem : folder.problems) {
                 log.write(u"problem " + problem.what, problem.path);
-                out.write_line(tab_field(each) + u"\t" + tab_field(folder.path) + u"\t" + tab_field(problem.what) +
-                               u"\t" + tab_field(problem.path));
+                out.write_line(tab_field(each) + u"\t" + tab_field(folder.path) + u"\t" +
+                               tab_field(problem.what) + u"\t" + tab_field(problem.path));
             }
         }
     }
@@ -42,7 +46,8 @@ exit_status verify_unattended(services& machine, step_log& log, line_output& out
     // Something incomplete outweighs an edition that could not be verified.
     exit_status status = exit_status::done;
     for (const run_outcome outcome : outcomes)
-        if (const exit_status s = exit_status_of(outcome); s == exit_status::failed || status == exit_status::done)
+        if (const exit_status s = exit_status_of(outcome);
+            s == exit_status::failed || status == exit_status::done)
             status = s;
     return status;
 }

@@ -16,6 +16,7 @@ namespace quendo {
 // done when everything verified is complete; failed when something is incomplete;
 // otherwise not_there when the edition is not installed (or no edition is), or an
 // installed edition's package is missing.
-exit_status verify_unattended(services& machine, step_log& log, line_output& out, const std::optional<text>& code);
+exit_status verify_unattended(services& machine, step_log& log, line_output& out,
+                              const std::optional<text>& code);
 
 }  // namespace quendo

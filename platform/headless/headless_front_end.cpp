@@ -2,9 +2,7 @@
 
 namespace quendo {
 
-void headless_front_end::show_message(const text& message) {
-    log_.write(u"message", message);
-}
+void headless_front_end::show_message(const text& message) { log_.write(u"message", message); }
 
 bool headless_front_end::take_painting(machine_lock& lock) {
     if (lock.take_within(std::chrono::milliseconds::zero())) return true;

@@ -17,8 +17,7 @@ namespace quendo {
 class headless_front_end : public blocking_front_end {
 public:
     // `lock_wait`: how long a run waits for another one on the machine to end.
-    headless_front_end(step_log& log, std::chrono::seconds lock_wait)
-        : log_(log), lock_wait_(lock_wait) {}
+    headless_front_end(step_log& log, std::chrono::seconds lock_wait) : log_(log), lock_wait_(lock_wait) {}
 
     // Logged in place of kept.
     void show_message(const text& message) override;

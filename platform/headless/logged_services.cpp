@@ -57,8 +57,7 @@ private:
 
 class logged_shell : public shell_object {
 public:
-    logged_shell(std::unique_ptr<shell_object> shell, step_log& log)
-        : shell_(std::move(shell)), log_(log) {}
+    logged_shell(std::unique_ptr<shell_object> shell, step_log& log) : shell_(std::move(shell)), log_(log) {}
     text desktop_folder() override { return shell_->desktop_folder(); }
     text common_programs_folder() override { return shell_->common_programs_folder(); }
     text all_users_desktop_folder() override { return shell_->all_users_desktop_folder(); }

@@ -21,17 +21,17 @@ public:
     std::optional<std::vector<folder_entry>> folder_contents(const text& folder) override {
         return machine_.folder_contents(folder);
     }
-    std::unique_ptr<folder_handle> open_folder(const text& folder) override { return machine_.open_folder(folder); }
+    std::unique_ptr<folder_handle> open_folder(const text& folder) override {
+        return machine_.open_folder(folder);
+    }
     void make_folder(const text& path) override;
     void delete_matching(const text& pattern) override;
     void check_program(const text& command) override;
     std::unique_ptr<process> run_hidden(const text& command) override;
     // Its wait is the front end's, which logs it.
     std::unique_ptr<machine_lock> run_lock() override { return machine_.run_lock(); }
-    void settings_save(const text& app, const text& section, const text& key,
-                       const text& value) override;
-    std::optional<settings_pairs> settings_read_all(const text& app,
-                                                    const text& section) override {
+    void settings_save(const text& app, const text& section, const text& key, const text& value) override;
+    std::optional<settings_pairs> settings_read_all(const text& app, const text& section) override {
         return machine_.settings_read_all(app, section);
     }
     void settings_delete(const text& app, const text& section) override;

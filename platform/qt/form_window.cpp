@@ -54,8 +54,7 @@ void draw_list(QComboBox& box, const control_state& state) {
 
 }  // namespace
 
-form_window::form_window(forms& ui, const form& shown, double dpi,
-                         std::function<void()> after_act)
+form_window::form_window(forms& ui, const form& shown, double dpi, std::function<void()> after_act)
     : ui_(ui),
       form_(&shown),
       design_(&shown.design()),
@@ -65,9 +64,8 @@ form_window::form_window(forms& ui, const form& shown, double dpi,
     const layout::form& design = *design_;
     setObjectName(to_qstring(design.name));
     // A form keeps its designed size: no maximise button.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(to_qstring(design.caption));
     setFont(font_for(design.typeface));
     setFixedSize(pixels(design.width), pixels(design.height));
@@ -103,11 +101,8 @@ void form_window::place() {
                 move(frame.topLeft());
             }
             break;
-        case layout::startup_position::manual:
-            move(pixels(design.left), pixels(design.top));
-            break;
-        case layout::startup_position::windows_default:
-            break;
+        case layout::startup_position::manual: move(pixels(design.left), pixels(design.top)); break;
+        case layout::startup_position::windows_default: break;
     }
 }
 
@@ -145,9 +140,7 @@ QWidget* form_window::make_widget(const layout::control& c, QWidget* parent) {
             widget = box;
             break;
         }
-        case layout::kind::frame:
-            widget = new QGroupBox(caption, parent);
-            break;
+        case layout::kind::frame: widget = new QGroupBox(caption, parent); break;
         case layout::kind::image:
             // An image area with no picture draws nothing.
             widget = new QWidget(parent);
@@ -177,11 +170,10 @@ void form_window::wire(const placed_control& placed) {
                     });
             break;
         case layout::kind::check_box:
-            connect(static_cast<QCheckBox*>(placed.widget), &QCheckBox::clicked, this,
-                    [this, name, index] {
-                        ui_.toggle(form_name_, name, index);
-                        after_act_();
-                    });
+            connect(static_cast<QCheckBox*>(placed.widget), &QCheckBox::clicked, this, [this, name, index] {
+                ui_.toggle(form_name_, name, index);
+                after_act_();
+            });
             break;
         case layout::kind::combo_box: {
             auto* box = static_cast<QComboBox*>(placed.widget);
@@ -190,30 +182,26 @@ void form_window::wire(const placed_control& placed) {
                 after_act_();
             });
             if (box->isEditable())
-                connect(box->lineEdit(), &QLineEdit::textEdited, this,
-                        [this, name](const QString& typed) {
-                            ui_.type_text(form_name_, name, from_qstring(typed));
-                            after_act_();
-                        });
+                connect(box->lineEdit(), &QLineEdit::textEdited, this, [this, name](const QString& typed) {
+                    ui_.type_text(form_name_, name, from_qstring(typed));
+                    after_act_();
+                });
             break;
         }
         case layout::kind::label:
         case layout::kind::frame:
-        case layout::kind::image:
-            break;
+        case layout::kind::image: break;
     }
 }
 
 void form_window::chain_tab_order() {
     std::vector<const placed_control*> order;
     for (const auto& placed : controls_)
-        if (layout::in_tab_order(*placed.design))
-            order.push_back(&placed);
+        if (layout::in_tab_order(*placed.design)) order.push_back(&placed);
     std::stable_sort(order.begin(), order.end(), [](const auto* a, const auto* b) {
         return a->design->tab_index < b->design->tab_index;
     });
-    for (std::size_t i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1]->widget, order[i]->widget);
+    for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1]->widget, order[i]->widget);
 }
 
 void form_window::draw(const form& state) {
@@ -238,8 +226,7 @@ void form_window::draw(const form& state) {
             case layout::kind::label:
             case layout::kind::button:
             case layout::kind::frame:
-            case layout::kind::image:
-                break;
+            case layout::kind::image: break;
         }
     }
 }

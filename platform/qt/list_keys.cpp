@@ -56,16 +56,14 @@ private:
                 mark(0);
                 return true;
             case Qt::Key_Return:
-            case Qt::Key_Enter:
-                list_.hidePopup();
-                return true;
-            default:
-                return false;
+            case Qt::Key_Enter: list_.hidePopup(); return true;
+            default: return false;
         }
     }
 
     void mark(int entry) {
-        list_.view()->setCurrentIndex(list_.model()->index(entry, list_.modelColumn(), list_.rootModelIndex()));
+        list_.view()->setCurrentIndex(
+            list_.model()->index(entry, list_.modelColumn(), list_.rootModelIndex()));
     }
 
     QComboBox& list_;
@@ -79,7 +77,8 @@ public:
 
 private:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || list_.count() == 0 || list_.view()->isVisible()) return false;
+        if (event->type() != QEvent::KeyPress || list_.count() == 0 || list_.view()->isVisible())
+            return false;
         const int key = static_cast<QKeyEvent*>(event)->key();
         const int to = entry_after_key(key, list_.currentIndex(), list_.count(), list_.maxVisibleItems());
         if (to < 0 || moves_in_field(list_, key)) return false;

@@ -3,8 +3,9 @@
 // End mark the first and the last entry, Page Down and Page Up the entry one less than a
 // page on (a page: the entries the open list shows). An entry is chosen by the mouse,
 // by Enter on a marked entry, or by Down, Up, Home, End, Page Down and Page Up on the
-// closed list, each key choosing once. An editable list's Home and End move in its field. Typing into an editable list's field never chooses an entry, however exactly
-// it matches one, and nothing completes the typed text.
+// closed list, each key choosing once. An editable list's Home and End move in its field. Typing into an
+// editable list's field never chooses an entry, however exactly it matches one, and nothing completes the
+// typed text.
 #pragma once
 
 class QComboBox;

@@ -33,7 +33,8 @@ QString lines_for_qt(const text& message) {
 // by its title, its text as its value.
 class alert_interface : public QAccessibleWidget {
 public:
-    explicit alert_interface(message_box& box) : QAccessibleWidget(&box, QAccessible::AlertMessage), box_(box) {}
+    explicit alert_interface(message_box& box)
+        : QAccessibleWidget(&box, QAccessible::AlertMessage), box_(box) {}
     QString text(QAccessible::Text kind) const override {
         return kind == QAccessible::Value ? box_.shown_text() : QAccessibleWidget::text(kind);
     }
@@ -50,8 +51,7 @@ QAccessibleInterface* interface_for(const QString&, QObject* object) {
 }  // namespace
 
 message_box::message_box(text_view title, const text& message, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint),
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       label_(new QLabel(this)) {
     setWindowTitle(to_qstring(title));
     setWindowModality(Qt::ApplicationModal);

@@ -62,11 +62,10 @@ qt_front_end::qt_front_end() {
     QApplication::setFont(font_for({}));
     // Windows come and go between handlers; only the runtime ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
-    focus_watch_ = QObject::connect(qApp, &QApplication::focusChanged,
-                                    [this](QWidget*, QWidget* now) {
-                                        if (!now) return;
-                                        for (form_window* w : windows_) w->report_focus(now);
-                                    });
+    focus_watch_ = QObject::connect(qApp, &QApplication::focusChanged, [this](QWidget*, QWidget* now) {
+        if (!now) return;
+        for (form_window* w : windows_) w->report_focus(now);
+    });
 }
 
 qt_front_end::~qt_front_end() {

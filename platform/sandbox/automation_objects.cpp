@@ -24,8 +24,7 @@ text sandbox_shell::common_programs_folder() {
 
 void sandbox_shell::save_shortcut(const text& link, const text& target, const text& icon,
                                   std::optional<int> window_style) {
-    if (!ends_with_ignoring_case(link, u".lnk"))
-        raise(error_number::invalid_argument);
+    if (!ends_with_ignoring_case(link, u".lnk")) raise(error_number::invalid_argument);
     const auto link_path = machine_.paths().absolute(link);
     const auto target_path = machine_.paths().absolute(target);
     // The link file counts a path's characters in 16 bits; no Windows path is that long.
@@ -55,8 +54,8 @@ void sandbox_shell::save_shortcut(const text& link, const text& target, const te
     // Written in the machine's temporary folder and renamed over: a shortcut of the same
     // name is replaced whole, and a save that dies half way leaves nothing on the desktop
     // (where no removal would ever match it).
-    if (const int error = write_whole_file(*link_file, shell_link_bytes(contents), machine_.temporary_folder(),
-                                           existing_file::replaced))
+    if (const int error = write_whole_file(*link_file, shell_link_bytes(contents),
+                                           machine_.temporary_folder(), existing_file::replaced))
         raise_system_error(error);
 }
 
@@ -68,7 +67,8 @@ text sandbox_shell::shortcut_target(const text& link) {
     if (fd < 0) return {};
     std::string bytes;
     char buffer[4096];
-    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<std::size_t>(got));
+    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, static_cast<std::size_t>(got));
     ::close(fd);
     return shell_link_target(bytes);
 }

@@ -71,8 +71,7 @@ std::optional<text> find_environment_value(const std::vector<text>& entries, tex
         // A name may itself begin with "=" (as the per-drive folders of Windows do).
         const auto equals = entry.find(u'=', 1);
         if (equals == text::npos) continue;
-        if (equal_ignoring_case(text_view(entry).substr(0, equals), name))
-            return entry.substr(equals + 1);
+        if (equal_ignoring_case(text_view(entry).substr(0, equals), name)) return entry.substr(equals + 1);
     }
     return std::nullopt;
 }

@@ -66,8 +66,8 @@ void link_emulator(const fs::path& machine_folder, const fs::path& emulator) {
     const fs::path target = fs::absolute(emulator);
     const bool emulator_there = fs::exists(target);
     for (const char* name : emulated_programs) {
-        const fs::path link = find_entry(m.system_folder(), from_utf8(name))
-                                  .value_or(m.system_folder() / name);
+        const fs::path link =
+            find_entry(m.system_folder(), from_utf8(name)).value_or(m.system_folder() / name);
         std::error_code ec;
         const auto status = fs::symlink_status(link, ec);
         if (fs::exists(status) && !fs::is_symlink(status)) continue;  // a user's own file

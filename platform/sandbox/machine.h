@@ -30,8 +30,7 @@ void prepare_machine(const std::filesystem::path& machine_folder);
 // Makes the machine's cmd.exe, regsvr32.exe and reg.exe (in C:\WINDOWS\system32) start
 // `emulator`: each is a symbolic link to it. A link that points elsewhere is turned to
 // it; a real file a user put there instead is left alone.
-void link_emulator(const std::filesystem::path& machine_folder,
-                   const std::filesystem::path& emulator);
+void link_emulator(const std::filesystem::path& machine_folder, const std::filesystem::path& emulator);
 
 // The machine's Windows environment, registry and settings helpers in one place, for
 // the platform operations and for the emulator.

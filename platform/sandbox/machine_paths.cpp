@@ -4,7 +4,6 @@
 
 #include <string>
 
-
 namespace quendo::sandbox {
 
 namespace fs = std::filesystem;
@@ -58,9 +57,12 @@ std::optional<fs::path> machine_paths::to_linux(text_view path) const {
 
 std::optional<fs::path> machine_paths::to_linux(const windows_path& path) const {
     fs::path at;
-    if (path.drive == u'C') at = drive_c_;
-    else if (path.drive == u'Z') at = "/";
-    else return std::nullopt;
+    if (path.drive == u'C')
+        at = drive_c_;
+    else if (path.drive == u'Z')
+        at = "/";
+    else
+        return std::nullopt;
     // A path that exists as written is what the lookup below would find name by name
     // (each name is first looked for as written): one look instead of one per name,
     // which counts when a whole tree is listed.

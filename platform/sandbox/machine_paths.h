@@ -32,7 +32,6 @@ private:
 
 // The entry of `folder` whose name equals `name` without regard to case: the exact
 // name when it exists, else the first such entry in name order; nothing when none.
-std::optional<std::filesystem::path> find_entry(const std::filesystem::path& folder,
-                                                text_view name);
+std::optional<std::filesystem::path> find_entry(const std::filesystem::path& folder, text_view name);
 
 }  // namespace quendo::sandbox

@@ -101,8 +101,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<process> start_program(const std::filesystem::path& executable,
-                                       const text& arguments,
+std::unique_ptr<process> start_program(const std::filesystem::path& executable, const text& arguments,
                                        const std::filesystem::path& machine_folder,
                                        std::optional<log_line> log) {
     const std::string program = executable.string();

@@ -19,8 +19,7 @@ namespace quendo::sandbox {
 // of system_errors.h (70 when it may not be run, 5 when it is no program). `log`
 // receives the outcome once it is known, also when the handle is dropped before the
 // program ends.
-std::unique_ptr<process> start_program(const std::filesystem::path& executable,
-                                       const text& arguments,
+std::unique_ptr<process> start_program(const std::filesystem::path& executable, const text& arguments,
                                        const std::filesystem::path& machine_folder,
                                        std::optional<log_line> log);
 

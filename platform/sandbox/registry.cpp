@@ -89,7 +89,8 @@ public:
     long long integer(int column) { return sqlite3_column_int64(stmt_, column); }
     text string(int column) {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-        return p ? from_utf8(std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))))
+        return p ? from_utf8(
+                       std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))))
                  : text();
     }
 
@@ -102,9 +103,7 @@ private:
 // lock: it sees the last commit and never waits for a writer.
 class registry::transaction {
 public:
-    transaction(registry& r, bool writes) : r_(r) {
-        r_.run(writes ? "BEGIN IMMEDIATE" : "BEGIN");
-    }
+    transaction(registry& r, bool writes) : r_(r) { r_.run(writes ? "BEGIN IMMEDIATE" : "BEGIN"); }
     void commit() {
         r_.run("COMMIT");
         done_ = true;
@@ -143,7 +142,8 @@ registry::registry(const std::filesystem::path& file) {
 }
 
 bool registry::has_tables() {
-    statement s(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('keys', 'key_values')");
+    statement s(db_,
+                "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('keys', 'key_values')");
     return s.step() && s.integer(0) == 2;
 }
 
@@ -226,8 +226,9 @@ std::optional<std::vector<Row>> registry::rows_of_key(const key_path& key, const
 
 std::optional<std::vector<registry_value>> registry::values(const key_path& key) {
     return rows_of_key<registry_value>(
-        key, "SELECT name, type, data FROM key_values WHERE key = ?1 ORDER BY id",
-        [](statement& s) { return registry_value{s.string(0), s.string(1), s.string(2)}; });
+        key, "SELECT name, type, data FROM key_values WHERE key = ?1 ORDER BY id", [](statement& s) {
+            return registry_value{s.string(0), s.string(1), s.string(2)};
+        });
 }
 
 std::optional<std::vector<text>> registry::subkeys(const key_path& key) {

@@ -43,7 +43,8 @@ bool sandbox_run_lock::take_within(std::chrono::milliseconds timeout) {
         if (try_lock(descriptor_)) return true;
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline) return false;
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(retry_interval, deadline - now));
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(retry_interval, deadline - now));
     }
 }
 

@@ -38,7 +38,8 @@ sandbox_services::sandbox_services(fs::path machine_folder, fs::path program_fol
     : machine_(machine_folder), program_folder_(fs::absolute(program_folder)) {
     for (const auto& name : machine_.paths().to_windows(program_folder_).names)
         if (!nameable_on_windows(name))
-            throw unnameable_folder("this folder's path cannot be named on Windows: " + program_folder_.string());
+            throw unnameable_folder("this folder's path cannot be named on Windows: " +
+                                    program_folder_.string());
     prepare_machine(machine_.folder());
     link_emulator(machine_.folder(), emulator.value_or(program_folder_ / emulator_name));
     environment_ = read_environment(machine_.environment_file());
@@ -66,15 +67,17 @@ path_state sandbox_services::examine_path(const text& path) {
     // A drive the machine does not have holds nothing.
     if (!linux_path) return path_state::absent;
     // The drive's own folder is the machine's; each level below it is looked at itself.
-    fs::path level = absolute->drive == u'C' ? fs::weakly_canonical(fs::absolute(machine_.folder())) / "drive_c"
-                                             : fs::path("/");
+    fs::path level = absolute->drive == u'C'
+                         ? fs::weakly_canonical(fs::absolute(machine_.folder())) / "drive_c"
+                         : fs::path("/");
     for (const auto& name : linux_path->lexically_relative(level)) {
         level /= name;
         struct stat st;
         if (::lstat(level.c_str(), &st) != 0) {
             // A name longer than any the file system holds is not there either.
             const bool no_such_name = errno == ENAMETOOLONG && level.filename().native().size() > NAME_MAX;
-            return errno == ENOENT || errno == ENOTDIR || no_such_name ? path_state::absent : path_state::unknown;
+            return errno == ENOENT || errno == ENOTDIR || no_such_name ? path_state::absent
+                                                                       : path_state::unknown;
         }
         if (S_ISLNK(st.st_mode)) return path_state::linked;
     }
@@ -110,8 +113,7 @@ void sandbox_services::delete_matching(const text& pattern) {
     bool refused = false;
     for (const auto& file : matching) {
         // A read-only file is not deleted by this operation.
-        if (!stat_of(file, st) || (st.st_mode & 0222) == 0 || ::unlink(file.c_str()) != 0)
-            refused = true;
+        if (!stat_of(file, st) || (st.st_mode & 0222) == 0 || ::unlink(file.c_str()) != 0) refused = true;
     }
     if (refused) raise(error_number::path_file_access);
 }
@@ -166,7 +168,8 @@ void sandbox_services::check_program(const text& command) { program_of(command);
 std::unique_ptr<process> sandbox_services::run_hidden(const text& command) {
     const fs::path executable = program_of(command);
     auto log = log_command(machine_.commands_log(), command, "started");
-    return start_program(executable, split_command_line(command).arguments, machine_.folder(), std::move(log));
+    return start_program(executable, split_command_line(command).arguments, machine_.folder(),
+                         std::move(log));
 }
 
 std::unique_ptr<machine_lock> sandbox_services::run_lock() {
@@ -184,8 +187,7 @@ void sandbox_services::settings_save(const text& app, const text& section, const
     store().set_value(settings_key(app, section), key, value);
 }
 
-std::optional<settings_pairs> sandbox_services::settings_read_all(const text& app,
-                                                                  const text& section) {
+std::optional<settings_pairs> sandbox_services::settings_read_all(const text& app, const text& section) {
     if (section.empty()) raise(error_number::invalid_argument);
     const auto values = store().values(settings_key(app, section));
     // A section without values gives nothing either: there is no pair to number.

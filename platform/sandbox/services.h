@@ -40,10 +40,8 @@ public:
     void check_program(const text& command) override;
     std::unique_ptr<process> run_hidden(const text& command) override;
     std::unique_ptr<machine_lock> run_lock() override;
-    void settings_save(const text& app, const text& section, const text& key,
-                       const text& value) override;
-    std::optional<settings_pairs> settings_read_all(const text& app,
-                                                    const text& section) override;
+    void settings_save(const text& app, const text& section, const text& key, const text& value) override;
+    std::optional<settings_pairs> settings_read_all(const text& app, const text& section) override;
     void settings_delete(const text& app, const text& section) override;
     void settings_delete(const text& app) override;
     void settings_delete_key(const text& app, const text& section, const text& key) override;

@@ -12,8 +12,8 @@
 namespace quendo::sandbox {
 
 struct shell_link {
-    text target;         // an absolute Windows path ("C:\..."), without a trailing backslash
-    text icon_location;  // an icon file's path; empty for none
+    text target;                     // an absolute Windows path ("C:\..."), without a trailing backslash
+    text icon_location;              // an icon file's path; empty for none
     std::uint32_t show_command = 1;  // 1 normal window, 3 maximised, 7 minimised
     // What is known of the target when the link is made (all 0 for a missing one).
     std::uint32_t file_attributes = 0;  // FILE_ATTRIBUTE_DIRECTORY = 0x10, ARCHIVE = 0x20

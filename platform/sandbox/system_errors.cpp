@@ -11,18 +11,12 @@ namespace {
 // The one table: what a Linux error means to the logic, as the Windows error of the
 // same situation does.
 constexpr system_error_mapping<int> error_table[] = {
-    {ENOENT, error_number::file_not_found},
-    {ENOTDIR, error_number::path_not_found},
-    {EACCES, error_number::permission_denied},
-    {EPERM, error_number::permission_denied},
-    {EROFS, error_number::permission_denied},
-    {EBUSY, error_number::permission_denied},
-    {ETXTBSY, error_number::permission_denied},
-    {EEXIST, error_number::path_file_access},
-    {ENOTEMPTY, error_number::path_file_access},
-    {ENAMETOOLONG, error_number::bad_file_name},
-    {ENOEXEC, error_number::invalid_argument},
-    {E2BIG, error_number::invalid_argument},
+    {ENOENT, error_number::file_not_found},      {ENOTDIR, error_number::path_not_found},
+    {EACCES, error_number::permission_denied},   {EPERM, error_number::permission_denied},
+    {EROFS, error_number::permission_denied},    {EBUSY, error_number::permission_denied},
+    {ETXTBSY, error_number::permission_denied},  {EEXIST, error_number::path_file_access},
+    {ENOTEMPTY, error_number::path_file_access}, {ENAMETOOLONG, error_number::bad_file_name},
+    {ENOEXEC, error_number::invalid_argument},   {E2BIG, error_number::invalid_argument},
     {EINVAL, error_number::invalid_argument},
 };
 

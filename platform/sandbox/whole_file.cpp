@@ -14,7 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
 bool write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -28,7 +27,8 @@ bool write_all(int fd, std::string_view bytes) {
 int write_through(const fs::path& folder, const fs::path& file, std::string_view bytes,
                   existing_file existing) {
     std::string temporary;
-    const int fd = make_temporary_file(AT_FDCWD, temporary_name(file, folder).string() + "-", 0666, temporary);
+    const int fd =
+        make_temporary_file(AT_FDCWD, temporary_name(file, folder).string() + "-", 0666, temporary);
     if (fd < 0) return errno;
     const bool written = write_all(fd, bytes);
     const int write_error = written ? 0 : (errno != 0 ? errno : EIO);
@@ -56,7 +56,8 @@ int make_temporary_file(int folder, const std::string& prefix, mode_t mode, std:
         char suffix[16];
         std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
         name = prefix + suffix;
-        const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        const int fd =
+            ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;

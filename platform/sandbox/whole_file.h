@@ -12,8 +12,7 @@ namespace quendo::sandbox {
 
 // This process's temporary name for `file` in `folder`: "<name>.new-<pid>"; a whole
 // file's temporary file adds "-" and eight random hexadecimal digits to it.
-std::filesystem::path temporary_name(const std::filesystem::path& file,
-                                     const std::filesystem::path& folder);
+std::filesystem::path temporary_name(const std::filesystem::path& file, const std::filesystem::path& folder);
 
 // Makes a new file in the open folder `folder` (AT_FDCWD: the working folder) named
 // `prefix` and eight random hexadecimal digits, made here and now (O_EXCL): nothing found

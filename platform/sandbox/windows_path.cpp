@@ -1,6 +1,5 @@
 #include "platform/sandbox/windows_path.h"
 
-
 namespace quendo::sandbox {
 
 namespace {
@@ -10,8 +9,8 @@ bool is_separator(char16_t c) { return c == u'\\' || c == u'/'; }
 bool is_letter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
 
 bool forbidden_in_name(char16_t c) {
-    return c < 0x20 || c == u'<' || c == u'>' || c == u':' || c == u'"' || c == u'|' ||
-           c == u'?' || c == u'*';
+    return c < 0x20 || c == u'<' || c == u'>' || c == u':' || c == u'"' || c == u'|' || c == u'?' ||
+           c == u'*';
 }
 
 }  // namespace

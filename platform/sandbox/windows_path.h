@@ -11,8 +11,8 @@ namespace quendo::sandbox {
 
 // An absolute path: a drive and the names below its root.
 struct windows_path {
-    char16_t drive = u'C';    // an upper-case letter
-    std::vector<text> names;  // below the root; empty for the root itself
+    char16_t drive = u'C';      // an upper-case letter
+    std::vector<text> names;    // below the root; empty for the root itself
     bool names_folder = false;  // written with a trailing separator, or a root
     bool operator==(const windows_path&) const = default;
 };

@@ -44,12 +44,12 @@ text windows_shell::shortcut_target(const text& link) {
         FAILED(file->Load(wide(link), STGM_READ)))
         return {};
     std::vector<wchar_t> target(32768);
-    if (shortcut->GetPath(target.data(), static_cast<int>(target.size()), nullptr, SLGP_RAWPATH) != S_OK) return {};
+    if (shortcut->GetPath(target.data(), static_cast<int>(target.size()), nullptr, SLGP_RAWPATH) != S_OK)
+        return {};
     return from_wide(target.data());
 }
 
-windows_file_system::windows_file_system()
-    : files_(dispatch_object::create(L"Scripting.FileSystemObject")) {}
+windows_file_system::windows_file_system() : files_(dispatch_object::create(L"Scripting.FileSystemObject")) {}
 
 bool windows_file_system::FileExists(const text& path) {
     variant result;

@@ -12,9 +12,9 @@ HANDLE parent_console_handle(DWORD which) {
     if (!attached) return nullptr;
     if (const HANDLE h = GetStdHandle(which); usable(h)) return h;
     // Windows before 8 does not set the standard handles on attaching.
-    const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                       OPEN_EXISTING, 0, nullptr);
+    const HANDLE console =
+        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, 0, nullptr);
     return usable(console) ? console : nullptr;
 }
 

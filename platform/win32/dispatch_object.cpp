@@ -25,14 +25,14 @@ dispatch_object dispatch_object::create(const wchar_t* prog_id) {
     CLSID id;
     com_ptr<IDispatch> object;
     if (FAILED(CLSIDFromProgID(prog_id, &id)) ||
-        FAILED(CoCreateInstance(id, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
-                                IID_IDispatch, object.put_void())))
+        FAILED(CoCreateInstance(id, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                                object.put_void())))
         raise(error_number::cannot_create_object);
     return dispatch_object(std::move(object));
 }
 
-void dispatch_object::invoke(const wchar_t* member, WORD flags,
-                             std::initializer_list<argument> args, VARIANT* result) {
+void dispatch_object::invoke(const wchar_t* member, WORD flags, std::initializer_list<argument> args,
+                             VARIANT* result) {
     DISPID id;
     auto* name = const_cast<LPOLESTR>(member);
     if (const HRESULT found = object_->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id);
@@ -54,16 +54,14 @@ void dispatch_object::invoke(const wchar_t* member, WORD flags,
         object_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result, &failure, nullptr);
     if (outcome == DISP_E_EXCEPTION) {
         if (failure.pfnDeferredFillIn) failure.pfnDeferredFillIn(&failure);
-        bstr source(failure.bstrSource), description(failure.bstrDescription),
-            help(failure.bstrHelpFile);
+        bstr source(failure.bstrSource), description(failure.bstrDescription), help(failure.bstrHelpFile);
         raise_hresult(failure.scode ? failure.scode
                                     : MAKE_HRESULT(SEVERITY_ERROR, FACILITY_CONTROL, failure.wCode));
     }
     if (FAILED(outcome)) raise_hresult(outcome);
 }
 
-void dispatch_object::call(const wchar_t* member, std::initializer_list<argument> args,
-                           variant& result) {
+void dispatch_object::call(const wchar_t* member, std::initializer_list<argument> args, variant& result) {
     invoke(member, DISPATCH_METHOD | DISPATCH_PROPERTYGET, args, result.get());
 }
 
@@ -72,12 +70,10 @@ void dispatch_object::call(const wchar_t* member, std::initializer_list<argument
     call(member, args, ignored);
 }
 
-dispatch_object dispatch_object::get_object(const wchar_t* member,
-                                            std::initializer_list<argument> args) {
+dispatch_object dispatch_object::get_object(const wchar_t* member, std::initializer_list<argument> args) {
     variant result;
     call(member, args, result);
-    if (result.value().vt != VT_DISPATCH || !result.value().pdispVal)
-        raise_hresult(DISP_E_TYPEMISMATCH);
+    if (result.value().vt != VT_DISPATCH || !result.value().pdispVal) raise_hresult(DISP_E_TYPEMISMATCH);
     com_ptr<IDispatch> object;
     *object.put() = result.value().pdispVal;
     object->AddRef();
@@ -87,8 +83,7 @@ dispatch_object dispatch_object::get_object(const wchar_t* member,
 text dispatch_object::get_text(const wchar_t* member, std::initializer_list<argument> args) {
     variant result;
     call(member, args, result);
-    if (result.value().vt != VT_BSTR &&
-        FAILED(VariantChangeType(result.get(), result.get(), 0, VT_BSTR)))
+    if (result.value().vt != VT_BSTR && FAILED(VariantChangeType(result.get(), result.get(), 0, VT_BSTR)))
         raise_hresult(DISP_E_TYPEMISMATCH);
     const BSTR value = result.value().bstrVal;
     return value ? from_wide(value, SysStringLen(value)) : text();

@@ -36,8 +36,7 @@ public:
     void put(const wchar_t* member, const argument& value);
 
 private:
-    void invoke(const wchar_t* member, WORD flags, std::initializer_list<argument> args,
-                VARIANT* result);
+    void invoke(const wchar_t* member, WORD flags, std::initializer_list<argument> args, VARIANT* result);
     com_ptr<IDispatch> object_;
 };
 

@@ -20,19 +20,16 @@ bool same_font(const layout::font& a, const layout::font& b) {
     return a.face == b.face && a.points == b.points && a.charset == b.charset;
 }
 
-int tab_rank(const layout::control& c) {
-    return c.tab_index == layout::no_tab ? INT_MAX : c.tab_index;
-}
+int tab_rank(const layout::control& c) { return c.tab_index == layout::no_tab ? INT_MAX : c.tab_index; }
 
 DWORD style_of(const layout::control& c) {
     DWORD style = WS_CHILD | WS_VISIBLE;
     if (layout::in_tab_order(c)) style |= WS_TABSTOP;
     switch (c.type) {
         case layout::kind::label:
-            return style |
-                   (c.alignment == layout::alignment::centre ? SS_CENTER
-                    : c.alignment == layout::alignment::left ? SS_LEFT
-                                                             : SS_RIGHT);
+            return style | (c.alignment == layout::alignment::centre ? SS_CENTER
+                            : c.alignment == layout::alignment::left ? SS_LEFT
+                                                                     : SS_RIGHT);
         case layout::kind::button: return style | BS_PUSHBUTTON | BS_NOTIFY;
         case layout::kind::check_box: return style | BS_CHECKBOX | BS_NOTIFY;
         case layout::kind::combo_box:
@@ -79,14 +76,12 @@ form_window::form_window(form& shown, form_window_owner& owner, HINSTANCE instan
     const SIZE size{outer.right - outer.left, outer.bottom - outer.top};
     const POINT origin = window_origin(design, size, dpi);
     const text caption(design.caption);
-    window_.reset(CreateWindowExW(WS_EX_CONTROLPARENT, form_window_class, wide(caption),
-                                  form_style, origin.x, origin.y, size.cx, size.cy, nullptr,
-                                  nullptr, instance, this));
+    window_.reset(CreateWindowExW(WS_EX_CONTROLPARENT, form_window_class, wide(caption), form_style, origin.x,
+                                  origin.y, size.cx, size.cy, nullptr, nullptr, instance, this));
     // A UTF-8 reason, for the box that ends the program.
     if (!window_) throw std::runtime_error("无法创建窗体 " + to_utf8(design.name) + " 的窗口");
     SendMessageW(window_.get(), WM_SETFONT,
-                 reinterpret_cast<WPARAM>(font_for(layout::font_in_effect(design.typeface))),
-                 FALSE);
+                 reinterpret_cast<WPARAM>(font_for(layout::font_in_effect(design.typeface))), FALSE);
     create_controls(instance);
 }
 
@@ -105,11 +100,11 @@ HFONT form_window::font_for(const layout::font& wanted) {
         if (same_font(font, wanted)) return handle.get();
     const text face(wanted.face);
     const int height = -static_cast<int>(wanted.points * dpi_ / 72.0 + 0.5);
-    fonts_.emplace_back(wanted, font_handle(CreateFontW(
-                                    height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                                    static_cast<DWORD>(wanted.charset), OUT_DEFAULT_PRECIS,
-                                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                    DEFAULT_PITCH | FF_DONTCARE, wide(face))));
+    fonts_.emplace_back(
+        wanted,
+        font_handle(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                static_cast<DWORD>(wanted.charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, wide(face))));
     return fonts_.back().second.get();
 }
 
@@ -154,9 +149,7 @@ void form_window::create_controls(HINSTANCE instance) {
         SetWindowPos(frame, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-const control_state& form_window::state_of(const child& c) const {
-    return form_->controls()[c.index];
-}
+const control_state& form_window::state_of(const child& c) const { return form_->controls()[c.index]; }
 
 form_window::child* form_window::child_of(HWND window) {
     for (auto& c : children_)
@@ -247,8 +240,7 @@ void form_window::on_command(int id, int notification, HWND from) {
             focus_shown_ = form_->focus();
             break;
         case CBN_SELCHANGE:
-            ui.choose(name, design.name,
-                      static_cast<int>(SendMessageW(c->window, CB_GETCURSEL, 0, 0)));
+            ui.choose(name, design.name, static_cast<int>(SendMessageW(c->window, CB_GETCURSEL, 0, 0)));
             break;
         case CBN_EDITCHANGE: {
             wchar_t typed[1024];
@@ -263,9 +255,7 @@ void form_window::on_command(int id, int notification, HWND from) {
 
 LRESULT form_window::on_message(UINT message, WPARAM w, LPARAM l) {
     switch (message) {
-        case WM_COMMAND:
-            on_command(LOWORD(w), HIWORD(w), reinterpret_cast<HWND>(l));
-            return 0;
+        case WM_COMMAND: on_command(LOWORD(w), HIWORD(w), reinterpret_cast<HWND>(l)); return 0;
         case WM_CTLCOLORSTATIC:
             if (child* c = child_of(reinterpret_cast<HWND>(l)); c && state_of(*c).design().transparent) {
                 SetBkMode(reinterpret_cast<HDC>(w), TRANSPARENT);
@@ -279,9 +269,7 @@ LRESULT form_window::on_message(UINT message, WPARAM w, LPARAM l) {
                     return 0;
                 }
             break;
-        case WM_CLOSE:
-            owner_.runtime().close_box(form_->name());
-            return 0;
+        case WM_CLOSE: owner_.runtime().close_box(form_->name()); return 0;
         default: break;
     }
     return DefWindowProcW(window_.get(), message, w, l);

@@ -23,10 +23,9 @@ double screen_dpi() {
 bool is_input(UINT message) {
     return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
            (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
-           (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK) ||
-           message == WM_INPUT || message == WM_SYSCOMMAND;
+           (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK) || message == WM_INPUT ||
+           message == WM_SYSCOMMAND;
 }
-
 
 // The message with its long lines broken after backslashes, narrow enough that the
 // system's message box never breaks them again at a blank: about 260 pixels at 96 dpi
@@ -84,9 +83,8 @@ void windows_front_end::refresh(forms& ui) {
     const std::vector<form*> open = ui.open_forms();
     // Windows of forms that closed (or are hidden) go first.
     for (auto it = windows_.begin(); it != windows_.end();) {
-        const bool still_shown = std::any_of(open.begin(), open.end(), [&](form* f) {
-            return f == (*it)->shown() && f->visible();
-        });
+        const bool still_shown = std::any_of(open.begin(), open.end(),
+                                             [&](form* f) { return f == (*it)->shown() && f->visible(); });
         if (still_shown) {
             ++it;
         } else {
@@ -97,11 +95,11 @@ void windows_front_end::refresh(forms& ui) {
     }
     for (form* f : open) {
         if (!f->visible()) continue;
-        const bool has_window = std::any_of(windows_.begin(), windows_.end(),
-                                            [&](const auto& w) { return w->shown() == f; });
+        const bool has_window =
+            std::any_of(windows_.begin(), windows_.end(), [&](const auto& w) { return w->shown() == f; });
         if (!has_window)
-            windows_.push_back(std::make_unique<form_window>(
-                *f, static_cast<form_window_owner&>(*this), instance_, dpi_));
+            windows_.push_back(
+                std::make_unique<form_window>(*f, static_cast<form_window_owner&>(*this), instance_, dpi_));
     }
     for (auto& w : windows_) w->update();
     if (ui.ended()) PostQuitMessage(0);
@@ -156,8 +154,7 @@ bool windows_front_end::take_painting(machine_lock& lock) {
 }
 
 void windows_front_end::when_painted(std::function<void()> painted) {
-    for (auto& w : windows_)
-        RedrawWindow(w->handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    for (auto& w : windows_) RedrawWindow(w->handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     painted();
 }
 

@@ -14,8 +14,7 @@ text folder_of_running_executable() {
 }
 
 void enter_program_folder() {
-    if (!SetCurrentDirectoryW(wide(folder_of_running_executable())))
-        raise(error_number::path_not_found);
+    if (!SetCurrentDirectoryW(wide(folder_of_running_executable()))) raise(error_number::path_not_found);
 }
 
 std::FILE* open_for_appending(const text& file) {

@@ -59,8 +59,8 @@ std::optional<folder_entry> entry_of(const WIN32_FIND_DATAW& found) {
     const text name = from_wide(found.cFileName);
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return folder_entry{name, true, 0, 0};
     const std::uint64_t size = (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
-    const std::uint64_t written =
-        (static_cast<std::uint64_t>(found.ftLastWriteTime.dwHighDateTime) << 32) | found.ftLastWriteTime.dwLowDateTime;
+    const std::uint64_t written = (static_cast<std::uint64_t>(found.ftLastWriteTime.dwHighDateTime) << 32) |
+                                  found.ftLastWriteTime.dwLowDateTime;
     return folder_entry{name, false, size, written};
 }
 
@@ -68,7 +68,8 @@ std::optional<folder_entry> entry_of(const WIN32_FIND_DATAW& found) {
 // compares names without case as the file system does.
 class windows_folder : public folder_handle {
 public:
-    windows_folder(text prefix, const later_windows_functions& later) : prefix_(std::move(prefix)), later_(later) {}
+    windows_folder(text prefix, const later_windows_functions& later)
+        : prefix_(std::move(prefix)), later_(later) {}
 
     std::optional<folder_entry> find(const text& name) override {
         WIN32_FIND_DATAW found;
@@ -100,8 +101,7 @@ clock_reading read_local_clock() {
 LSTATUS delete_key_tree(HKEY parent, const wchar_t* key, const later_windows_functions& later) {
     if (later.reg_delete_tree) return later.reg_delete_tree(parent, key);
     registry_key opened;
-    LSTATUS status = RegOpenKeyExW(parent, key, 0, KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE,
-                                   opened.put());
+    LSTATUS status = RegOpenKeyExW(parent, key, 0, KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE, opened.put());
     if (status != ERROR_SUCCESS) return status;
     for (;;) {
         wchar_t subkey[256];  // the longest key name a registry allows, and its end
@@ -131,8 +131,7 @@ text windows_services::env_entry(long n) {
 }
 
 text windows_services::env_value(const text& name) {
-    return filled_text(
-        [&](wchar_t* b, DWORD size) { return GetEnvironmentVariableW(wide(name), b, size); });
+    return filled_text([&](wchar_t* b, DWORD size) { return GetEnvironmentVariableW(wide(name), b, size); });
 }
 
 bool windows_services::path_exists(const text& path) {
@@ -235,33 +234,30 @@ std::unique_ptr<folder_handle> windows_services::open_folder(const text& folder)
     return std::make_unique<windows_folder>(prefix, later_);
 }
 
-std::unique_ptr<machine_lock> windows_services::run_lock() {
-    return std::make_unique<windows_run_lock>();
-}
+std::unique_ptr<machine_lock> windows_services::run_lock() { return std::make_unique<windows_run_lock>(); }
 
 void windows_services::settings_save(const text& app, const text& section, const text& key,
                                      const text& value) {
     registry_key opened;
-    LSTATUS status = RegCreateKeyExW(HKEY_CURRENT_USER, wide(settings_key(app, section)), 0,
-                                     nullptr, 0, KEY_SET_VALUE, nullptr, opened.put(), nullptr);
+    LSTATUS status = RegCreateKeyExW(HKEY_CURRENT_USER, wide(settings_key(app, section)), 0, nullptr, 0,
+                                     KEY_SET_VALUE, nullptr, opened.put(), nullptr);
     if (status == ERROR_SUCCESS)
-        status = RegSetValueExW(opened.get(), wide(key), 0, REG_SZ,
-                                reinterpret_cast<const BYTE*>(value.c_str()),
-                                static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+        status =
+            RegSetValueExW(opened.get(), wide(key), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                           static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
     if (status != ERROR_SUCCESS) raise_system_error(static_cast<DWORD>(status));
 }
 
-std::optional<settings_pairs> windows_services::settings_read_all(const text& app,
-                                                                  const text& section) {
+std::optional<settings_pairs> windows_services::settings_read_all(const text& app, const text& section) {
     registry_key opened;
-    LSTATUS status = RegOpenKeyExW(HKEY_CURRENT_USER, wide(settings_key(app, section)), 0,
-                                   KEY_QUERY_VALUE, opened.put());
+    LSTATUS status =
+        RegOpenKeyExW(HKEY_CURRENT_USER, wide(settings_key(app, section)), 0, KEY_QUERY_VALUE, opened.put());
     if (status == ERROR_FILE_NOT_FOUND) return std::nullopt;
     if (status != ERROR_SUCCESS) raise_system_error(static_cast<DWORD>(status));
 
     DWORD longest_name = 0, largest_data = 0;
-    status = RegQueryInfoKeyW(opened.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                              nullptr, &longest_name, &largest_data, nullptr, nullptr);
+    status = RegQueryInfoKeyW(opened.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                              &longest_name, &largest_data, nullptr, nullptr);
     if (status != ERROR_SUCCESS) raise_system_error(static_cast<DWORD>(status));
     std::vector<wchar_t> name(longest_name + 1);
     std::vector<wchar_t> data(largest_data / sizeof(wchar_t) + 1);
@@ -298,8 +294,8 @@ void windows_services::delete_tree(const text& key) {
 
 void windows_services::settings_delete_key(const text& app, const text& section, const text& key) {
     registry_key opened;
-    LSTATUS status = RegOpenKeyExW(HKEY_CURRENT_USER, wide(settings_key(app, section)), 0, KEY_SET_VALUE,
-                                   opened.put());
+    LSTATUS status =
+        RegOpenKeyExW(HKEY_CURRENT_USER, wide(settings_key(app, section)), 0, KEY_SET_VALUE, opened.put());
     if (status == ERROR_SUCCESS) status = RegDeleteValueW(opened.get(), wide(key));
     if (status == ERROR_FILE_NOT_FOUND) raise(error_number::invalid_argument);
     if (status != ERROR_SUCCESS) raise_system_error(static_cast<DWORD>(status));

@@ -9,8 +9,7 @@ namespace quendo::win32 {
 class windows_services : public services {
 public:
     // `later`: the functions of later Windows it may use; the fallbacks where missing.
-    explicit windows_services(const later_windows_functions& later = later_windows())
-        : later_(later) {}
+    explicit windows_services(const later_windows_functions& later = later_windows()) : later_(later) {}
 
     text env_entry(long n) override;
     text env_value(const text& name) override;
@@ -23,10 +22,8 @@ public:
     void check_program(const text& command) override;
     std::unique_ptr<process> run_hidden(const text& command) override;
     std::unique_ptr<machine_lock> run_lock() override;
-    void settings_save(const text& app, const text& section, const text& key,
-                       const text& value) override;
-    std::optional<settings_pairs> settings_read_all(const text& app,
-                                                    const text& section) override;
+    void settings_save(const text& app, const text& section, const text& key, const text& value) override;
+    std::optional<settings_pairs> settings_read_all(const text& app, const text& section) override;
     void settings_delete(const text& app, const text& section) override;
     void settings_delete(const text& app) override;
     void settings_delete_key(const text& app, const text& section, const text& key) override;

@@ -37,7 +37,8 @@ constexpr HRESULT control_error_base = MAKE_HRESULT(SEVERITY_ERROR, FACILITY_CON
 error_number error_for(DWORD code) { return look_up_system_error(error_table, code); }
 
 int error_for_hresult(HRESULT result) {
-    if (static_cast<HRESULT>(static_cast<unsigned long>(result) & 0xFFFF0000UL) == control_error_base) return HRESULT_CODE(result);
+    if (static_cast<HRESULT>(static_cast<unsigned long>(result) & 0xFFFF0000UL) == control_error_base)
+        return HRESULT_CODE(result);
     if (HRESULT_FACILITY(result) == FACILITY_WIN32)
         return static_cast<int>(error_for(static_cast<DWORD>(HRESULT_CODE(result))));
     return static_cast<int>(unmapped_system_error);

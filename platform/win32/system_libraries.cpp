@@ -9,8 +9,8 @@ namespace {
 bool redirected_by_manifest(const wchar_t* name) {
     ACTCTX_SECTION_KEYED_DATA found{};
     found.cbSize = sizeof found;
-    return FindActCtxSectionStringW(0, nullptr, ACTIVATION_CONTEXT_SECTION_DLL_REDIRECTION,
-                                    name, &found) != FALSE;
+    return FindActCtxSectionStringW(0, nullptr, ACTIVATION_CONTEXT_SECTION_DLL_REDIRECTION, name, &found) !=
+           FALSE;
 }
 
 }  // namespace

@@ -18,8 +18,7 @@ void limit_dll_search(const later_windows_functions& functions = later_windows()
 // Loads a system DLL that is no known DLL: from the manifest's activation context when it
 // redirects the name (common controls v6), else from the system folder. Null when
 // it cannot be loaded.
-HMODULE load_system_library(const wchar_t* name,
-                            const later_windows_functions& functions = later_windows());
+HMODULE load_system_library(const wchar_t* name, const later_windows_functions& functions = later_windows());
 
 // The common controls (version 6 through the manifest), loaded and started; without
 // them the plain controls of user32 serve.

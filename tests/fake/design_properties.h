@@ -69,7 +69,8 @@ inline std::vector<int> repeated_tab_indexes(const layout::form& f) {
     std::set<int> seen;
     std::vector<int> repeated;
     for (const auto& c : f.controls)
-        if (c.tab_index != layout::no_tab && !seen.insert(c.tab_index).second) repeated.push_back(c.tab_index);
+        if (c.tab_index != layout::no_tab && !seen.insert(c.tab_index).second)
+            repeated.push_back(c.tab_index);
     return repeated;
 }
 

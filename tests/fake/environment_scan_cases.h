@@ -21,8 +21,10 @@ struct environment_case {
 // number 29, after them.
 inline std::vector<text> environment_with(const text& entry, std::size_t number) {
     std::vector<text> entries(28, u"X=1");
-    if (number > entries.size()) entries.push_back(entry);
-    else entries[number - 1] = entry;
+    if (number > entries.size())
+        entries.push_back(entry);
+    else
+        entries[number - 1] = entry;
     return entries;
 }
 

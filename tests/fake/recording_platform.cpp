@@ -19,9 +19,7 @@ text parent_of(const text& path) {
     return cut == text::npos ? text() : path.substr(0, cut);
 }
 
-bool is_drive_root(const text& path) {
-    return path.size() == 2 && path[1] == u':';
-}
+bool is_drive_root(const text& path) { return path.size() == 2 && path[1] == u':'; }
 
 // The source and target of an xcopy command line as the utility composes it: its last
 // two quoted paths. Nothing for any other command.
@@ -175,9 +173,13 @@ recording_platform::recording_platform() {
         u"SystemRoot=C:\\WINDOWS",
         u"USERPROFILE=C:\\Documents and Settings\\setup",
     };
-    folders = {u"C:\\WINDOWS", u"C:\\WINDOWS\\system32", u"C:\\Program Files",
-               u"C:\\Documents and Settings", u"C:\\Documents and Settings\\setup",
-               desktop, u"Z:\\dist"};
+    folders = {u"C:\\WINDOWS",
+               u"C:\\WINDOWS\\system32",
+               u"C:\\Program Files",
+               u"C:\\Documents and Settings",
+               u"C:\\Documents and Settings\\setup",
+               desktop,
+               u"Z:\\dist"};
 }
 
 void recording_platform::fail(const text& operation, int number, int nth) {
@@ -262,14 +264,17 @@ void recording_platform::delete_matching(const text& pattern) {
     const text name_pattern = pattern.substr(folder.size() + 1);
     std::vector<text> matching;
     for (const auto& f : files)
-        if (equal_ignoring_case(parent_of(f), folder) && matches_wildcard(f.substr(folder.size() + 1), name_pattern))
+        if (equal_ignoring_case(parent_of(f), folder) &&
+            matches_wildcard(f.substr(folder.size() + 1), name_pattern))
             matching.push_back(f);
     if (matching.empty()) raise(error_number::file_not_found);
     // A read-only file stays; the others go all the same.
     bool refused = false;
     for (const auto& f : matching) {
-        if (has(read_only_files, f)) refused = true;
-        else erase(files, f);
+        if (has(read_only_files, f))
+            refused = true;
+        else
+            erase(files, f);
     }
     std::erase_if(shortcuts, [&](const auto& s) { return !has(files, s.link); });
     if (refused) raise(error_number::path_file_access);
@@ -281,12 +286,14 @@ std::optional<std::vector<folder_entry>> recording_platform::folder_contents(con
     if (!has(folders, wanted)) return std::nullopt;
     std::vector<folder_entry> entries;
     for (const auto& f : folders)
-        if (equal_ignoring_case(parent_of(f), wanted)) entries.push_back({f.substr(wanted.size() + 1), true, 0});
+        if (equal_ignoring_case(parent_of(f), wanted))
+            entries.push_back({f.substr(wanted.size() + 1), true, 0});
     for (const auto& f : files)
         if (equal_ignoring_case(parent_of(f), wanted)) {
             const auto size = file_sizes.find(f);
             const auto written = file_times.find(f);
-            entries.push_back({f.substr(wanted.size() + 1), false, size == file_sizes.end() ? 0 : size->second,
+            entries.push_back({f.substr(wanted.size() + 1), false,
+                               size == file_sizes.end() ? 0 : size->second,
                                written == file_times.end() ? 0 : written->second});
         }
     return entries;
@@ -396,21 +403,22 @@ void recording_platform::settings_save(const text& app, const text& section, con
     refuse_empty(app);
     refuse_empty(section);
     for (auto& s : settings)
-        if (equal_ignoring_case(s.app, app) && equal_ignoring_case(s.section, section) && equal_ignoring_case(s.key, key)) {
+        if (equal_ignoring_case(s.app, app) && equal_ignoring_case(s.section, section) &&
+            equal_ignoring_case(s.key, key)) {
             s.value = value;
             return;
         }
     settings.push_back({app, section, key, value});
 }
 
-std::optional<settings_pairs> recording_platform::settings_read_all(const text& app,
-                                                                    const text& section) {
+std::optional<settings_pairs> recording_platform::settings_read_all(const text& app, const text& section) {
     record(u"settings_read_all", section);
     refuse_empty(app);
     refuse_empty(section);
     settings_pairs pairs;
     for (const auto& s : settings)
-        if (equal_ignoring_case(s.app, app) && equal_ignoring_case(s.section, section)) pairs.emplace_back(s.key, s.value);
+        if (equal_ignoring_case(s.app, app) && equal_ignoring_case(s.section, section))
+            pairs.emplace_back(s.key, s.value);
     if (pairs.empty()) return std::nullopt;
     return pairs;
 }
@@ -438,7 +446,8 @@ void recording_platform::settings_delete_key(const text& app, const text& sectio
     refuse_empty(app);
     refuse_empty(section);
     const auto erased = std::erase_if(settings, [&](const setting& s) {
-        return equal_ignoring_case(s.app, app) && equal_ignoring_case(s.section, section) && equal_ignoring_case(s.key, key);
+        return equal_ignoring_case(s.app, app) && equal_ignoring_case(s.section, section) &&
+               equal_ignoring_case(s.key, key);
     });
     if (erased == 0) raise(error_number::invalid_argument);
 }

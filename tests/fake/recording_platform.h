@@ -68,8 +68,8 @@ public:
     void fail(const text& operation, int number, int nth = 1);
 
     // --- what the platform recorded
-    std::vector<text> calls;     // "operation argument" for every operation, in order
-    std::vector<text> commands;  // command lines started
+    std::vector<text> calls;        // "operation argument" for every operation, in order
+    std::vector<text> commands;     // command lines started
     std::vector<setting> settings;  // the store, in the order written
     std::vector<saved_shortcut> shortcuts;
     int shell_objects_created = 0;
@@ -88,10 +88,8 @@ public:
     void check_program(const text& command) override;
     std::unique_ptr<process> run_hidden(const text& command) override;
     std::unique_ptr<machine_lock> run_lock() override;
-    void settings_save(const text& app, const text& section, const text& key,
-                       const text& value) override;
-    std::optional<settings_pairs> settings_read_all(const text& app,
-                                                    const text& section) override;
+    void settings_save(const text& app, const text& section, const text& key, const text& value) override;
+    std::optional<settings_pairs> settings_read_all(const text& app, const text& section) override;
     void settings_delete(const text& app, const text& section) override;
     void settings_delete(const text& app) override;
     void settings_delete_key(const text& app, const text& section, const text& key) override;

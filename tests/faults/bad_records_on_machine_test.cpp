@@ -37,13 +37,16 @@ std::vector<text> removal_commands(const std::string& log) {
     std::vector<text> commands;
     std::istringstream lines(log);
     for (std::string line; std::getline(lines, line);)
-        if (const auto at = line.find(rd); at != std::string::npos) commands.push_back(from_utf8(line.substr(at)));
+        if (const auto at = line.find(rd); at != std::string::npos)
+            commands.push_back(from_utf8(line.substr(at)));
     return commands;
 }
 
 const bad_record bad_records[] = {
-    {"quote", u"C:\\Data\" \"C:\\Program Files" + edition_tail, left_alone(u"C:\\Data\" \"C:\\Program Files" + edition_tail)},
-    {"percent", u"C:\\%WINDIR%\\..\\Data" + edition_tail, left_alone(u"C:\\%WINDIR%\\..\\Data" + edition_tail)},
+    {"quote", u"C:\\Data\" \"C:\\Program Files" + edition_tail,
+     left_alone(u"C:\\Data\" \"C:\\Program Files" + edition_tail)},
+    {"percent", u"C:\\%WINDIR%\\..\\Data" + edition_tail,
+     left_alone(u"C:\\%WINDIR%\\..\\Data" + edition_tail)},
     {"dot-dot", u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\..\\..\\..\\Data\\",
      left_alone(u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\..\\..\\..\\Data\\")},
     {"line break", u"C:\\Data\r\n" + edition_tail, left_alone(u"C:\\Data\r\n" + edition_tail)},
@@ -84,7 +87,8 @@ TEST(BadRecordsOnAMachine, OnlyTheProductIsRemoved) {
         EXPECT_EQ(removals.size(), (r.message.ends_with(u"已经卸载") ? 1u : 0u) + 6u) << log;
         const auto codes = uninstall_walk();
         EXPECT_TRUE(testing::names_only_product_folders(removals, {codes.begin(), codes.end()},
-                                                        testing::fixed_folders)) << log;
+                                                        testing::fixed_folders))
+            << log;
     }
 }
 

@@ -33,7 +33,8 @@ struct bad_record {
 
 const bad_record bad_records[] = {
     {"quote closing the folder early", u"C:\\Data\" \"C:\\Program Files" + edition_tail, false},
-    {"quote and an operator", u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSM\\\" & rd /s /q \"C:\\", false},
+    {"quote and an operator", u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSM\\\" & rd /s /q \"C:\\",
+     false},
     {"percent variable", u"C:\\%WINDIR%\\..\\Data" + edition_tail, false},
     {"percent alone", u"C:\\100%" + edition_tail, false},
     {"dot-dot levels", u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\..\\..\\..\\Data\\", false},
@@ -115,10 +116,32 @@ TEST(BadRecords, EverythingRemovalNamesOnlyProductFolders) {
 // folder more often than not.
 text random_folder(std::mt19937& random) {
     static const text_view pieces[] = {
-        u"C:", u"D:", u"\\", u"/", u"..", u".", u"\"", u"%", u"%WINDIR%", u"\r\n", u"\t", u"*", u"?",
-        u"&", u"^", u" ", u"Program Files", u"ZELK_NumBrel", u"Quendo", u"QuendoCSM", u"*****", u"数据",
+        u"C:",
+        u"D:",
+        u"\\",
+        u"/",
+        u"..",
+        u".",
+        u"\"",
+        u"%",
+        u"%WINDIR%",
+        u"\r\n",
+        u"\t",
+        u"*",
+        u"?",
+        u"&",
+        u"^",
+        u" ",
+        u"Program Files",
+        u"ZELK_NumBrel",
+        u"Quendo",
+        u"QuendoCSM",
+        u"*****",
+        u"数据",
     };
-    const auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+    const auto pick = [&](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+    };
     text folder;
     for (std::size_t i = pick(12); i > 0; --i) folder += pieces[pick(std::size(pieces))];
     if (pick(8) == 0) folder += text(pick(1000), u'x');
@@ -140,8 +163,9 @@ TEST(BadRecords, RandomRecordsNeverLeadOutOfTheProductFolder) {
         f.go();
         ASSERT_FALSE(f.u.ui.ended());
         ASSERT_TRUE(names_only_product_folders(f.u.os.commands, {u"QuendoCSM"}));
-        ASSERT_EQ(f.u.screen.messages, std::vector<text>{f.u.os.commands.empty() ? left_alone(u"QuendoCSM", folder)
-                                                                                  : removed(u"QuendoCSM")});
+        ASSERT_EQ(f.u.screen.messages,
+                  std::vector<text>{f.u.os.commands.empty() ? left_alone(u"QuendoCSM", folder)
+                                                            : removed(u"QuendoCSM")});
     }
 }
 

@@ -65,7 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const auto query = parse_reg(line);
-    if (const auto* r = std::get_if<reg_query_request>(&query)) expect_unquoted(r->key);
-    else expect_refusal_fails(std::get<refused>(query));
+    if (const auto* r = std::get_if<reg_query_request>(&query))
+        expect_unquoted(r->key);
+    else
+        expect_refusal_fails(std::get<refused>(query));
     return 0;
 }

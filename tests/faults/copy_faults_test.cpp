@@ -29,18 +29,24 @@ struct copy_fault {
 
 const copy_fault copy_faults[] = {
     {"a link to nothing in the package",
-     [](const fs::path& package, const fs::path&) { fs::create_symlink("nowhere", package / "FormPaper" / "paper2.dat"); },
+     [](const fs::path& package, const fs::path&) {
+         fs::create_symlink("nowhere", package / "FormPaper" / "paper2.dat");
+     },
      copy_failed(4)},
     {"a link to itself in the package",
      [](const fs::path& package, const fs::path&) { fs::create_symlink("loop.dat", package / "loop.dat"); },
      copy_failed(4)},
     {"a pipe in the package, which would block a reader",
-     [](const fs::path& package, const fs::path&) { ASSERT_EQ(::mkfifo((package / "Report" / "pipe").c_str(), 0644), 0); },
+     [](const fs::path& package, const fs::path&) {
+         ASSERT_EQ(::mkfifo((package / "Report" / "pipe").c_str(), 0644), 0);
+     },
      copy_failed(4)},
     {"a file where a package folder goes",
      [](const fs::path&, const fs::path& installed) { write_file(installed / "FormPaper"); }, copy_failed(5)},
     {"a folder where a package file goes",
-     [](const fs::path&, const fs::path& installed) { fs::create_directories(installed / "QuendoCSS.exe" / "x"); },
+     [](const fs::path&, const fs::path& installed) {
+         fs::create_directories(installed / "QuendoCSS.exe" / "x");
+     },
      copy_failed(5)},
     // A folder cannot be made: the run stops with the platform's error before the copy.
     {"a file where the product folder goes",
@@ -64,7 +70,7 @@ TEST(CopyFaults, AFailedCopyIsReportedWithoutShortcutsAndKeepsTheRecord) {
         const auto record = u.os.settings_read_all(text(settings_application), u"QuendoCSS");
         ASSERT_TRUE(record.has_value());
         EXPECT_EQ(record->at(0), (settings_pairs::value_type{
-                                    u"path", u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\"}));
+                                     u"path", u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\"}));
         if (!fault.ends_the_utility) {
             EXPECT_EQ(u.ui.find(u"install")->control(u"Check1", 2).value, 0);
             EXPECT_TRUE(u.ui.find(u"install")->control(u"btn_quit").enabled);

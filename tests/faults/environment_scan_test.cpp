@@ -22,9 +22,8 @@ text model_system_folder(const std::vector<text>& environment) {
     const std::size_t scanned = std::min(environment.size(), entries_scanned);
     for (std::size_t i = 0; i < scanned; ++i) {
         text lowered = environment[i];
-        std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](char16_t c) {
-            return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
-        });
+        std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                       [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; });
         if (!lowered.ends_with(u"cmd.exe")) continue;
         text folder = lowered.substr(0, lowered.size() - 7);
         if (const auto equals = folder.find(u'='); equals != text::npos) folder = folder.substr(equals + 1);

@@ -133,7 +133,8 @@ TEST(LosslessMachine, ALockedStoreIsReadAndAWriteGivesUpWithError75) {
     held_write_lock writer(u.t.folder() / "registry.sqlite3");
     u.open_uninstall();
     EXPECT_EQ(u.listed().front(), u"QuendoCSS");
-    const auto [status, printed] = u.reg_query("\"HKCU\\Software\\VB and VBA Program Settings\\ZELK_NumBrel\\QuendoCSS\"");
+    const auto [status, printed] =
+        u.reg_query("\"HKCU\\Software\\VB and VBA Program Settings\\ZELK_NumBrel\\QuendoCSS\"");
     EXPECT_EQ(status, 0) << printed;
     u.ui.click(u"uninstall", u"btn_quit");
 

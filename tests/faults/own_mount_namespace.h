@@ -32,7 +32,8 @@ inline std::optional<std::string> enter_own_mount_namespace() {
         uid_map << "0 " << uid << " 1";
         std::ofstream gid_map("/proc/self/gid_map");
         gid_map << "0 " << gid << " 1";
-        if (!uid_map.flush() || !gid_map.flush()) return std::string("the user namespace takes no identity map");
+        if (!uid_map.flush() || !gid_map.flush())
+            return std::string("the user namespace takes no identity map");
     }
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
         return std::string("mounts cannot be made private: ") + std::strerror(errno);
@@ -71,7 +72,8 @@ inline probe_outcome with_own_mounts(const std::function<std::string()>& probe) 
     ::close(report[1]);
     std::string text;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
     ::close(report[0]);
     int status = 0;
     ::waitpid(child, &status, 0);

@@ -23,18 +23,36 @@ public:
 private:
     text entry() {
         static const text_view pieces[] = {
-            u"=", u":", u"\\", u" ", u"C:", u"cmd.exe", u"CMD.EXE", u"Cmd.Exe", u"\\Program Files\\",
-            u"\\PROGRAM FILES\\", u"\\program files\\", u"Program Files", u"ComSpec", u"ProgramFiles",
-            u"桌面", u"「开始」菜单", u"Ä", u"x", u"Q", u"7", u"\t", u"\"", u"%",
+            u"=",
+            u":",
+            u"\\",
+            u" ",
+            u"C:",
+            u"cmd.exe",
+            u"CMD.EXE",
+            u"Cmd.Exe",
+            u"\\Program Files\\",
+            u"\\PROGRAM FILES\\",
+            u"\\program files\\",
+            u"Program Files",
+            u"ComSpec",
+            u"ProgramFiles",
+            u"桌面",
+            u"「开始」菜单",
+            u"Ä",
+            u"x",
+            u"Q",
+            u"7",
+            u"\t",
+            u"\"",
+            u"%",
         };
         text e;
         const long parts = pick(0, 1) ? pick(0, 12) : pick(0, 400);  // some very long entries
         for (long i = 0; i < parts; ++i) e += pieces[pick(0, std::size(pieces) - 1)];
         return e;
     }
-    long pick(long low, long high) {
-        return std::uniform_int_distribution<long>(low, high)(random_);
-    }
+    long pick(long low, long high) { return std::uniform_int_distribution<long>(low, high)(random_); }
 
     std::mt19937 random_;
 };

@@ -44,8 +44,10 @@ struct change {
 
 const change changes[] = {
     {"nothing", [](const fs::path&, const fs::path&) {}},
-    {"the program deleted", [](const fs::path& installed, const fs::path&) { fs::remove(installed / "QuendoCSM.exe"); }},
-    {"a paper changed", [](const fs::path& installed, const fs::path&) { write_file(installed / "FormPaper" / "paper1.dat", "mine"); }},
+    {"the program deleted",
+     [](const fs::path& installed, const fs::path&) { fs::remove(installed / "QuendoCSM.exe"); }},
+    {"a paper changed", [](const fs::path& installed,
+                           const fs::path&) { write_file(installed / "FormPaper" / "paper1.dat", "mine"); }},
     {"the empty folder deleted",
      [](const fs::path& installed, const fs::path&) { fs::remove(installed / "Report" / "empty folder"); }},
     {"the whole folder and a shortcut deleted",

@@ -65,7 +65,8 @@ inline const std::set<text> fixed_folders = {
 // The removal of a folder only when it is empty: "rd" without "/s".
 inline std::optional<text> emptied_folder(text_view command) {
     constexpr text_view head = u"\"C:\\WINDOWS\\system32\\cmd.exe\" /c rd \"";
-    if (!command.starts_with(head) || !command.ends_with(u"\"") || command.size() < head.size() + 1) return std::nullopt;
+    if (!command.starts_with(head) || !command.ends_with(u"\"") || command.size() < head.size() + 1)
+        return std::nullopt;
     const text_view folder = command.substr(head.size(), command.size() - head.size() - 1);
     if (folder.find_first_of(u"\"%") != text_view::npos) return std::nullopt;
     return text(folder);

@@ -31,7 +31,8 @@ public:
         const std::string program = QUENDO_INSTALL_ONE_EDITION;
         const std::string arguments[] = {program, machine.string(), distribution.string(), code};
         char* argv[] = {const_cast<char*>(arguments[0].c_str()), const_cast<char*>(arguments[1].c_str()),
-                        const_cast<char*>(arguments[2].c_str()), const_cast<char*>(arguments[3].c_str()), nullptr};
+                        const_cast<char*>(arguments[2].c_str()), const_cast<char*>(arguments[3].c_str()),
+                        nullptr};
         if (::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ) != 0)
             throw std::runtime_error("cannot start " + program);
         posix_spawn_file_actions_destroy(&actions);
@@ -53,9 +54,7 @@ public:
         if (!l.empty() && l.back() == '\n') l.pop_back();
         return l;
     }
-    void go() {
-        [[maybe_unused]] const auto written = ::write(input_, "go\n", 3);
-    }
+    void go() { [[maybe_unused]] const auto written = ::write(input_, "go\n", 3); }
     // The rest of its output and its exit code.
     std::pair<std::string, int> finish() {
         std::string rest, l;

@@ -7,12 +7,14 @@ namespace {
 
 using testing::headless_screen;
 
+// clang-format off
 constexpr layout::control probe_controls[] = {
     {.name = u"btn_go", .type = layout::kind::button, .caption = u"go", .tab_index = 1},
     {.name = u"btn_quit", .type = layout::kind::button, .caption = u"quit", .tab_index = 0},
     {.name = u"Check1", .index = 0, .type = layout::kind::check_box, .tab_index = 2},
     {.name = u"Check1", .index = 1, .type = layout::kind::check_box, .tab_index = 3},
 };
+// clang-format on
 constexpr layout::form probe_design{.name = u"probe", .caption = u"probe", .controls = probe_controls};
 
 // A form whose handlers do what a test asks of them.
@@ -50,7 +52,8 @@ struct probe_form : form {
 // A startup form that leaves `step` until after the paint and shows the probe instead.
 constexpr layout::form deferring_design{.name = u"deferring", .caption = u"deferring"};
 struct deferring_form : form {
-    deferring_form(forms& ui, std::function<void()> step) : form(ui, deferring_design), step_(std::move(step)) {}
+    deferring_form(forms& ui, std::function<void()> step)
+        : form(ui, deferring_design), step_(std::move(step)) {}
     void on_load() override {
         ui.after_paint(step_);
         ui.show(u"probe");
@@ -195,8 +198,7 @@ TEST(ContinueOnError, SwallowsOnlyTheStepsRunTimeError) {
     continue_on_error([] { raise(error_number::file_not_found); });
     ++after;
     EXPECT_EQ(after, 1);
-    EXPECT_THROW(continue_on_error([] { throw std::logic_error("not a run-time error"); }),
-                 std::logic_error);
+    EXPECT_THROW(continue_on_error([] { throw std::logic_error("not a run-time error"); }), std::logic_error);
 }
 
 }  // namespace

@@ -11,8 +11,10 @@ TEST(SplitCommandLine, TakesTheProgramAsWindowsDoes) {
         const char16_t* line;
         program_and_arguments expected;
     } cases[] = {
-        {u"C:\\WINDOWS\\system32\\cmd.exe /cCopy /y \"a\" \"b\"", {u"C:\\WINDOWS\\system32\\cmd.exe", u"/cCopy /y \"a\" \"b\""}},
-        {u"regsvr32 c:\\windows\\system32\\comdlg32._ocx /s", {u"regsvr32", u"c:\\windows\\system32\\comdlg32._ocx /s"}},
+        {u"C:\\WINDOWS\\system32\\cmd.exe /cCopy /y \"a\" \"b\"",
+         {u"C:\\WINDOWS\\system32\\cmd.exe", u"/cCopy /y \"a\" \"b\""}},
+        {u"regsvr32 c:\\windows\\system32\\comdlg32._ocx /s",
+         {u"regsvr32", u"c:\\windows\\system32\\comdlg32._ocx /s"}},
         {u"\"C:\\Program Files\\x.exe\" -a", {u"C:\\Program Files\\x.exe", u"-a"}},
         {u"\"C:\\Program Files\\x.exe\"-a", {u"C:\\Program Files\\x.exe", u"-a"}},
         {u"\"C:\\unclosed -a", {u"C:\\unclosed -a", u""}},
@@ -36,8 +38,8 @@ TEST(ProgramToStart, BareNamesComeFromTheSystemFolderWithExeAdded) {
         {u"\"C:\\Program Files\\x\" a", u"C:\\Program Files\\x.exe"},
         {u"C:\\tools\\run", u"C:\\tools\\run.exe"},
         {u"C:\\v1.2\\run", u"C:\\v1.2\\run.exe"},  // a dot in a folder is no extension
-        {u"tools/run", u"tools/run.exe"},           // a folder: not from the system folder
-        {u"C:run", u"C:run.exe"},                   // a drive: not from the system folder
+        {u"tools/run", u"tools/run.exe"},          // a folder: not from the system folder
+        {u"C:run", u"C:run.exe"},                  // a drive: not from the system folder
         {u"", u""},
         {u" /cCopy /y \"a\" \"b\"", u""},
         {u"\"\" x", u""},

@@ -20,10 +20,14 @@ TEST(SystemFolderScan, FindsTheFirstEntryEndingInCmdExe) {
         {"entry 29 is not seen", environment_with(u"ComSpec=C:\\late\\cmd.exe", 29), u""},
         {"entry 28 is", environment_with(u"ComSpec=C:\\at28\\cmd.exe", 28), u"c:\\at28\\"},
         {"the lowest number wins, whatever its name",
-         {u"A=D:\\first\\cmd.exe", u"ComSpec=C:\\second\\cmd.exe"}, u"d:\\first\\"},
+         {u"A=D:\\first\\cmd.exe", u"ComSpec=C:\\second\\cmd.exe"},
+         u"d:\\first\\"},
         {"a value of only cmd.exe gives nothing and the scan goes on",
-         {u"ComSpec=cmd.exe", u"Other=E:\\x\\cmd.exe"}, u"e:\\x\\"},
-        {"capitals anywhere are lowered", {u"COMSPEC=C:\\WINNT\\SYSTEM32\\CMD.EXE"}, u"c:\\winnt\\system32\\"},
+         {u"ComSpec=cmd.exe", u"Other=E:\\x\\cmd.exe"},
+         u"e:\\x\\"},
+        {"capitals anywhere are lowered",
+         {u"COMSPEC=C:\\WINNT\\SYSTEM32\\CMD.EXE"},
+         u"c:\\winnt\\system32\\"},
         {"only A-Z are lowered", {u"X=C:\\ÄÖ\\Ü1\\CMD.EXE"}, u"c:\\ÄÖ\\Ü1\\"},
         {"only text after the first = counts", {u"X=a=b\\cmd.exe"}, u"a=b\\"},
         {"no = at all keeps the whole text", {u"C:\\loose\\cmd.exe"}, u"c:\\loose\\"},
@@ -119,13 +123,18 @@ TEST(StartUp, TheControlGoesToTheSystemsOwnFolderWhateverTheScanFinds) {
     };
     const text comspec = u"ComSpec=C:\\WINDOWS\\system32\\cmd.exe";
     const folder_case cases[] = {
-        {"the scan finds the system folder: its text is kept", {comspec}, u"c:\\windows\\system32\\comdlg32._ocx"},
+        {"the scan finds the system folder: its text is kept",
+         {comspec},
+         u"c:\\windows\\system32\\comdlg32._ocx"},
         {"an entry before ComSpec names a folder the user writes",
-         {u"AAA=C:\\Documents and Settings\\setup\\cmd.exe", comspec}, u"C:\\WINDOWS\\system32\\comdlg32._ocx"},
+         {u"AAA=C:\\Documents and Settings\\setup\\cmd.exe", comspec},
+         u"C:\\WINDOWS\\system32\\comdlg32._ocx"},
         {"no entry ends in cmd.exe: no bare name from the working folder",
-         {u"ComSpec=C:\\WINDOWS\\system32\\command.com"}, u"C:\\WINDOWS\\system32\\comdlg32._ocx"},
+         {u"ComSpec=C:\\WINDOWS\\system32\\command.com"},
+         u"C:\\WINDOWS\\system32\\comdlg32._ocx"},
         {"a folder that only begins like the system folder",
-         {u"X=C:\\WINDOWS\\system32xcmd.exe", comspec}, u"C:\\WINDOWS\\system32\\comdlg32._ocx"},
+         {u"X=C:\\WINDOWS\\system32xcmd.exe", comspec},
+         u"C:\\WINDOWS\\system32\\comdlg32._ocx"},
     };
     for (const auto& c : cases) {
         utility_under_test u;
@@ -144,7 +153,8 @@ TEST(StartUp, TheInterpreterComSpecNamesStartsAsAWholeNeverAPrefix) {
     u.os.environment.push_back(u"ComSpec=" + interpreter);
     u.start();
     ASSERT_EQ(u.os.commands.size(), 2u);
-    EXPECT_TRUE(u.os.commands[0].starts_with(DQ + interpreter + DQ + u" /cCopy /y ")) << to_utf8(u.os.commands[0]);
+    EXPECT_TRUE(u.os.commands[0].starts_with(DQ + interpreter + DQ + u" /cCopy /y "))
+        << to_utf8(u.os.commands[0]);
     EXPECT_EQ(program_to_start(u.os.commands[0], u.os.system_folder_path), interpreter);
 }
 

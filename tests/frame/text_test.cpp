@@ -38,7 +38,11 @@ const malformed_bytes malformed[] = {
     {"a byte never in UTF-8", "\xFF", u"\xDCFF"},
     {"GBK 啊", "\xB0\xA1.txt", u"\xDCB0\xDCA1.txt"},
     {"Latin-1", "caf\xE9", u"caf\xDCE9"},
-    {"an overlong slash, never a separator", "a\xC0\xAF" "b", u"a\xDCC0\xDCAF" u"b"},
+    {"an overlong slash, never a separator",
+     "a\xC0\xAF"
+     "b",
+     u"a\xDCC0\xDCAF"
+     u"b"},
     {"an overlong three-byte form", "\xE0\x80\xAF", u"\xDCE0\xDC80\xDCAF"},
     {"an encoded surrogate", "\xED\xB2\x80", u"\xDCED\xDCB2\xDC80"},
     {"a value above U+10FFFF", "\xF4\x90\x80\x80", u"\xDCF4\xDC90\xDC80\xDC80"},
@@ -54,19 +58,27 @@ TEST(Text, BytesThatAreNotUtf8BecomeOneLoneSurrogateEachAndComeBack) {
 }
 
 TEST(Text, OtherLoneSurrogatesBecomeTheReplacementCharacter) {
-    EXPECT_EQ(to_utf8(u"a\xD800" u"b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(to_utf8(u"a\xD800"
+                      u"b"),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(to_utf8(u"\xDC7F"), "\xEF\xBF\xBD");
     EXPECT_EQ(to_utf8(u"\xDD00"), "\xEF\xBF\xBD");
 }
 
 TEST(Text, CaseFoldsLettersOfTheScriptsAChinesePcMeetsAndNothingElse) {
-    const std::pair<text_view, text_view> same[] = {
-        {u"Program Files", u"PROGRAM files"}, {u"Ñandú", u"ÑANDÚ"}, {u"Москва", u"МОСКВА"},
-        {u"Über.txt", u"über.txt"}, {u"λόγος", u"λόγοσ"} /* final sigma */, {u"ΑΒΓ", u"αβγ"},
-        {u"ＡＢ", u"ａｂ"}};
-    for (const auto& [a, b] : same) EXPECT_TRUE(equal_ignoring_case(a, b)) << to_utf8(a) << " / " << to_utf8(b);
+    const std::pair<text_view, text_view> same[] = {{u"Program Files", u"PROGRAM files"},
+                                                    {u"Ñandú", u"ÑANDÚ"},
+                                                    {u"Москва", u"МОСКВА"},
+                                                    {u"Über.txt", u"über.txt"},
+                                                    {u"λόγος", u"λόγοσ"} /* final sigma */,
+                                                    {u"ΑΒΓ", u"αβγ"},
+                                                    {u"ＡＢ", u"ａｂ"}};
+    for (const auto& [a, b] : same)
+        EXPECT_TRUE(equal_ignoring_case(a, b)) << to_utf8(a) << " / " << to_utf8(b);
     const std::pair<text_view, text_view> different[] = {{u"桌面", u"桌 面"}, {u"a", u"b"}};
-    for (const auto& [a, b] : different) EXPECT_FALSE(equal_ignoring_case(a, b)) << to_utf8(a) << " / " << to_utf8(b);
+    for (const auto& [a, b] : different)
+        EXPECT_FALSE(equal_ignoring_case(a, b)) << to_utf8(a) << " / " << to_utf8(b);
     EXPECT_EQ(fold_case(u'÷'), u'÷');
     EXPECT_EQ(fold_case(u"quendocss"), u"QUENDOCSS");
 }

@@ -128,13 +128,14 @@ TEST_F(InstallOnAFreshMachine, QuendoCSSIsInstalledWithItsRecordAndShortcutsAndC
     EXPECT_EQ(read_file(installed() / "data" / "deep" / "bank.db"), "bank");
 
     const std::string record = reg_query(record_key);
-    const std::regex four_values(
-        "\\n    path    REG_SZ    " + std::regex_replace(installed_folder, std::regex("\\\\"), "\\\\") +
-        "\\n    installed    REG_SZ    [0-9]{10}\\n    organization    REG_SZ    \\n"
-        "    username    REG_SZ    \\n");
+    const std::regex four_values("\\n    path    REG_SZ    " +
+                                 std::regex_replace(installed_folder, std::regex("\\\\"), "\\\\") +
+                                 "\\n    installed    REG_SZ    [0-9]{10}\\n    organization    REG_SZ    \\n"
+                                 "    username    REG_SZ    \\n");
     EXPECT_TRUE(std::regex_search(record, four_values)) << record;
 
-    EXPECT_EQ(desktop_files(), (std::vector<std::string>{"QuendoCSS报告.lnk", "QuendoCSS程序.lnk", "QuendoCSS试卷.lnk"}));
+    EXPECT_EQ(desktop_files(),
+              (std::vector<std::string>{"QuendoCSS报告.lnk", "QuendoCSS程序.lnk", "QuendoCSS试卷.lnk"}));
     const std::pair<const char*, std::string> shortcuts[] = {
         {"QuendoCSS程序.lnk", installed_folder + "QuendoCSS.exe"},
         {"QuendoCSS试卷.lnk", installed_folder + "FormPaper"},

@@ -23,15 +23,15 @@ TEST(InstallFolder, MakesTheMissingLevelsOutermostFirstAndNeverTheRoot) {
     os.calls.clear();
     make_install_folder(os, install_dir);
     EXPECT_EQ(os.calls, (std::vector<text>{
-        u"path_exists " + install_dir,
-        u"path_exists C:\\Program Files\\",
-        u"path_exists C:\\Program Files\\ZELK_NumBrel\\",
-        u"make_folder C:\\Program Files\\ZELK_NumBrel\\",
-        u"path_exists C:\\Program Files\\ZELK_NumBrel\\Quendo\\",
-        u"make_folder C:\\Program Files\\ZELK_NumBrel\\Quendo\\",
-        u"path_exists " + install_dir,
-        u"make_folder " + install_dir,
-    }));
+                            u"path_exists " + install_dir,
+                            u"path_exists C:\\Program Files\\",
+                            u"path_exists C:\\Program Files\\ZELK_NumBrel\\",
+                            u"make_folder C:\\Program Files\\ZELK_NumBrel\\",
+                            u"path_exists C:\\Program Files\\ZELK_NumBrel\\Quendo\\",
+                            u"make_folder C:\\Program Files\\ZELK_NumBrel\\Quendo\\",
+                            u"path_exists " + install_dir,
+                            u"make_folder " + install_dir,
+                        }));
     EXPECT_TRUE(os.path_exists(install_dir));
 }
 
@@ -63,7 +63,8 @@ TEST(InstallFolder, AFailingLevelStopsTheMakingThere) {
     } catch (const run_time_error& e) {
         EXPECT_EQ(e.number(), 75);  // a folder path with a trailing backslash does not find the file
     }
-    EXPECT_EQ(os.calls_of(u"make_folder"), std::vector<text>{u"make_folder C:\\Program Files\\ZELK_NumBrel\\"});
+    EXPECT_EQ(os.calls_of(u"make_folder"),
+              std::vector<text>{u"make_folder C:\\Program Files\\ZELK_NumBrel\\"});
 }
 
 // A second utility makes the folder between the test and the make.

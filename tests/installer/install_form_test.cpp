@@ -93,7 +93,8 @@ TEST(InstallForm, TextsAndFontsAreTheDesigners) {
     }
     // Every font is of the Chinese character set; the image has none, and no caption.
     for (const auto& c : d.controls)
-        EXPECT_EQ(c.typeface.charset, c.type == layout::kind::image ? 0 : layout::chinese_charset) << name_of(c);
+        EXPECT_EQ(c.typeface.charset, c.type == layout::kind::image ? 0 : layout::chinese_charset)
+            << name_of(c);
     EXPECT_EQ(d.controls.size(), std::size(texts) + 1);
     EXPECT_EQ(f.control(u"pic").design().caption, u"");
 }
@@ -132,16 +133,21 @@ struct list_case {
 
 TEST(InstallForm, ListsTheEditionsWhosePackageIsInTheWorkingFolder) {
     const list_case cases[] = {
-        {"two packages", {u"QuendoCTM", u"QuendoEnB"}, {},
-         {u"QuendoCTM (繁體漢字-考場管理)", u"QuendoEnB (English-Simulation)"}, {4, 8}},
-        {"a plain file named by a code counts", {}, {u"QuendoCSS"},
-         {u"QuendoCSS (简体汉字-高级管理)"}, {0}},
-        {"a code in other letter case names the same folder", {u"quendoenm"}, {},
-         {u"QuendoEnM (English-Manager)"}, {7}},
+        {"two packages",
+         {u"QuendoCTM", u"QuendoEnB"},
+         {},
+         {u"QuendoCTM (繁體漢字-考場管理)", u"QuendoEnB (English-Simulation)"},
+         {4, 8}},
+        {"a plain file named by a code counts", {}, {u"QuendoCSS"}, {u"QuendoCSS (简体汉字-高级管理)"}, {0}},
+        {"a code in other letter case names the same folder",
+         {u"quendoenm"},
+         {},
+         {u"QuendoEnM (English-Manager)"},
+         {7}},
         {"none present", {}, {}, {}, {}},
         {"all nine, in catalogue order",
-         {u"QuendoEnB", u"QuendoEnM", u"QuendoEnS", u"QuendoCTB", u"QuendoCTM", u"QuendoCTS",
-          u"QuendoCSB", u"QuendoCSM", u"QuendoCSS"},
+         {u"QuendoEnB", u"QuendoEnM", u"QuendoEnS", u"QuendoCTB", u"QuendoCTM", u"QuendoCTS", u"QuendoCSB",
+          u"QuendoCSM", u"QuendoCSS"},
          {},
          {u"QuendoCSS (简体汉字-高级管理)", u"QuendoCSM (简体汉字-考场管理)",
           u"QuendoCSB (简体汉字-模拟练习)", u"QuendoCTS (繁體漢字-高級管理)",

@@ -16,8 +16,8 @@ const text icon = u"Z:\\dist\\NumBrel48.ico";
 
 // Position of the first recorded call that starts with `call`.
 std::ptrdiff_t position_of(const recording_platform& os, text_view call) {
-    const auto it = std::find_if(os.calls.begin(), os.calls.end(),
-                                 [&](const text& c) { return c.starts_with(call); });
+    const auto it =
+        std::find_if(os.calls.begin(), os.calls.end(), [&](const text& c) { return c.starts_with(call); });
     return it == os.calls.end() ? -1 : it - os.calls.begin();
 }
 
@@ -36,9 +36,10 @@ TEST(InstallationRun, InstallsTheChosenEditionAndReportsCompletion) {
     f.choose(0);
     f.go();
 
-    EXPECT_EQ(f.u.os.commands,
-              std::vector<text>{u"\"C:\\WINDOWS\\system32\\cmd.exe\" /cxcopy /e /y /h /r \"Z:\\dist\\QuendoCSS\" "
-                                u"\"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\\""});
+    EXPECT_EQ(
+        f.u.os.commands,
+        std::vector<text>{u"\"C:\\WINDOWS\\system32\\cmd.exe\" /cxcopy /e /y /h /r \"Z:\\dist\\QuendoCSS\" "
+                          u"\"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\\""});
     EXPECT_EQ(f.u.shared.install_dir, css_dir);
     EXPECT_EQ(f.u.shared.edition_folder, u"QuendoCSS\\");
     EXPECT_TRUE(f.u.os.path_exists(css_dir));
@@ -104,8 +105,8 @@ TEST(InstallationRun, ShortcutsPerTier) {
     for (const auto& c : cases) {
         install_fixture f{u"QuendoCTM", u"QuendoEnB", u"QuendoCSS"};
         const auto& items = f.control(u"Combo1").items;
-        const auto item = std::find_if(items.begin(), items.end(),
-                                       [&](const text& i) { return i.starts_with(c.code); });
+        const auto item =
+            std::find_if(items.begin(), items.end(), [&](const text& i) { return i.starts_with(c.code); });
         f.choose(static_cast<int>(item - items.begin()));
         f.go();
         const auto& made = f.u.os.shortcuts;
@@ -118,8 +119,8 @@ TEST(InstallationRun, ShortcutsPerTier) {
         }
         // A fresh shell object for each shortcut, asked for the desktop before saving.
         EXPECT_EQ(f.u.os.shell_objects_created, static_cast<int>(c.shortcuts.size()));
-        const auto shell_calls = f.u.os.calls_of(u"create_shell_object").size() +
-                                 f.u.os.calls_of(u"desktop_folder").size();
+        const auto shell_calls =
+            f.u.os.calls_of(u"create_shell_object").size() + f.u.os.calls_of(u"desktop_folder").size();
         EXPECT_EQ(shell_calls, 2 * c.shortcuts.size());
         EXPECT_EQ(f.ticks(), (std::vector<int>{1, 1, 1})) << to_utf8(c.code);
     }
@@ -142,8 +143,7 @@ TEST(InstallationRun, AFailedCopyIsReportedWithItsCodeAndMakesNoShortcut) {
     f.u.os.exit_codes = {4};
     f.choose(0);
     f.go();
-    EXPECT_EQ(f.u.screen.messages,
-              std::vector<text>{u"软件包复制失败，安装未完成（错误代码 4）"});
+    EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"软件包复制失败，安装未完成（错误代码 4）"});
     EXPECT_EQ(f.u.shared.last_outcome, run_outcome::copy_failed);
     EXPECT_TRUE(f.u.os.shortcuts.empty());
     EXPECT_EQ(f.u.os.shell_objects_created, 0);
@@ -265,7 +265,6 @@ TEST(InstallationRun, ARecordThatCannotBeWrittenEndsTheRunBeforeAnyFolderIsMade)
     EXPECT_TRUE(f.u.os.commands.empty());
 }
 
-
 TEST(InstallationRun, HoldsTheRunLockFromBeforeTheFolderUntilTheShortcutsAreMade) {
     install_fixture f{u"QuendoCSS"};
     std::vector<text> calls_at_message;
@@ -318,7 +317,8 @@ TEST(InstallationRun, APathThatWouldChangeTheCommandOrCouldNotBeRemovedStopsTheR
         f.u.os.environment.push_back(u"ComSpec=C:\\WINDOWS\\system32\\cmd.exe");
         f.choose(0);
         f.go();
-        EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"实时错误 '52':\r\n\r\n文件名或文件号错误"}) << c.what;
+        EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"实时错误 '52':\r\n\r\n文件名或文件号错误"})
+            << c.what;
         EXPECT_TRUE(f.u.os.commands.empty()) << c.what;
         EXPECT_TRUE(f.u.os.calls_of(u"make_folder").empty()) << c.what;
         EXPECT_TRUE(f.u.os.settings.empty()) << c.what;
@@ -331,7 +331,8 @@ TEST(InstallationRun, AMissingPackageIsRefusedWithItsOwnMessageBeforeAnythingIsM
     f.u.os.erase(f.u.os.folders, u"Z:\\dist\\QuendoCSS");
     f.choose(0);
     f.go();
-    EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"软件包不完整，安装未完成：Z:\\dist\\QuendoCSS 不存在"});
+    EXPECT_EQ(f.u.screen.messages,
+              std::vector<text>{u"软件包不完整，安装未完成：Z:\\dist\\QuendoCSS 不存在"});
     EXPECT_TRUE(f.u.os.commands.empty());
     EXPECT_TRUE(f.u.os.calls_of(u"make_folder").empty());
     EXPECT_TRUE(f.u.os.settings.empty());
@@ -349,7 +350,8 @@ TEST(InstallationRun, APackageThatIsNotAFolderIsRefusedBeforeAnythingIsMade) {
     ASSERT_EQ(f.control(u"Combo1").items.size(), 1u);
     f.choose(0);
     f.go();
-    EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"软件包不完整，安装未完成：Z:\\dist\\QuendoEnB 不是文件夹"});
+    EXPECT_EQ(f.u.screen.messages,
+              std::vector<text>{u"软件包不完整，安装未完成：Z:\\dist\\QuendoEnB 不是文件夹"});
     EXPECT_EQ(f.u.shared.last_outcome, run_outcome::package_not_folder);
     EXPECT_TRUE(f.u.os.commands.empty());
     EXPECT_TRUE(f.u.os.calls_of(u"make_folder").empty());
@@ -379,8 +381,10 @@ struct package_copy {
     void copy(Copied copied, Size size_of) {
         f.u.os.on_wait = [this, copied, size_of](const text&) {
             for (const auto& name : files) {
-                if (copied(name)) f.u.os.file_sizes[css_dir + name] = size_of(name);
-                else f.u.os.erase(f.u.os.files, css_dir + name);
+                if (copied(name))
+                    f.u.os.file_sizes[css_dir + name] = size_of(name);
+                else
+                    f.u.os.erase(f.u.os.files, css_dir + name);
             }
         };
         f.choose(0);
@@ -436,7 +440,8 @@ void lay_out(install_fixture& f, std::vector<std::pair<text, std::uint64_t>> fil
         f.u.os.file_sizes[u"Z:\\dist\\QuendoCSS\\" + name] = size;
     }
     if (!installed.empty())
-        for (const text& folder : folder_prefixes(css_dir)) f.u.os.folders.insert(left(folder, len(folder) - 1));
+        for (const text& folder : folder_prefixes(css_dir))
+            f.u.os.folders.insert(left(folder, len(folder) - 1));
     for (const auto& [name, size] : installed) {
         f.u.os.files.insert(css_dir + name);
         f.u.os.file_sizes[css_dir + name] = size;
@@ -448,16 +453,17 @@ TEST(InstallationRun, TwoPackageFilesLandingOnOneInstalledNameAreNotCopied) {
     lay_out(f, {{u"README.txt", 5}, {u"Readme.txt", 5}, {u"Über.txt", 3}, {u"über.txt", 3}, {u"z.txt", 1}});
     f.choose(0);
     f.go();
-    EXPECT_EQ(f.u.screen.messages,
-              std::vector<text>{u"软件包复制失败，安装未完成：以下文件未能复制：\r\n"
-                                u"QuendoCSS\\README.txt\r\nQuendoCSS\\Readme.txt\r\n"
-                                u"QuendoCSS\\Über.txt\r\nQuendoCSS\\über.txt"});
+    EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"软件包复制失败，安装未完成：以下文件未能复制：\r\n"
+                                                     u"QuendoCSS\\README.txt\r\nQuendoCSS\\Readme.txt\r\n"
+                                                     u"QuendoCSS\\Über.txt\r\nQuendoCSS\\über.txt"});
     EXPECT_TRUE(f.u.os.shortcuts.empty());
 }
 
 TEST(InstallationRun, AFileRenamedInCaseLandsOnItsOlderNameAndIsCopied) {
-    const std::pair<text_view, text_view> renamings[] = {
-        {u"Über.txt", u"über.txt"}, {u"ΑΒΓ.txt", u"αβγ.txt"}, {u"МОСКВА.txt", u"москва.txt"}, {u"ＡＢ.txt", u"ａｂ.txt"}};
+    const std::pair<text_view, text_view> renamings[] = {{u"Über.txt", u"über.txt"},
+                                                         {u"ΑΒΓ.txt", u"αβγ.txt"},
+                                                         {u"МОСКВА.txt", u"москва.txt"},
+                                                         {u"ＡＢ.txt", u"ａｂ.txt"}};
     for (const auto& [older, newer] : renamings) {
         install_fixture f{u"QuendoCSS"};
         lay_out(f, {{text(newer), 7}}, {{text(older), 2}});

@@ -29,8 +29,7 @@ struct install_fixture {
         return install().control(name, index);
     }
     std::vector<int> ticks() {
-        return {control(u"Check1", 0).value, control(u"Check1", 1).value,
-                control(u"Check1", 2).value};
+        return {control(u"Check1", 0).value, control(u"Check1", 1).value, control(u"Check1", 2).value};
     }
     void choose(int item) { u.ui.choose(u"install", u"Combo1", item); }
     void go() { u.ui.click(u"install", u"btn_go"); }

@@ -9,9 +9,9 @@ TEST(EditionCatalogue, RowsCarryCodeAndCaptionInCatalogueOrder) {
     common shared;
     build_edition_catalogue(shared);
     const std::pair<text, text> expected[] = {
-        {u"QuendoCSS", u"(简体汉字-高级管理)"}, {u"QuendoCSM", u"(简体汉字-考场管理)"},
-        {u"QuendoCSB", u"(简体汉字-模拟练习)"}, {u"QuendoCTS", u"(繁體漢字-高級管理)"},
-        {u"QuendoCTM", u"(繁體漢字-考場管理)"}, {u"QuendoCTB", u"(繁體漢字-模擬練習)"},
+        {u"QuendoCSS", u"(简体汉字-高级管理)"},  {u"QuendoCSM", u"(简体汉字-考场管理)"},
+        {u"QuendoCSB", u"(简体汉字-模拟练习)"},  {u"QuendoCTS", u"(繁體漢字-高級管理)"},
+        {u"QuendoCTM", u"(繁體漢字-考場管理)"},  {u"QuendoCTB", u"(繁體漢字-模擬練習)"},
         {u"QuendoEnS", u"(English-Supervisor)"}, {u"QuendoEnM", u"(English-Manager)"},
         {u"QuendoEnB", u"(English-Simulation)"},
     };

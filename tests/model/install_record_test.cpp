@@ -56,8 +56,11 @@ TEST(InstallRecord, OnlyALowerCasePathKeyWithAValueNamesAFolder) {
     const struct {
         text key, value;
         bool names_folder;
-    } values[] = {{u"path", u"C:\\x\\", true}, {u"oldpath2", u"C:\\x\\", true}, {u"Path", u"C:\\x\\", false},
-                  {u"path", u"", false}, {u"installed", u"2612130845", false}};
+    } values[] = {{u"path", u"C:\\x\\", true},
+                  {u"oldpath2", u"C:\\x\\", true},
+                  {u"Path", u"C:\\x\\", false},
+                  {u"path", u"", false},
+                  {u"installed", u"2612130845", false}};
     for (const auto& v : values)
         EXPECT_EQ(names_installed_folder(v.key, v.value), v.names_folder)
             << to_utf8(v.key) << " = " << to_utf8(v.value);

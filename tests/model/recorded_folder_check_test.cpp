@@ -67,7 +67,8 @@ TEST(RecordedFolderCheck, TakesOnlyAnAbsoluteFolderOfTheEditionUnderTheProductPa
         {"?", u"C:\\a?\\ZELK_NumBrel\\Quendo\\QuendoCSB\\", false},
         {".. level", u"C:\\WINDOWS\\..\\ZELK_NumBrel\\Quendo\\QuendoCSB\\", false},
         {". level", u"C:\\.\\ZELK_NumBrel\\Quendo\\QuendoCSB\\", false},
-        {".. after the product path", u"C:\\ZELK_NumBrel\\Quendo\\QuendoCSB\\..\\..\\..\\ZELK_NumBrel\\Quendo\\QuendoCSB\\", false},
+        {".. after the product path",
+         u"C:\\ZELK_NumBrel\\Quendo\\QuendoCSB\\..\\..\\..\\ZELK_NumBrel\\Quendo\\QuendoCSB\\", false},
         {".. between slashes", u"C:\\WINDOWS/../ZELK_NumBrel\\Quendo\\QuendoCSB\\", false},
     };
     for (const auto& c : cases)

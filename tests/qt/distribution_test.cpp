@@ -44,12 +44,10 @@ TEST(Distribution, TheShortcutIconIsA48PixelIconFile) {
 }
 
 TEST(Distribution, WithoutADisplayTheProgramSaysSoInOneLineAndExits1) {
-    const fs::path machine = fs::temp_directory_path() /
-                               ("quendo-no-display-" + std::to_string(getpid()));
+    const fs::path machine = fs::temp_directory_path() / ("quendo-no-display-" + std::to_string(getpid()));
     fs::remove_all(machine);
     const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM QUENDO_MACHINE='" +
-                                machine.string() + "' '" + (dist / "quendo-setup").string() +
-                                "' 2>&1";
+                                machine.string() + "' '" + (dist / "quendo-setup").string() + "' 2>&1";
     FILE* program = popen(command.c_str(), "r");
     ASSERT_NE(program, nullptr);
     std::string said;

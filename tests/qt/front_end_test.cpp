@@ -31,6 +31,7 @@ using layout::chinese_charset;
 constexpr layout::font song{u"宋体", 10.5, chinese_charset};
 
 // Every kind of control; the label in the frame comes before its frame in the table.
+// clang-format off
 constexpr layout::control sample_controls[] = {
     {.name = u"Label3", .type = kind::label, .caption = u"安装软件包", .left = 720, .top = 360,
      .width = 1815, .height = 375, .typeface = song, .tab_index = 11, .container = u"Frame2"},
@@ -52,7 +53,9 @@ constexpr layout::control sample_controls[] = {
      .style = layout::style::graphical, .mask_colour = 0x00E0E0E0},
     {.name = u"pic", .type = kind::image, .left = 5640, .top = 1560, .width = 975, .height = 615},
 };
+// clang-format on
 
+// clang-format off
 constexpr layout::form sample_design{
     .name = u"sample",
     .caption = u"Sample",
@@ -61,6 +64,7 @@ constexpr layout::form sample_design{
     .position = layout::startup_position::screen_centre,
     .controls = sample_controls,
 };
+// clang-format on
 
 // Load fills the lists and disables btn_go; choosing from Combo1 enables it and
 // clears the box; btn_go reloads the form; btn_quit shows a message, then closes.
@@ -145,15 +149,12 @@ TEST_F(FrontEnd, WindowAndControlsTakeTheirPlacesFromTheTableInTwips) {
         const char* name;
         int left, top, width, height;
     };
-    for (const expected e : {expected{"Combo1", 600, 1800, 4455, 330},
-                             expected{"btn_quit", 2880, 4680, 1815, 375},
-                             expected{"Check1(0)", 840, 2880, 255, 255},
-                             expected{"Label1(0)", 120, 360, 5295, 375},
-                             expected{"Frame2", 480, 2520, 4695, 1815},
-                             expected{"pic", 5640, 1560, 975, 615}}) {
+    for (const expected e :
+         {expected{"Combo1", 600, 1800, 4455, 330}, expected{"btn_quit", 2880, 4680, 1815, 375},
+          expected{"Check1(0)", 840, 2880, 255, 255}, expected{"Label1(0)", 120, 360, 5295, 375},
+          expected{"Frame2", 480, 2520, 4695, 1815}, expected{"pic", 5640, 1560, 975, 615}}) {
         SCOPED_TRACE(e.name);
-        EXPECT_EQ(control(w, e.name).geometry(),
-                  QRect(px(e.left), px(e.top), px(e.width), px(e.height)));
+        EXPECT_EQ(control(w, e.name).geometry(), QRect(px(e.left), px(e.top), px(e.width), px(e.height)));
     }
     // A label inside a frame is placed relative to the frame.
     QWidget& in_frame = control(w, "Label3");
@@ -232,7 +233,6 @@ TEST_F(FrontEnd, TheUsersActsReachTheRuntimeAndTheWindowRedrawsItsState) {
 
     QTest::keyClicks(list(w, "Combo2").lineEdit(), "C:\\x");
     EXPECT_EQ(state().control(u"Combo2").field, u"C:\\x");
-
 }
 
 TEST_F(FrontEnd, AFormClosedAndShownAgainInOneHandlerGetsAFreshWindow) {
@@ -351,11 +351,12 @@ TEST_F(FrontEnd, ListsAnswerDownUpAndEnterAsWindowsDropDownListsDo) {
 // Five entries, three shown at a time: a page key moves by two.
 TEST_F(FrontEnd, ListsAnswerHomeEndAndThePageKeysAsWindowsDropDownListsDo) {
     ui.start(u"launcher");
-    for (text_view entry : {u"QuendoCTS", u"QuendoCTM", u"QuendoCTB"}) state().control(u"Combo1").add_item(text(entry));
+    for (text_view entry : {u"QuendoCTS", u"QuendoCTM", u"QuendoCTB"})
+        state().control(u"Combo1").add_item(text(entry));
     screen.refresh(ui);
     list(window(), "Combo1").setMaxVisibleItems(3);
-    const Qt::Key home = Qt::Key_Home, end = Qt::Key_End, page_up = Qt::Key_PageUp, page_down = Qt::Key_PageDown,
-                  enter = Qt::Key_Return;
+    const Qt::Key home = Qt::Key_Home, end = Qt::Key_End, page_up = Qt::Key_PageUp,
+                  page_down = Qt::Key_PageDown, enter = Qt::Key_Return;
     expect_list_keys({
         {"open: Home marks the first entry", true, {home, enter}, 0, 1},
         {"open: End marks the last", true, {end, enter}, 4, 1},
@@ -366,7 +367,11 @@ TEST_F(FrontEnd, ListsAnswerHomeEndAndThePageKeysAsWindowsDropDownListsDo) {
         {"open: a marked entry is not chosen without Enter", true, {end, Qt::Key_Escape}, -1, 0},
         {"closed: Home chooses the first entry", false, {home}, 0, 1},
         {"closed: End chooses the last", false, {end}, 4, 1},
-        {"closed: Page Down chooses a page on, until the last", false, {page_down, page_down, page_down}, 4, 2},
+        {"closed: Page Down chooses a page on, until the last",
+         false,
+         {page_down, page_down, page_down},
+         4,
+         2},
         {"closed: Page Up goes back a page", false, {end, page_up}, 2, 2},
         {"closed: a key that moves nothing chooses nothing again", false, {home, home, page_up}, 0, 1},
     });

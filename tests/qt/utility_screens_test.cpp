@@ -30,9 +30,7 @@ struct utility_on_screen {
     void start() { ui.start(startup_form_name); }
 };
 
-int px(int twips) {
-    return layout::pixels(twips, QGuiApplication::primaryScreen()->logicalDotsPerInch());
-}
+int px(int twips) { return layout::pixels(twips, QGuiApplication::primaryScreen()->logicalDotsPerInch()); }
 
 TEST(UtilityScreens, TheMainMenuOpensCentredWithTheInstallButtonFocused) {
     utility_on_screen u;
@@ -124,8 +122,7 @@ void expect_real_glyphs_in(QWidget* window) {
 TEST(UtilityScreens, NoCaptionFallsBackToEmptyBoxes) {
     EXPECT_EQ(qt::chinese_family().toStdString(), "WenQuanYi Micro Hei");
     utility_on_screen u;
-    expect_real_glyphs(QString::fromStdU16String(text(message_title)), QApplication::font(),
-                       "message box");
+    expect_real_glyphs(QString::fromStdU16String(text(message_title)), QApplication::font(), "message box");
 
     for (const char16_t* code : {u"QuendoCSB", u"QuendoCSM", u"QuendoCSS", u"QuendoCTB", u"QuendoCTM",
                                  u"QuendoCTS", u"QuendoEnB", u"QuendoEnM", u"QuendoEnS"})

@@ -22,17 +22,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// clang-format off
 constexpr layout::control waiting_controls[] = {
     {.name = u"btn_go", .type = layout::kind::button, .caption = u"执 行", .left = 240,
      .top = 240, .width = 1815, .height = 375, .tab_index = 0},
     {.name = u"btn_quit", .type = layout::kind::button, .caption = u"返回", .left = 2280,
      .top = 240, .width = 1815, .height = 375, .tab_index = 1},
 };
+// clang-format on
 
+// clang-format off
 constexpr layout::form waiting_design{
     .name = u"waiting", .caption = u"waiting", .width = 4500, .height = 900,
     .controls = waiting_controls,
 };
+// clang-format on
 
 // btn_go waits for the program; btn_quit shows a message.
 class waiting_form : public form {

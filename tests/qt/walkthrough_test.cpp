@@ -47,14 +47,14 @@ TEST(Walkthrough, InstallAnEditionThenRemoveItThroughTheWindows) {
     ASSERT_EQ(u.screen.window_of(u"install"), nullptr);
     click(u.screen.window_of(u"Main"), "Command1(1)");
     QWidget* uninstall = u.screen.window_of(u"uninstall");
-    ASSERT_EQ(entries(uninstall, "Combo1"),
-              (QStringList{"QuendoCTM", "卸载所有Quendo软件并清除其系统设置"}));
+    ASSERT_EQ(entries(uninstall, "Combo1"), (QStringList{"QuendoCTM", "卸载所有Quendo软件并清除其系统设置"}));
     EXPECT_EQ(uninstall->focusWidget(), &control(uninstall, "btn_quit"));
 
     choose_entry(uninstall, "Combo1", 0);
     click(uninstall, "btn_go");
     ASSERT_EQ(answers.messages.size(), 2u);
-    EXPECT_TRUE(answers.messages[1].text.contains("QuendoCTM已经卸载")) << answers.messages[1].text.toStdString();
+    EXPECT_TRUE(answers.messages[1].text.contains("QuendoCTM已经卸载"))
+        << answers.messages[1].text.toStdString();
     EXPECT_FALSE(fs::exists(installed));
 
     QWidget* reloaded = u.screen.window_of(u"uninstall");

@@ -21,8 +21,10 @@ TEST(ParseCmd, ReadsWhatTheUtilitySendsAndItsVariants) {
         {u"/cCOPY a", copy_request{u"a", u"", false}},
         {u"/c copy /y /-y a b", copy_request{u"a", u"b", false}},
         // package copy: a backslash before the closing quote escapes nothing
-        {u"/cxcopy /e /y /h /r \"Z:\\dist\\QuendoCSS\" \"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\\"",
-         xcopy_request{u"Z:\\dist\\QuendoCSS", u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\", true, true, true, false}},
+        {u"/cxcopy /e /y /h /r \"Z:\\dist\\QuendoCSS\" \"C:\\Program "
+         u"Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\\"",
+         xcopy_request{u"Z:\\dist\\QuendoCSS", u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\", true,
+                       true, true, false}},
         {u"/cxcopy /e \"a\" \"b\\\"", xcopy_request{u"a", u"b\\", true, true, false, false}},
         {u"/c XCOPY.EXE a b /S/I", xcopy_request{u"a", u"b", true, false, false, true}},
         {u"/cxcopy/e/y/i \"a b\"\"c\"", xcopy_request{u"a bc", u"", true, true, true, true}},
@@ -44,8 +46,13 @@ TEST(ParseCmd, ReadsWhatTheUtilitySendsAndItsVariants) {
         {u"/c   ", nothing{}},
         {u"", refused{u"quendo-wincmd: cmd runs one command, given after /c", 1}},
         {u"rd a", refused{u"quendo-wincmd: cmd runs one command, given after /c", 1}},
-        {u"/c dir C:\\", refused{u"'dir' is not recognized as an internal or external command,\noperable program or batch file.", 1}},
-        {u"/c\"C:\\x y\\prog.exe\" a", refused{u"'C:\\x' is not recognized as an internal or external command,\noperable program or batch file.", 1}},
+        {u"/c dir C:\\",
+         refused{
+             u"'dir' is not recognized as an internal or external command,\noperable program or batch file.",
+             1}},
+        {u"/c\"C:\\x y\\prog.exe\" a", refused{u"'C:\\x' is not recognized as an internal or external "
+                                               u"command,\noperable program or batch file.",
+                                               1}},
         {u"/c rd a & rd b", refused{u"quendo-wincmd: the operator & is not supported", 1}},
         {u"/c rd \"a & b\"", rd_request{{u"a & b"}, false, false}},
         {u"/c copy a > b", refused{u"quendo-wincmd: the operator > is not supported", 1}},
@@ -65,8 +72,10 @@ TEST(ParseCmd, ReadsWhatTheUtilitySendsAndItsVariants) {
 }
 
 TEST(ParseCmd, SplitsChineseNamesLikeAnyOther) {
-    EXPECT_EQ(parse_cmd(u"/c rd \"C:\\Documents and Settings\\All Users\\「开始」菜单\\程序\\Pirlash\" /s /q"),
-              cmd_request(rd_request{{u"C:\\Documents and Settings\\All Users\\「开始」菜单\\程序\\Pirlash"}, true, true}));
+    EXPECT_EQ(
+        parse_cmd(u"/c rd \"C:\\Documents and Settings\\All Users\\「开始」菜单\\程序\\Pirlash\" /s /q"),
+        cmd_request(
+            rd_request{{u"C:\\Documents and Settings\\All Users\\「开始」菜单\\程序\\Pirlash"}, true, true}));
     EXPECT_EQ(parse_cmd(u"/c 删除 a"), cmd_request(refused{unknown_command_message(u"删除"), 1}));
 }
 
@@ -84,7 +93,8 @@ TEST(ParseCmd, ExpandsTheVariablesOfTheEnvironmentAsTheInterpreterDoes) {
         {u"%%", u"%%"},
         {u"%", u"%"},
     };
-    for (const auto& c : cases) EXPECT_EQ(expand_variables(c.command, environment), c.expanded) << to_utf8(c.command);
+    for (const auto& c : cases)
+        EXPECT_EQ(expand_variables(c.command, environment), c.expanded) << to_utf8(c.command);
     // A recorded folder holding %...% names another folder once the interpreter reads it.
     EXPECT_EQ(parse_cmd(u" /c rd \"%ProgramFiles%\\x\\\" /s /q", environment),
               cmd_request(rd_request{{u"C:\\Program Files\\x\\"}, true, true}));
@@ -94,7 +104,8 @@ TEST(ParseRegsvr32, TakesFilesAndSwitches) {
     using result = std::variant<regsvr32_request, refused>;
     EXPECT_EQ(parse_regsvr32(u"c:\\windows\\system32\\comdlg32._ocx /s"),
               result(regsvr32_request{{u"c:\\windows\\system32\\comdlg32._ocx"}, true, false}));
-    EXPECT_EQ(parse_regsvr32(u"/u /S \"C:\\a b\\x.ocx\""), result(regsvr32_request{{u"C:\\a b\\x.ocx"}, true, true}));
+    EXPECT_EQ(parse_regsvr32(u"/u /S \"C:\\a b\\x.ocx\""),
+              result(regsvr32_request{{u"C:\\a b\\x.ocx"}, true, true}));
     EXPECT_EQ(parse_regsvr32(u"comdlg32._ocx"), result(regsvr32_request{{u"comdlg32._ocx"}, false, false}));
     EXPECT_EQ(parse_regsvr32(u" /s"), result(refused{u"No DLL name specified.", 1}));
     EXPECT_EQ(parse_regsvr32(u"/x a"), result(refused{u"Unrecognized flag: /x", 1}));
@@ -103,14 +114,16 @@ TEST(ParseRegsvr32, TakesFilesAndSwitches) {
 TEST(ParseReg, TakesQueryWithItsKeyAndSwitches) {
     using result = std::variant<reg_query_request, refused>;
     EXPECT_EQ(parse_reg(u"query \"HKCU\\Software\\VB and VBA Program Settings\\ZELK_NumBrel\""),
-              result(reg_query_request{u"HKCU\\Software\\VB and VBA Program Settings\\ZELK_NumBrel", std::nullopt, false}));
+              result(reg_query_request{u"HKCU\\Software\\VB and VBA Program Settings\\ZELK_NumBrel",
+                                       std::nullopt, false}));
     EXPECT_EQ(parse_reg(u"QUERY HKLM\\x /v \"a b\" /s"), result(reg_query_request{u"HKLM\\x", u"a b", true}));
     const refused usage{u"ERROR: Invalid syntax.\nType \"REG QUERY /?\" for usage.", 1};
     EXPECT_EQ(parse_reg(u"query"), result(usage));
     EXPECT_EQ(parse_reg(u"query a b"), result(usage));
     EXPECT_EQ(parse_reg(u"query a /v"), result(usage));
     EXPECT_EQ(parse_reg(u"query a /x"), result(usage));
-    EXPECT_EQ(parse_reg(u"add HKCU\\x"), result(refused{u"ERROR: Invalid syntax.\nType \"REG /?\" for usage.", 1}));
+    EXPECT_EQ(parse_reg(u"add HKCU\\x"),
+              result(refused{u"ERROR: Invalid syntax.\nType \"REG /?\" for usage.", 1}));
     EXPECT_EQ(parse_reg(u""), result(refused{u"ERROR: Invalid syntax.\nType \"REG /?\" for usage.", 1}));
 }
 

@@ -18,10 +18,10 @@ namespace quendo::wincmd {
 namespace {
 
 namespace fs = std::filesystem;
-using sandbox::testing::temporary_machine;
-using sandbox::testing::working_folder;
 using quendo::testing::read_file;
 using quendo::testing::write_file;
+using sandbox::testing::temporary_machine;
+using sandbox::testing::working_folder;
 
 class Commands : public ::testing::Test {
 protected:
@@ -64,7 +64,8 @@ TEST_F(Commands, XcopyCopiesTheWholeTreeWithEmptyFoldersAndChineseNames) {
     EXPECT_EQ(read_file(installed("FormPaper/试卷一.doc")), "paper");
     EXPECT_EQ(read_file(installed("Report/2026/报告.txt")), "report");
     EXPECT_TRUE(fs::is_directory(installed("空文件夹/更深")));
-    EXPECT_EQ(fs::last_write_time(installed("QuendoCSS.exe")), fs::last_write_time(t.dist() / "QuendoCSS/QuendoCSS.exe"));
+    EXPECT_EQ(fs::last_write_time(installed("QuendoCSS.exe")),
+              fs::last_write_time(t.dist() / "QuendoCSS/QuendoCSS.exe"));
     // Each copied file is listed by its Windows path, the totals last.
     const std::string source = to_utf8(dist) + "\\QuendoCSS\\";
     EXPECT_EQ(out.str(), source + "QuendoCSS.exe\n" + source + "FormPaper\\试卷一.doc\n" + source +
@@ -77,8 +78,11 @@ TEST_F(Commands, XcopyIntoAnExistingTreeOverwritesOnlyWithY) {
     write_file(installed("formpaper/试卷一.DOC"), "old paper");
     EXPECT_EQ(cmd(u"/cxcopy /e \"" + dist + u"\\QuendoCSS\" \"" + install + u"\""), xcopy_unanswered);
     EXPECT_EQ(read_file(installed("QuendoCSS.exe")), "old");  // nobody answered: not overwritten, no hang
-    EXPECT_NE(err.str().find("Overwrite C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\QuendoCSS.exe (Yes/No/All)?"),
-              std::string::npos) << err.str();
+    EXPECT_NE(
+        err.str().find(
+            "Overwrite C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\QuendoCSS.exe (Yes/No/All)?"),
+        std::string::npos)
+        << err.str();
     EXPECT_EQ(cmd(u"/cxcopy /e /y \"" + dist + u"\\QuendoCSS\" \"" + install + u"\""), 0);
     EXPECT_EQ(read_file(installed("QuendoCSS.exe")), "program");
     EXPECT_EQ(read_file(installed("mine.txt")), "kept");
@@ -86,7 +90,9 @@ TEST_F(Commands, XcopyIntoAnExistingTreeOverwritesOnlyWithY) {
     EXPECT_EQ(read_file(installed("formpaper/试卷一.DOC")), "paper");
     EXPECT_FALSE(fs::exists(installed("FormPaper")));
     // The existing folders are found in any case; none is made beside them.
-    EXPECT_EQ(cmd(u"/cxcopy /e /y \"" + dist + u"\\QuendoCSS\" \"c:\\PROGRAM FILES\\zelk_numbrel\\quendo\\QUENDOCSS\\\""), 0);
+    EXPECT_EQ(cmd(u"/cxcopy /e /y \"" + dist +
+                  u"\\QuendoCSS\" \"c:\\PROGRAM FILES\\zelk_numbrel\\quendo\\QUENDOCSS\\\""),
+              0);
     EXPECT_EQ(std::distance(fs::directory_iterator(t.drive_c()), fs::directory_iterator()), 3);
 }
 
@@ -97,8 +103,10 @@ TEST_F(Commands, XcopyExitCodesAsOnWindows) {
         {u"/cxcopy /e /y \"" + dist + u"\\QuendoCTM\" \"" + install + u"\"", xcopy_bad_source_or_syntax},
         {u"/cxcopy /e /y \"" + dist + u"\\Empty\" \"C:\\e\\\"", xcopy_nothing_to_copy},
         {u"/cxcopy /e /y \"" + dist + u"\\QuendoCSS\" \"C:\\blocked\\x\\\"", xcopy_write_error},
-        {u"/cxcopy /e /y \"" + dist + u"\" \"" + dist + u"\\QuendoCSS\\inside\\\"", xcopy_bad_source_or_syntax},
-        {u"/cxcopy /e /y \"" + dist + u"\\QuendoCSS\" \"C:\\nofolder\"", xcopy_bad_source_or_syntax},  // file or folder?
+        {u"/cxcopy /e /y \"" + dist + u"\" \"" + dist + u"\\QuendoCSS\\inside\\\"",
+         xcopy_bad_source_or_syntax},
+        {u"/cxcopy /e /y \"" + dist + u"\\QuendoCSS\" \"C:\\nofolder\"",
+         xcopy_bad_source_or_syntax},  // file or folder?
         {u"/cxcopy /e /y /i \"" + dist + u"\\QuendoCSS\" \"C:\\withi\"", xcopy_copied},
         {u"/cxcopy /z a b", xcopy_bad_source_or_syntax},
     };
@@ -159,13 +167,9 @@ TEST_F(Commands, RdRemovesTreesAndReportsAsWindowsDoes) {
     fs::create_directories(t.drive_c() / "full/sub");
     write_file(t.drive_c() / "file", "x");
     const exit_code_case cases[] = {
-        {u"/c rd \"C:\\gone\" /s /q", 2},
-        {u"/c rd \"C:\\full\"", 145},
-        {u"/c rd \"C:\\file\" /s /q", 267},
+        {u"/c rd \"C:\\gone\" /s /q", 2}, {u"/c rd \"C:\\full\"", 145},  {u"/c rd \"C:\\file\" /s /q", 267},
         {u"/c rd \"C:\\full\" /s", 1},  // would ask; nobody answers
-        {u"/c rd \"C:\\\" /s /q", 32},
-        {u"/c rd \"Z:\\\" /s /q", 32},
-        {u"/c rd \"C:\\full\\sub\"", 0},
+        {u"/c rd \"C:\\\" /s /q", 32},    {u"/c rd \"Z:\\\" /s /q", 32}, {u"/c rd \"C:\\full\\sub\"", 0},
     };
     expect_exit_codes(cases);
     EXPECT_TRUE(fs::exists(t.drive_c() / "full"));
@@ -211,7 +215,9 @@ const struct {
     {"GBK 埃", "\xB0\xA3.txt"},
     {"Latin-1 é", "caf\xE9.txt"},
     {"Latin-1 è", "caf\xE8.txt"},
-    {"an overlong slash", "a\xC0\xAF" "b.txt"},
+    {"an overlong slash",
+     "a\xC0\xAF"
+     "b.txt"},
     {"an encoded surrogate", "\xED\xB2\x80.txt"},
     {"above U+10FFFF", "\xF4\x90\x80\x80.txt"},
 };
@@ -219,14 +225,16 @@ const struct {
 TEST_F(Commands, NamesThatAreNotUtf8StayApartThroughXcopyAndRd) {
     for (const auto& n : malformed_names) write_file(t.dist() / "QuendoCSS/raw" / n.name, n.what);
     EXPECT_EQ(cmd(u"/cxcopy /e /y \"" + dist + u"\\QuendoCSS\" \"" + install + u"\""), 0) << err.str();
-    EXPECT_NE(out.str().find(std::to_string(3 + std::size(malformed_names)) + " File(s) copied"), std::string::npos)
+    EXPECT_NE(out.str().find(std::to_string(3 + std::size(malformed_names)) + " File(s) copied"),
+              std::string::npos)
         << out.str();
     for (const auto& n : malformed_names) EXPECT_EQ(read_file(installed("raw") / n.name), n.what) << n.what;
     EXPECT_EQ(std::distance(fs::directory_iterator(installed("raw")), fs::directory_iterator()),
               std::ssize(malformed_names));
     // Each name, as a Windows text, names its own file again.
     for (const auto& n : malformed_names) {
-        EXPECT_EQ(cmd(u"/cCopy /y \"" + install + u"raw\\" + from_utf8(n.name) + u"\" \"C:\\one.txt\""), 0) << n.what;
+        EXPECT_EQ(cmd(u"/cCopy /y \"" + install + u"raw\\" + from_utf8(n.name) + u"\" \"C:\\one.txt\""), 0)
+            << n.what;
         EXPECT_EQ(read_file(t.drive_c() / "one.txt"), n.what);
     }
     EXPECT_EQ(cmd(u"/c rd \"" + install + u"\" /s /q"), 0) << err.str();
@@ -242,9 +250,11 @@ TEST_F(Commands, AFileIsNeverCopiedOntoItself) {
         const char* what;
         text arguments;
     } cases[] = {
-        {"into its own folder", u"/cxcopy \"" + dist + u"\\QuendoCSS\\QuendoCSS.exe\" \"" + dist + u"\\QuendoCSS\\\" /y"},
+        {"into its own folder",
+         u"/cxcopy \"" + dist + u"\\QuendoCSS\\QuendoCSS.exe\" \"" + dist + u"\\QuendoCSS\\\" /y"},
         {"onto a hard link to it", u"/cxcopy /e /y \"" + dist + u"\\QuendoCSS\" \"" + install + u"\""},
-        {"Copy onto a hard link to it", u"/cCopy /y \"" + dist + u"\\QuendoCSS\\QuendoCSS.exe\" \"" + install + u"\""},
+        {"Copy onto a hard link to it",
+         u"/cCopy /y \"" + dist + u"\\QuendoCSS\\QuendoCSS.exe\" \"" + install + u"\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -295,7 +305,9 @@ TEST_F(Commands, ACopyReplacesTheFilesItOverwritesAndNeverWritesIntoThem) {
     fs::create_directories(installed("FormPaper"));
     fs::create_hard_link(t.root() / "outside/program", installed("QuendoCSS.exe"));
     fs::create_hard_link(t.root() / "outside/paper", installed("FormPaper/试卷一.doc"));
-    EXPECT_EQ(cmd(u"/cCopy /y \"" + dist + u"\\QuendoCSS\\FormPaper\\试卷一.doc\" \"" + install + u"FormPaper\""), 0)
+    EXPECT_EQ(
+        cmd(u"/cCopy /y \"" + dist + u"\\QuendoCSS\\FormPaper\\试卷一.doc\" \"" + install + u"FormPaper\""),
+        0)
         << err.str();
     EXPECT_EQ(read_file(t.root() / "outside/paper"), "outside paper");
     EXPECT_EQ(cmd(u"/cxcopy /e /y \"" + dist + u"\\QuendoCSS\" \"" + install + u"\""), 0) << err.str();
@@ -309,7 +321,9 @@ TEST_F(Commands, ACopyReplacesTheFilesItOverwritesAndNeverWritesIntoThem) {
 
 TEST_F(Commands, UnknownCommandsAreReportedAsTheInterpreterDoes) {
     EXPECT_EQ(cmd(u"/cdel C:\\x"), 1);
-    EXPECT_EQ(err.str(), "'del' is not recognized as an internal or external command,\noperable program or batch file.\n");
+    EXPECT_EQ(
+        err.str(),
+        "'del' is not recognized as an internal or external command,\noperable program or batch file.\n");
 }
 
 TEST_F(Commands, Regsvr32RecordsTheRegistrationAndRegQueryShowsIt) {
@@ -321,14 +335,16 @@ TEST_F(Commands, Regsvr32RecordsTheRegistrationAndRegQueryShowsIt) {
     EXPECT_EQ(run_reg_query(m, {u"HKLM\\SOFTWARE\\quendo-wincmd\\regsvr32", std::nullopt, false}, o, e), 0);
     EXPECT_NE(o.str().find("\nHKEY_LOCAL_MACHINE\\SOFTWARE\\quendo-wincmd\\regsvr32\n"
                            "    C:\\WINDOWS\\system32\\comdlg32._ocx    REG_SZ    "),
-              std::string::npos) << o.str();
+              std::string::npos)
+        << o.str();
     EXPECT_EQ(run_regsvr32(m, {{u"C:\\WINDOWS\\system32\\comdlg32._ocx"}, false, true}, o, e), 0);
 }
 
 TEST_F(Commands, RegQueryPrintsValuesAsRegExeDoes) {
     {
         sandbox::registry r(m.registry_file());
-        const sandbox::key_path app{u"HKEY_CURRENT_USER", u"Software", u"VB and VBA Program Settings", u"ZELK_NumBrel"};
+        const sandbox::key_path app{u"HKEY_CURRENT_USER", u"Software", u"VB and VBA Program Settings",
+                                    u"ZELK_NumBrel"};
         auto section = app;
         section.push_back(u"QuendoCSS");
         r.set_value(section, u"path", u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\");
@@ -336,24 +352,37 @@ TEST_F(Commands, RegQueryPrintsValuesAsRegExeDoes) {
         r.set_value(section, u"username", u"张三");
     }
     std::ostringstream o, e;
-    EXPECT_EQ(run_reg_query(m, {u"hkcu\\software\\vb and vba program settings\\zelk_numbrel\\QUENDOCSS", std::nullopt, false}, o, e), 0);
+    EXPECT_EQ(
+        run_reg_query(
+            m, {u"hkcu\\software\\vb and vba program settings\\zelk_numbrel\\QUENDOCSS", std::nullopt, false},
+            o, e),
+        0);
     EXPECT_EQ(o.str(),
               "\nHKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\ZELK_NumBrel\\QuendoCSS\n"
               "    path    REG_SZ    C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\\n"
               "    installed    REG_SZ    261213 0845\n"
               "    username    REG_SZ    张三\n\n");
     o.str({});
-    EXPECT_EQ(run_reg_query(m, {u"HKCU\\Software\\VB and VBA Program Settings\\ZELK_NumBrel", std::nullopt, false}, o, e), 0);
+    EXPECT_EQ(
+        run_reg_query(m, {u"HKCU\\Software\\VB and VBA Program Settings\\ZELK_NumBrel", std::nullopt, false},
+                      o, e),
+        0);
     EXPECT_EQ(o.str(),
               "\nHKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\ZELK_NumBrel\n\n"
               "HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\ZELK_NumBrel\\QuendoCSS\n");
     o.str({});
-    EXPECT_EQ(run_reg_query(m, {u"HKCU\\Software\\VB and VBA Program Settings\\ZELK_NumBrel", u"PATH", true}, o, e), 0);
+    EXPECT_EQ(
+        run_reg_query(m, {u"HKCU\\Software\\VB and VBA Program Settings\\ZELK_NumBrel", u"PATH", true}, o, e),
+        0);
     EXPECT_EQ(o.str(),
               "\nHKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\ZELK_NumBrel\\QuendoCSS\n"
               "    path    REG_SZ    C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\\n"
               "\nEnd of search: 1 match(es) found.\n");
-    EXPECT_EQ(run_reg_query(m, {u"HKCU\\Software\\VB and VBA Program Settings\\ZELK_NumBrel\\QuendoEnB", std::nullopt, false}, o, e), 1);
+    EXPECT_EQ(
+        run_reg_query(
+            m, {u"HKCU\\Software\\VB and VBA Program Settings\\ZELK_NumBrel\\QuendoEnB", std::nullopt, false},
+            o, e),
+        1);
     EXPECT_EQ(e.str(), "ERROR: The system was unable to find the specified registry key or value.\n");
 }
 
@@ -377,16 +406,19 @@ TEST(Emulator, FromAShellItMakesAFreshMachineAndActsByItsFirstArgument) {
     temporary_machine t;
     write_file(t.root() / "a/sub/x.txt", "x");
     fs::create_directories(t.root() / "a/empty");
-    const std::string machine = "QUENDO_MACHINE='" + t.folder().string() + "' '" + temporary_machine::emulator().string() + "'";
+    const std::string machine =
+        "QUENDO_MACHINE='" + t.folder().string() + "' '" + temporary_machine::emulator().string() + "'";
     std::string source = "Z:" + t.root().string() + "/a";
     std::replace(source.begin(), source.end(), '/', '\\');
-    const auto [copied, copy_status] = from_shell(machine + " cmd '/cxcopy /e /y \"" + source + "\" \"C:\\b\\\"'");
+    const auto [copied, copy_status] =
+        from_shell(machine + " cmd '/cxcopy /e /y \"" + source + "\" \"C:\\b\\\"'");
     EXPECT_EQ(copy_status, 0) << copied;
     EXPECT_EQ(read_file(t.drive_c() / "b/sub/x.txt"), "x");
     EXPECT_TRUE(fs::is_directory(t.drive_c() / "b/empty"));
     EXPECT_TRUE(fs::exists(t.folder() / "environment"));
 
-    const auto [query, query_status] = from_shell(machine + " reg 'query \"HKCU\\Software\\VB and VBA Program Settings\"'");
+    const auto [query, query_status] =
+        from_shell(machine + " reg 'query \"HKCU\\Software\\VB and VBA Program Settings\"'");
     EXPECT_EQ(query_status, 1);
     EXPECT_EQ(query, "ERROR: The system was unable to find the specified registry key or value.\n");
     EXPECT_EQ(from_shell(machine + " cmd /c rd C:\\b /s /q").second, 0);  // several arguments: one line

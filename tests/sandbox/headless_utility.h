@@ -49,8 +49,8 @@ struct sandbox_utility {
     void choose_to_install(text_view code) {
         ui.click(u"Main", u"Command1", 0);
         const auto& items = ui.find(u"install")->control(u"Combo1").items;
-        const auto item = std::find_if(items.begin(), items.end(),
-                                       [&](const text& i) { return i.starts_with(code); });
+        const auto item =
+            std::find_if(items.begin(), items.end(), [&](const text& i) { return i.starts_with(code); });
         ASSERT_NE(item, items.end());
         ui.choose(u"install", u"Combo1", static_cast<int>(item - items.begin()));
     }
@@ -68,8 +68,12 @@ struct sandbox_utility {
         ui.click(u"uninstall", u"btn_go");
     }
 
-    std::filesystem::path product() const { return t.drive_c() / "Program Files" / "ZELK_NumBrel" / "Quendo"; }
-    std::filesystem::path desktop() const { return t.drive_c() / "Documents and Settings" / "setup" / "桌面"; }
+    std::filesystem::path product() const {
+        return t.drive_c() / "Program Files" / "ZELK_NumBrel" / "Quendo";
+    }
+    std::filesystem::path desktop() const {
+        return t.drive_c() / "Documents and Settings" / "setup" / "桌面";
+    }
     std::filesystem::path start_menu_group() const {
         return t.drive_c() / "Documents and Settings" / "All Users" / "「开始」菜单" / "程序" / "Pirlash";
     }

@@ -13,8 +13,9 @@ using testing::temporary_machine;
 TEST(Machine, FirstUseMakesTheMachineWithItsDefaults) {
     temporary_machine t;
     auto os = t.services();
-    for (const char* folder : {"WINDOWS/system32", "Program Files", "Documents and Settings/All Users/「开始」菜单/程序",
-                               "Documents and Settings/setup/桌面"})
+    for (const char* folder :
+         {"WINDOWS/system32", "Program Files", "Documents and Settings/All Users/「开始」菜单/程序",
+          "Documents and Settings/setup/桌面"})
         EXPECT_TRUE(fs::is_directory(t.drive_c() / folder)) << folder;
     EXPECT_FALSE(fs::exists(t.folder() / "registry.sqlite3")) << "made by the first program that opens it";
     EXPECT_EQ(os.settings_read_all(u"ZELK_NumBrel", u"QuendoCSS"), std::nullopt);
@@ -29,7 +30,8 @@ TEST(Machine, FirstUseMakesTheMachineWithItsDefaults) {
     EXPECT_EQ(os.env_entry(29), u"");
     EXPECT_EQ(os.env_entry(0), u"");
     for (const char* program : {"cmd.exe", "regsvr32.exe", "reg.exe"})
-        EXPECT_EQ(fs::read_symlink(t.drive_c() / "WINDOWS/system32" / program), temporary_machine::emulator());
+        EXPECT_EQ(fs::read_symlink(t.drive_c() / "WINDOWS/system32" / program),
+                  temporary_machine::emulator());
 }
 
 TEST(Machine, WhatAUserChangedIsNeverOverwritten) {

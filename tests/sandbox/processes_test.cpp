@@ -18,8 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using testing::temporary_machine;
 using quendo::testing::wait_until_file_holds;
+using testing::temporary_machine;
 using testing::working_folder;
 
 class Processes : public ::testing::Test {
@@ -74,7 +74,8 @@ TEST_F(Processes, AProgramRunsDetachedWithTheMachineAndTheWorkingFolder) {
     const fs::path out = t.root() / "out";
     program(t.drive_c() / "probe.exe",
             "{ echo \"$QUENDO_MACHINE\"; pwd; readlink /proc/$$/fd/0; readlink /proc/$$/fd/2;"
-            " cut -d' ' -f6 /proc/$$/stat; echo \"$1\"; } > '" + out.string() + "'");
+            " cut -d' ' -f6 /proc/$$/stat; echo \"$1\"; } > '" +
+                out.string() + "'");
     working_folder in_dist(t.dist());
     EXPECT_EQ(os.run_hidden(u"c:\\PROBE /x \"a b\"")->wait(), 0);
     std::ifstream in(out);
@@ -86,7 +87,7 @@ TEST_F(Processes, AProgramRunsDetachedWithTheMachineAndTheWorkingFolder) {
     EXPECT_EQ(in0, "/dev/null");
     EXPECT_EQ(err2, "/dev/null");
     EXPECT_NE(std::stoi(session), ::getsid(0));  // a session of its own, no terminal
-    EXPECT_EQ(argument, "/x \"a b\"");  // the rest of the Windows line, as one text
+    EXPECT_EQ(argument, "/x \"a b\"");           // the rest of the Windows line, as one text
 }
 
 TEST_F(Processes, ADroppedHandleLeavesNoZombieAndTheOutcomeIsLogged) {
@@ -145,11 +146,16 @@ TEST_F(Processes, BareNamesAreFoundInTheSystemFolderOnly) {
     EXPECT_EQ(error_of(u"tool.exe /s"), 53);
     program(t.drive_c() / "WINDOWS/system32/tool.exe", "exit 3");
     EXPECT_EQ(os.run_hidden(u"TOOL /s")->wait(), 3);
-    EXPECT_EQ(os.run_hidden(u"Z:" + [&] {
-        text out;
-        for (const auto& part : fs::canonical(t.dist()).relative_path()) out += u"\\" + from_utf8(part.native());
-        return out;
-    }() + u"\\tool.exe")->wait(), 0);
+    EXPECT_EQ(os.run_hidden(u"Z:" +
+                            [&] {
+                                text out;
+                                for (const auto& part : fs::canonical(t.dist()).relative_path())
+                                    out += u"\\" + from_utf8(part.native());
+                                return out;
+                            }() +
+                            u"\\tool.exe")
+                  ->wait(),
+              0);
 }
 
 TEST_F(Processes, AProgramThatIsNotThereFailsWithError53) {
@@ -159,7 +165,8 @@ TEST_F(Processes, AProgramThatIsNotThereFailsWithError53) {
     EXPECT_EQ(error_of(u"C:\\WINDOWS\\system32 /c"), 53);  // a folder
     EXPECT_EQ(error_of(u"C:\\WINDOWS\\system32\\ /c"), 53);
     EXPECT_EQ(error_of(u"D:\\cmd.exe /c"), 53);
-    EXPECT_NE(log().find("  not found     C:\\WINDOWS\\system32\\missing.exe /c\n"), std::string::npos) << log();
+    EXPECT_NE(log().find("  not found     C:\\WINDOWS\\system32\\missing.exe /c\n"), std::string::npos)
+        << log();
     EXPECT_NE(log().find("  not found      /cCopy /y \"a\" \"b\"\n"), std::string::npos) << log();
 }
 
@@ -167,10 +174,12 @@ TEST_F(Processes, TheMachinesCmdIsTheEmulator) {
     std::ofstream(t.dist() / "comdlg32.ocx") << "control";
     const text source = [&] {
         text out = u"Z:";
-        for (const auto& part : fs::canonical(t.dist()).relative_path()) out += u"\\" + from_utf8(part.native());
+        for (const auto& part : fs::canonical(t.dist()).relative_path())
+            out += u"\\" + from_utf8(part.native());
         return out + u"\\comdlg32.ocx";
     }();
-    const text copy = os.env_value(u"ComSpec") + u" /cCopy /y \"" + source + u"\" \"c:\\windows\\system32\\comdlg32._ocx\"";
+    const text copy =
+        os.env_value(u"ComSpec") + u" /cCopy /y \"" + source + u"\" \"c:\\windows\\system32\\comdlg32._ocx\"";
     EXPECT_EQ(os.run_hidden(copy)->wait(), 0);
     EXPECT_TRUE(fs::exists(t.drive_c() / "WINDOWS/system32/comdlg32._ocx"));
     EXPECT_EQ(os.run_hidden(u"regsvr32 c:\\windows\\system32\\comdlg32._ocx /s")->wait(), 0);

@@ -46,7 +46,8 @@ TEST(Registry, NamesCompareWithoutCaseAndValuesKeepTheirOrder) {
     EXPECT_EQ(r.stored_path({u"HKEY_CURRENT_USER", u"software", u"APP"}),
               (key_path{u"HKEY_CURRENT_USER", u"Software", u"App"}));
     r.set_value({u"HKEY_CURRENT_USER", u"Software", u"App", u"Other"}, u"x", u"y");
-    EXPECT_EQ(r.subkeys({u"HKEY_CURRENT_USER", u"Software", u"App"}), (std::vector<text>{u"Other", u"Section"}));
+    EXPECT_EQ(r.subkeys({u"HKEY_CURRENT_USER", u"Software", u"App"}),
+              (std::vector<text>{u"Other", u"Section"}));
 
     EXPECT_TRUE(r.delete_value(key, u"A"));
     EXPECT_FALSE(r.delete_value(key, u"A"));
@@ -60,7 +61,8 @@ TEST(Registry, NamesCompareWithoutCaseAndValuesKeepTheirOrder) {
 TEST(Registry, TextsFromNamesThatAreNotUtf8ComeBackUnchanged) {
     temporary_machine t;
     fs::create_directories(t.folder());
-    const text gbk_folder = u"Z:\\pkg\\" + from_utf8("\xB0\xB2\xD7\xB0"), other = u"Z:\\pkg\\" + from_utf8("\xC8\xAB");
+    const text gbk_folder = u"Z:\\pkg\\" + from_utf8("\xB0\xB2\xD7\xB0"),
+               other = u"Z:\\pkg\\" + from_utf8("\xC8\xAB");
     registry r(t.folder() / "registry.sqlite3");
     r.set_value({u"HKEY_CURRENT_USER", u"App"}, gbk_folder, gbk_folder);
     r.set_value({u"HKEY_CURRENT_USER", u"App"}, other, other);
@@ -117,7 +119,8 @@ TEST(Registry, TwoProcessesWritingAtOnceBothSucceed) {
         return in_child([&, section] {
             registry r(file);
             for (int i = 0; i < 300; ++i)
-                r.set_value({u"HKEY_CURRENT_USER", u"Software", u"App", section}, u"v" + decimal(i), decimal(i));
+                r.set_value({u"HKEY_CURRENT_USER", u"Software", u"App", section}, u"v" + decimal(i),
+                            decimal(i));
         });
     };
     const pid_t a = writer(u"QuendoCSS"), b = writer(u"QuendoEnB");
@@ -157,7 +160,8 @@ TEST(Registry, AWriterKilledMidWayLosesNothingWrittenBefore) {
     // What the writer finished is there, in order, with no gap.
     const auto written = r.values(busy).value_or(std::vector<registry_value>{});
     EXPECT_GT(written.size(), 0u);
-    for (std::size_t i = 0; i < written.size(); ++i) EXPECT_EQ(written[i].data, decimal(static_cast<long long>(i)));
+    for (std::size_t i = 0; i < written.size(); ++i)
+        EXPECT_EQ(written[i].data, decimal(static_cast<long long>(i)));
     r.set_value(busy, u"after", u"ok");  // and the file takes new writes
 }
 

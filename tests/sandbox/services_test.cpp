@@ -23,10 +23,10 @@ namespace quendo::sandbox {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::temporary_machine;
-using testing::working_folder;
 using quendo::testing::read_file;
 using quendo::testing::write_file;
+using testing::temporary_machine;
+using testing::working_folder;
 
 int error_of(const std::function<void()>& step) {
     try {
@@ -140,7 +140,8 @@ TEST_F(Services, MakeFolderMakesOneLevelAndKeepsTheCaseGiven) {
     EXPECT_EQ(error_of([&] { os.make_folder(u"C:\\Program Files\\zelk_numbrel\\"); }), 75);  // exists
     EXPECT_EQ(error_of([&] { os.make_folder(u"C:\\Missing\\Child\\"); }), 76);
     EXPECT_EQ(error_of([&] { os.make_folder(u"D:\\x"); }), 76);
-    EXPECT_EQ(error_of([&] { os.make_folder(u"C:\\" + text(300, u'x')); }), 52);  // name too long, as on Windows
+    EXPECT_EQ(error_of([&] { os.make_folder(u"C:\\" + text(300, u'x')); }),
+              52);  // name too long, as on Windows
 }
 
 TEST_F(Services, DeleteMatchingAsEveryBindingDoes) {
@@ -160,7 +161,8 @@ TEST_F(Services, DeleteMatchingAsEveryBindingDoes) {
         for (const text& file : c.read_only)
             fs::permissions(linux_path(file), fs::perms::owner_read | fs::perms::group_read);
 
-        EXPECT_EQ(error_of([&] { os.delete_matching(u"C:\\" + from_utf8(name) + u"\\" + c.pattern); }), c.error);
+        EXPECT_EQ(error_of([&] { os.delete_matching(u"C:\\" + from_utf8(name) + u"\\" + c.pattern); }),
+                  c.error);
         for (const text& file : c.files) {
             const bool stays = std::find(c.remaining.begin(), c.remaining.end(), file) != c.remaining.end();
             EXPECT_EQ(fs::exists(linux_path(file)), stays) << to_utf8(file);
@@ -188,18 +190,23 @@ TEST_F(Services, FileSystemObjectSeesFilesOnlyAndKeepsReadOnlyFilesWithoutForce)
 
 TEST_F(Services, SettingsKeepTheirOrderAndCompareNamesWithoutCase) {
     EXPECT_EQ(os.settings_read_all(u"ZELK_NumBrel", u"QuendoCSS"), std::nullopt);
-    os.settings_save(u"ZELK_NumBrel", u"QuendoCSS", u"path", u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\");
+    os.settings_save(u"ZELK_NumBrel", u"QuendoCSS", u"path",
+                     u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\");
     os.settings_save(u"ZELK_NumBrel", u"QuendoCSS", u"installed", u"2026-12-13");
     os.settings_save(u"ZELK_NumBrel", u"QuendoCSS", u"organization", u"考试中心");
     os.settings_save(u"zelk_numbrel", u"quendocss", u"PATH", u"D:\\x\\");  // replaced in its place
-    const settings_pairs expected{{u"path", u"D:\\x\\"}, {u"installed", u"2026-12-13"}, {u"organization", u"考试中心"}};
+    const settings_pairs expected{
+        {u"path", u"D:\\x\\"}, {u"installed", u"2026-12-13"}, {u"organization", u"考试中心"}};
     EXPECT_EQ(os.settings_read_all(u"ZELK_NumBrel", u"QuendoCSS"), expected);
     EXPECT_EQ(os.settings_read_all(u"ZELK_NumBrel", u"QuendoEnB"), std::nullopt);
     EXPECT_EQ(os.settings_read_all(u"Other", u"QuendoCSS"), std::nullopt);
 
     // Where they live, for reg query and for Windows admins.
     registry r(t.folder() / "registry.sqlite3");
-    EXPECT_EQ(r.values(*parse_key_path(u"HKCU\\Software\\VB and VBA Program Settings\\ZELK_NumBrel\\QuendoCSS"))->size(), 3u);
+    EXPECT_EQ(
+        r.values(*parse_key_path(u"HKCU\\Software\\VB and VBA Program Settings\\ZELK_NumBrel\\QuendoCSS"))
+            ->size(),
+        3u);
 
     os.settings_save(u"ZELK_NumBrel", u"QuendoEnB", u"path", u"x");
     os.settings_delete(u"ZELK_NumBrel", u"QuendoCSS");
@@ -216,11 +223,13 @@ TEST_F(Services, EmptySettingsNamesAreRefusedAsEveryBindingDoes) {
 }
 
 TEST_F(Services, AppFolderIsTheProgramFolderAsAWindowsPath) {
-    EXPECT_EQ(os.app_folder(), u"Z:" + [&] {
-        text out;
-        for (const auto& part : fs::weakly_canonical(t.dist()).relative_path()) out += u"\\" + from_utf8(part.native());
-        return out;
-    }());
+    EXPECT_EQ(
+        os.app_folder(), u"Z:" + [&] {
+            text out;
+            for (const auto& part : fs::weakly_canonical(t.dist()).relative_path())
+                out += u"\\" + from_utf8(part.native());
+            return out;
+        }());
     auto inside = t.services(t.drive_c() / "Setup");
     EXPECT_EQ(inside.app_folder(), u"C:\\Setup");
     auto at_root = t.services("/");
@@ -250,20 +259,25 @@ TEST_F(Services, ShortcutsAreShellLinksThatLnkinfoReads) {
     EXPECT_EQ(desktop, u"C:\\Documents and Settings\\setup\\桌面");
     const text icon = os.app_folder() + u"\\NumBrel48.ico";
     shell->save_shortcut(desktop + u"\\QuendoCSS程序.lnk",
-                         u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\QuendoCSS.exe", icon, std::nullopt);
+                         u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\QuendoCSS.exe", icon,
+                         std::nullopt);
     shell->save_shortcut(desktop + u"\\QuendoCSS试卷.lnk",
                          u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\FormPaper\\", icon, 1);
 
     const fs::path folder = t.drive_c() / "Documents and Settings/setup/桌面";
     const std::string program = lnkinfo(folder / "QuendoCSS程序.lnk");
-    EXPECT_NE(program.find("Local path\t\t\t: C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\QuendoCSS.exe\n"),
-              std::string::npos) << program;
+    EXPECT_NE(
+        program.find("Local path\t\t\t: C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\QuendoCSS.exe\n"),
+        std::string::npos)
+        << program;
     EXPECT_NE(program.find("Icon location\t\t\t: " + to_utf8(icon) + "\n"), std::string::npos) << program;
     EXPECT_NE(program.find("File size\t\t\t: 7 bytes"), std::string::npos) << program;
 
     const std::string papers = lnkinfo(folder / "QuendoCSS试卷.lnk");
-    EXPECT_NE(papers.find("Local path\t\t\t: C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\FormPaper\n"),
-              std::string::npos) << papers;
+    EXPECT_NE(
+        papers.find("Local path\t\t\t: C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\FormPaper\n"),
+        std::string::npos)
+        << papers;
     EXPECT_NE(papers.find("Is directory (FILE_ATTRIBUTE_DIRECTORY)"), std::string::npos) << papers;
     // lnkinfo of this version does not show the show command: read it from the header.
     const std::string bytes = read_file(folder / "QuendoCSS试卷.lnk");
@@ -274,10 +288,15 @@ TEST_F(Services, ShortcutsAreShellLinksThatLnkinfoReads) {
     shell->save_shortcut(desktop + u"\\QuendoCSS程序.lnk", u"C:\\Other.exe", icon, std::nullopt);
     EXPECT_NE(lnkinfo(folder / "QuendoCSS程序.lnk").find(": C:\\Other.exe\n"), std::string::npos);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
-    EXPECT_EQ(error_of([&] { shell->save_shortcut(u"C:\\Nowhere\\a.lnk", u"C:\\a.exe", icon, std::nullopt); }), 76);
+    EXPECT_EQ(
+        error_of([&] { shell->save_shortcut(u"C:\\Nowhere\\a.lnk", u"C:\\a.exe", icon, std::nullopt); }), 76);
     EXPECT_FALSE(fs::exists(t.drive_c() / "Nowhere"));
-    EXPECT_EQ(error_of([&] { shell->save_shortcut(desktop + u"\\a.txt", u"C:\\a.exe", icon, std::nullopt); }), 5);
-    EXPECT_EQ(error_of([&] { shell->save_shortcut(desktop + u"\\a.lnk", u"C:\\a.exe", text(70000, u'x'), std::nullopt); }), 5);
+    EXPECT_EQ(error_of([&] { shell->save_shortcut(desktop + u"\\a.txt", u"C:\\a.exe", icon, std::nullopt); }),
+              5);
+    EXPECT_EQ(error_of([&] {
+                  shell->save_shortcut(desktop + u"\\a.lnk", u"C:\\a.exe", text(70000, u'x'), std::nullopt);
+              }),
+              5);
 
     // The target as the shell reads it back; nothing from what is no link.
     EXPECT_EQ(shell->shortcut_target(desktop + u"\\QUENDOCSS试卷.lnk"),
@@ -409,7 +428,8 @@ TEST_F(Services, LinksInPlaceOfTheMachinesOwnFilesAreRefusedAndNothingIsWrittenT
     // written into.
     auto shell = os.create_shell_object();
     const text desktop = shell->desktop_folder();
-    fs::create_symlink(outside / "kept.txt", t.folder() / "tmp" / ("QuendoCSS程序.lnk.new-" + std::to_string(::getpid())));
+    fs::create_symlink(outside / "kept.txt",
+                       t.folder() / "tmp" / ("QuendoCSS程序.lnk.new-" + std::to_string(::getpid())));
     shell->save_shortcut(desktop + u"\\QuendoCSS程序.lnk", u"C:\\a.exe", u"C:\\a.ico", std::nullopt);
     EXPECT_EQ(read_file(outside / "kept.txt"), "kept");
     EXPECT_FALSE(fs::is_symlink(t.drive_c() / "Documents and Settings/setup/桌面/QuendoCSS程序.lnk"));
@@ -419,7 +439,8 @@ TEST_F(Services, LinksInPlaceOfTheMachinesOwnFilesAreRefusedAndNothingIsWrittenT
         std::function<void()> use;
     };
     const planted files[] = {
-        {"commands.log", [&] { os.run_hidden(u"C:\\WINDOWS\\system32\\cmd.exe /c rd \"C:\\none\"")->wait(); }},
+        {"commands.log",
+         [&] { os.run_hidden(u"C:\\WINDOWS\\system32\\cmd.exe /c rd \"C:\\none\"")->wait(); }},
         {"run.lock", [&] { os.run_lock(); }},
         {"environment", [&] { t.services(); }},
         {"registry.sqlite3", [&] { os.settings_save(u"ZELK_NumBrel", u"QuendoCSS", u"path", u"C:\\"); }},

@@ -23,7 +23,8 @@ protected:
         std::error_code missing;
         for (const fs::path& folder : {temporary_folder, file.parent_path()})
             for (const auto& entry : fs::directory_iterator(folder, missing))
-                if (entry.path().filename().native().starts_with(temporary_name(file, folder).filename().native()))
+                if (entry.path().filename().native().starts_with(
+                        temporary_name(file, folder).filename().native()))
                     return false;
         return true;
     }

@@ -19,17 +19,18 @@ TEST(WindowsPath, ReadsPathsAsWindowsDoes) {
         {u"C:\\Program Files\\ZELK_NumBrel", windows_path{u'C', {u"Program Files", u"ZELK_NumBrel"}, false}},
         {u"c:/windows//system32/cmd.exe", windows_path{u'C', {u"windows", u"system32", u"cmd.exe"}, false}},
         {u"C:\\", windows_path{u'C', {}, true}},
-        {u"C:", windows_path{u'C', {}, true}},  // drive-relative, working folder elsewhere
+        {u"C:", windows_path{u'C', {}, true}},                 // drive-relative, working folder elsewhere
         {u"Z:", windows_path{u'Z', {u"tmp", u"dist"}, true}},  // the working folder of Z:
         {u"Z:QuendoCSS", windows_path{u'Z', {u"tmp", u"dist", u"QuendoCSS"}, false}},
         {u"QuendoCSS", windows_path{u'Z', {u"tmp", u"dist", u"QuendoCSS"}, false}},
         {u"QuendoCSS\\", windows_path{u'Z', {u"tmp", u"dist", u"QuendoCSS"}, true}},
         {u".", windows_path{u'Z', {u"tmp", u"dist"}, true}},
         {u"..\\a\\.\\b\\..\\c", windows_path{u'Z', {u"tmp", u"a", u"c"}, false}},
-        {u"C:\\..\\..\\x", windows_path{u'C', {u"x"}, false}},  // never above the root
-        {u"\\WINDOWS", windows_path{u'Z', {u"WINDOWS"}, false}},  // the working folder's drive
+        {u"C:\\..\\..\\x", windows_path{u'C', {u"x"}, false}},      // never above the root
+        {u"\\WINDOWS", windows_path{u'Z', {u"WINDOWS"}, false}},    // the working folder's drive
         {u"C:\\a.\\b  ", windows_path{u'C', {u"a", u"b"}, false}},  // trailing dots and blanks go
-        {u"C:\\Documents and Settings\\setup\\桌面", windows_path{u'C', {u"Documents and Settings", u"setup", u"桌面"}, false}},
+        {u"C:\\Documents and Settings\\setup\\桌面",
+         windows_path{u'C', {u"Documents and Settings", u"setup", u"桌面"}, false}},
         {u"", std::nullopt},
         {u"\\\\server\\share\\x", std::nullopt},
         {u"C:\\a|b", std::nullopt},
@@ -71,7 +72,8 @@ TEST(WindowsPath, MatchesWildcardsWithoutRegardToCase) {
         {u"ＡＢ", u"ａｂ", true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(matches_wildcard(c.name, c.pattern), c.matches) << to_utf8(c.name) << " " << to_utf8(c.pattern);
+        EXPECT_EQ(matches_wildcard(c.name, c.pattern), c.matches)
+            << to_utf8(c.name) << " " << to_utf8(c.pattern);
 }
 
 }  // namespace

@@ -52,11 +52,10 @@ protected:
 
     FILE* start(const std::string& arguments, const std::string& environment = "",
                 const fs::path& program = dist / "quendo-setup") const {
-        const std::string command = "cd '" + root.string() +
-                                    "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
-                                    environment + " QUENDO_MACHINE='" + machine().string() + "' '" +
-                                    program.string() + "' " + arguments +
-                                    " 2>'" + (root / "stderr").string() + "'";
+        const std::string command =
+            "cd '" + root.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
+            environment + " QUENDO_MACHINE='" + machine().string() + "' '" + program.string() + "' " +
+            arguments + " 2>'" + (root / "stderr").string() + "'";
         return ::popen(command.c_str(), "r");
     }
     outcome finish(FILE* pipe) const {
@@ -79,9 +78,11 @@ TEST_F(UnattendedProgram, InstallsListsAndRemovesWithDocumentedExitCodes) {
 
     const outcome listed = run("-LIST");
     ASSERT_EQ(listed.exit_code, 0) << listed.error;
-    EXPECT_NE(listed.out.find("QuendoCSS\t(简体汉字-高级管理)\tyes\tC:\\\\Program Files\\\\ZELK_NumBrel\\\\Quendo\\\\"
-                              "QuendoCSS\\\\\t"),
-              std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find(
+                  "QuendoCSS\t(简体汉字-高级管理)\tyes\tC:\\\\Program Files\\\\ZELK_NumBrel\\\\Quendo\\\\"
+                  "QuendoCSS\\\\\t"),
+              std::string::npos)
+        << listed.out;
     EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 9);
 
     const outcome removed = run("/uninstall QuendoCSS /log removal.log");
@@ -122,7 +123,8 @@ TEST_F(UnattendedProgram, VerifyFindsADamagedPcAndInstallRepairsIt) {
     EXPECT_EQ(damaged.exit_code, 3) << damaged.error;
     const std::string folder = "C:\\\\Program Files\\\\ZELK_NumBrel\\\\Quendo\\\\QuendoCSS\\\\";
     EXPECT_EQ(damaged.out, "QuendoCSS\t" + folder + "\tmissing\t" + folder + "QuendoCSS.exe\n" +
-                               "QuendoCSS\t" + folder + "\tshortcut_missing\t"
+                               "QuendoCSS\t" + folder +
+                               "\tshortcut_missing\t"
                                "C:\\\\Documents and Settings\\\\setup\\\\桌面\\\\QuendoCSS试卷.lnk\n");
 
     // The JSON is valid and says the same; a program reads it.
@@ -147,24 +149,30 @@ TEST_F(UnattendedProgram, VerifyFindsADamagedPcAndInstallRepairsIt) {
 TEST_F(UnattendedProgram, AnOutputThatCannotBeWrittenExits4WithTheReason) {
     const outcome full = run("/list > /dev/full");
     EXPECT_EQ(full.exit_code, 4);
-    EXPECT_NE(full.error.find("quendo-setup: cannot write standard output: "), std::string::npos) << full.error;
+    EXPECT_NE(full.error.find("quendo-setup: cannot write standard output: "), std::string::npos)
+        << full.error;
     EXPECT_NE(full.error.find("\tend\texit code 4 (run-time error)\n"), std::string::npos) << full.error;
 
     const outcome log = run("/list /log /dev/full");
     EXPECT_EQ(log.exit_code, 4);
-    EXPECT_NE(log.error.find("quendo-setup: cannot write the log /dev/full: "), std::string::npos) << log.error;
+    EXPECT_NE(log.error.find("quendo-setup: cannot write the log /dev/full: "), std::string::npos)
+        << log.error;
 }
 
 TEST_F(UnattendedProgram, AProgramFolderWindowsCannotNameExits1WithTheReasonLogged) {
     const fs::path unnameable = root / "dist.";
     fs::create_directories(unnameable);
-    for (const char* program : {"quendo-setup", "quendo-wincmd"}) fs::copy_file(dist / program, unnameable / program);
-    const std::string command = "cd '" + root.string() + "' && QUENDO_MACHINE='" + machine().string() + "' '" +
-                                (unnameable / "quendo-setup").string() + "' /list /log list.log 2>/dev/null";
+    for (const char* program : {"quendo-setup", "quendo-wincmd"})
+        fs::copy_file(dist / program, unnameable / program);
+    const std::string command = "cd '" + root.string() + "' && QUENDO_MACHINE='" + machine().string() +
+                                "' '" + (unnameable / "quendo-setup").string() +
+                                "' /list /log list.log 2>/dev/null";
     const int status = std::system(command.c_str());
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
     const std::string log = read_file(root / "list.log");
-    EXPECT_NE(log.find("\tprogram folder\tthis folder's path cannot be named on Windows: "), std::string::npos) << log;
+    EXPECT_NE(log.find("\tprogram folder\tthis folder's path cannot be named on Windows: "),
+              std::string::npos)
+        << log;
     EXPECT_NE(log.find("\tend\texit code 1 (bad command line)\n"), std::string::npos) << log;
     EXPECT_FALSE(fs::exists(machine()));
 }
@@ -250,7 +258,9 @@ TEST_F(UnattendedProgram, WithoutItsWindowsProgramBesideItSaysSoAndExits1) {
     const outcome windows = run("", "", alone);
     EXPECT_EQ(windows.exit_code, 1);
     EXPECT_EQ(windows.error.rfind("quendo-setup: cannot start the windows: " +
-                                      (alone.parent_path() / "quendo-setup-qt").string(), 0), 0u)
+                                      (alone.parent_path() / "quendo-setup-qt").string(),
+                                  0),
+              0u)
         << windows.error;
     EXPECT_EQ(std::count(windows.error.begin(), windows.error.end(), '\n'), 1);
 }

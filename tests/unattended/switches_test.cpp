@@ -6,9 +6,7 @@
 namespace quendo::testing {
 namespace {
 
-std::vector<text> words(std::initializer_list<const char16_t*> list) {
-    return {list.begin(), list.end()};
-}
+std::vector<text> words(std::initializer_list<const char16_t*> list) { return {list.begin(), list.end()}; }
 
 struct accepted_case {
     std::vector<text> arguments;
@@ -25,17 +23,30 @@ TEST(Switches, AcceptsEachActionInAnySpelling) {
         {words({u"/Uninstall", u"QuendoCTM"}), unattended_action::uninstall, u"QuendoCTM", {}},
         {words({u"/uninstall", u"ALL"}), unattended_action::uninstall_all, u"", {}},
         {words({u"-list"}), unattended_action::list, u"", {}},
-        {words({u"/log", u"C:\\logs\\pc 7.log", u"/install", u"QuendoCSB"}),
-         unattended_action::install, u"QuendoCSB", u"C:\\logs\\pc 7.log"},
+        {words({u"/log", u"C:\\logs\\pc 7.log", u"/install", u"QuendoCSB"}), unattended_action::install,
+         u"QuendoCSB", u"C:\\logs\\pc 7.log"},
         // The file after /log may itself begin like a switch: a Linux path.
         {words({u"/list", u"-LOG", u"/tmp/list.log"}), unattended_action::list, u"", u"/tmp/list.log"},
         {words({u"/verify", u"quendocsm"}), unattended_action::verify, u"QuendoCSM", {}},
-        {words({u"-Verify", u"All", u"/allusers"}), unattended_action::verify_all, u"", {}, false, false, true},
+        {words({u"-Verify", u"All", u"/allusers"}),
+         unattended_action::verify_all,
+         u"",
+         {},
+         false,
+         false,
+         true},
         {words({u"/list", u"/json"}), unattended_action::list, u"", {}, true},
         // Without a code, /verify asks the list to verify, wherever it stands.
         {words({u"/list", u"/json", u"/verify"}), unattended_action::list, u"", {}, true, true},
-        {words({u"/VERIFY", u"/list", u"-json", u"/log", u"v.log"}), unattended_action::list, u"", u"v.log", true, true},
-        {words({u"/install", u"QuendoCSS", u"/AllUsers"}), unattended_action::install, u"QuendoCSS", {}, false, false, true},
+        {words({u"/VERIFY", u"/list", u"-json", u"/log", u"v.log"}), unattended_action::list, u"", u"v.log",
+         true, true},
+        {words({u"/install", u"QuendoCSS", u"/AllUsers"}),
+         unattended_action::install,
+         u"QuendoCSS",
+         {},
+         false,
+         false,
+         true},
         {words({u"/?"}), unattended_action::help, u"", {}},
         {words({u"-Help", u"/install", u"nonsense"}), unattended_action::help, u"", {}},
     };

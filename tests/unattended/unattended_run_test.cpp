@@ -40,8 +40,9 @@ struct UnattendedRun : ::testing::Test {
 };
 
 const text product = u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\";
-const text copy_of_CSS = u"command \"C:\\WINDOWS\\system32\\cmd.exe\" /cxcopy /e /y /h /r \"Z:\\dist\\QuendoCSS\" \"" +
-                         product + u"QuendoCSS\\\"";
+const text copy_of_CSS =
+    u"command \"C:\\WINDOWS\\system32\\cmd.exe\" /cxcopy /e /y /h /r \"Z:\\dist\\QuendoCSS\" \"" + product +
+    u"QuendoCSS\\\"";
 
 TEST_F(UnattendedRun, InstallLogsEveryStepAndExits0) {
     package(u"QuendoCSS");
@@ -59,8 +60,10 @@ TEST_F(UnattendedRun, InstallLogsEveryStepAndExits0) {
         {u"folder " + product + u"QuendoCSS\\", u"made"},
         {copy_of_CSS, u"started"},
         {copy_of_CSS, u"exit code 0"},
-        {u"shortcut " + os.desktop + u"\\QuendoCSS程序.lnk -> " + product + u"QuendoCSS\\QuendoCSS.exe", u"saved"},
-        {u"shortcut " + os.desktop + u"\\QuendoCSS试卷.lnk -> " + product + u"QuendoCSS\\FormPaper\\", u"saved"},
+        {u"shortcut " + os.desktop + u"\\QuendoCSS程序.lnk -> " + product + u"QuendoCSS\\QuendoCSS.exe",
+         u"saved"},
+        {u"shortcut " + os.desktop + u"\\QuendoCSS试卷.lnk -> " + product + u"QuendoCSS\\FormPaper\\",
+         u"saved"},
         {u"shortcut " + os.desktop + u"\\QuendoCSS报告.lnk -> " + product + u"QuendoCSS\\Report\\", u"saved"},
         {u"message", u"安装完成"},
         {u"verify QuendoCSS " + product + u"QuendoCSS\\", u"complete"},
@@ -134,9 +137,9 @@ TEST_F(UnattendedRun, ARunThatFindsTheMachineBusyGivesUpWith5) {
     package(u"QuendoCSS");
     record(u"QuendoEnB", product + u"QuendoEnB\\");
     os.run_lock_holder = [] {};  // another utility's run that does not end in time
-    for (const auto& arguments : {std::vector<text>{u"/install", u"QuendoCSS"},
-                                  std::vector<text>{u"/uninstall", u"QuendoEnB"},
-                                  std::vector<text>{u"/uninstall", u"all"}}) {
+    for (const auto& arguments :
+         {std::vector<text>{u"/install", u"QuendoCSS"}, std::vector<text>{u"/uninstall", u"QuendoEnB"},
+          std::vector<text>{u"/uninstall", u"all"}}) {
         host.logs.clear();
         auto with_log = arguments;
         with_log.insert(with_log.end(), {u"/log", u"run.log", u"/wait", u"7"});
@@ -218,8 +221,9 @@ TEST_F(UnattendedRun, ListGivesOneTabSeparatedLinePerEdition) {
     EXPECT_EQ(run({u"/list"}), 0);
     ASSERT_EQ(host.out.lines.size(), 9u);
     // A backslash is written doubled: the one escape character of a field.
-    EXPECT_EQ(host.out.lines[0], u"QuendoCSS\t(简体汉字-高级管理)\tyes\tC:\\\\Program Files\\\\ZELK_NumBrel\\\\Quendo"
-                                 u"\\\\QuendoCSS\\\\\t2612130845\tyes");
+    EXPECT_EQ(host.out.lines[0],
+              u"QuendoCSS\t(简体汉字-高级管理)\tyes\tC:\\\\Program Files\\\\ZELK_NumBrel\\\\Quendo"
+              u"\\\\QuendoCSS\\\\\t2612130845\tyes");
     EXPECT_EQ(host.out.lines[1], u"QuendoCSM\t(简体汉字-考场管理)\tno\tD:\\\\gone\\\\\t2612130845\tno");
     EXPECT_EQ(host.out.lines[2], u"QuendoCSB\t(简体汉字-模拟练习)\tno");
     EXPECT_EQ(host.out.lines[8], u"QuendoEnB\t(English-Simulation)\tyes");
@@ -230,21 +234,24 @@ TEST_F(UnattendedRun, ARecordCannotForgeAFieldOrALineOfTheList) {
     record(u"QuendoCSS", u"C:\\x\tyes\nQuendoCSM\t(forged)\tyes");
     EXPECT_EQ(run({u"/list"}), 0);
     ASSERT_EQ(host.out.lines.size(), 9u);
-    EXPECT_EQ(host.out.lines[0], u"QuendoCSS\t(简体汉字-高级管理)\tno\tC:\\\\x\\tyes\\nQuendoCSM\\t(forged)\\tyes"
-                                 u"\t2612130845\tno");
+    EXPECT_EQ(host.out.lines[0],
+              u"QuendoCSS\t(简体汉字-高级管理)\tno\tC:\\\\x\\tyes\\nQuendoCSM\\t(forged)\\tyes"
+              u"\t2612130845\tno");
 }
 
 TEST_F(UnattendedRun, AnOutputThatCannotBeWrittenExits4WithTheReasonOnStandardError) {
     host.out.refused = u"No space left on device";
     EXPECT_EQ(run({u"/list", u"/log", u"run.log"}), 4);
-    EXPECT_EQ(host.error.lines, std::vector<text>{u"quendo-setup: cannot write standard output: No space left on device"});
+    EXPECT_EQ(host.error.lines,
+              std::vector<text>{u"quendo-setup: cannot write standard output: No space left on device"});
     EXPECT_EQ(log().back(), step(u"end", u"exit code 4 (run-time error)"));
 
     host.out.refused.reset();
     host.error.lines.clear();
     host.logs[u"full.log"].refused = u"No space left on device";
     EXPECT_EQ(run({u"/list", u"/log", u"full.log"}), 4);
-    EXPECT_EQ(host.error.lines, std::vector<text>{u"quendo-setup: cannot write the log full.log: No space left on device"});
+    EXPECT_EQ(host.error.lines,
+              std::vector<text>{u"quendo-setup: cannot write the log full.log: No space left on device"});
 }
 
 TEST_F(UnattendedRun, ABadCommandLineExits1WithTheReasonAndDoesNothing) {

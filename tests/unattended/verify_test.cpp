@@ -97,7 +97,8 @@ TEST_F(Verification, AnInstallationThatDoesNotVerifyEnds3) {
     copied_time = [](std::uint64_t t) { return t + 1; };  // a copy that loses the times
     EXPECT_EQ(run({u"/install", u"QuendoCSS", u"/log", u"i.log"}), 3);
     const auto steps = host.steps(u"i.log");
-    EXPECT_NE(std::find(steps.begin(), steps.end(), std::pair<text, text>{u"message", u"安装完成"}), steps.end());
+    EXPECT_NE(std::find(steps.begin(), steps.end(), std::pair<text, text>{u"message", u"安装完成"}),
+              steps.end());
     EXPECT_NE(std::find(steps.begin(), steps.end(), std::pair<text, text>{u"problem time", css + u"a.txt"}),
               steps.end());
 }
@@ -119,7 +120,8 @@ TEST_F(Verification, NothingInstalledOrNoPackageIs2) {
 TEST_F(Verification, AllUsersPutsTheShortcutsWhereEveryAccountSeesThemAndTakesThemFromThere) {
     ASSERT_EQ(run({u"/install", u"QuendoCSS", u"/allusers"}), 0);
     ASSERT_EQ(os.shortcuts.size(), 3u);
-    for (const auto& s : os.shortcuts) EXPECT_TRUE(s.link.starts_with(os.all_users_desktop + u"\\")) << to_utf8(s.link);
+    for (const auto& s : os.shortcuts)
+        EXPECT_TRUE(s.link.starts_with(os.all_users_desktop + u"\\")) << to_utf8(s.link);
     EXPECT_EQ(run({u"/verify", u"QuendoCSS", u"/allusers"}), 0);
     EXPECT_EQ(run({u"/verify", u"QuendoCSS"}), 3) << "the user's own desktop has none";
     EXPECT_EQ(run({u"/list", u"/json", u"/verify", u"/allusers"}), 0);
@@ -132,15 +134,17 @@ TEST_F(Verification, AllUsersPutsTheShortcutsWhereEveryAccountSeesThemAndTakesTh
     };
     EXPECT_EQ(run({u"/uninstall", u"QuendoCSS", u"/allusers"}), 0);
     EXPECT_TRUE(os.shortcuts.empty());
-    EXPECT_FALSE(os.settings_read_all(u"ZELK_NumBrel", u"QuendoCSS")) << "the record was the running account's";
+    EXPECT_FALSE(os.settings_read_all(u"ZELK_NumBrel", u"QuendoCSS"))
+        << "the record was the running account's";
 }
 
 TEST_F(Verification, ListAsJsonHasEveryEditionAndWithVerifyEachFoldersProblems) {
     ASSERT_EQ(run({u"/install", u"QuendoCSS"}), 0);
     os.files.erase(css + u"a.txt");
     EXPECT_EQ(run({u"/list", u"/json"}), 0);
-    const text folder = u"{\"path\":\"C:\\\\Program Files\\\\ZELK_NumBrel\\\\Quendo\\\\QuendoCSS\\\\\","
-                        u"\"installed\":\"2612130845\",\"present\":true";
+    const text folder =
+        u"{\"path\":\"C:\\\\Program Files\\\\ZELK_NumBrel\\\\Quendo\\\\QuendoCSS\\\\\","
+        u"\"installed\":\"2612130845\",\"present\":true";
     const text others =
         u"{\"code\":\"QuendoCSM\",\"caption\":\"(简体汉字-考场管理)\",\"package\":false,\"folders\":[]},"
         u"{\"code\":\"QuendoCSB\",\"caption\":\"(简体汉字-模拟练习)\",\"package\":false,\"folders\":[]},"
@@ -150,14 +154,17 @@ TEST_F(Verification, ListAsJsonHasEveryEditionAndWithVerifyEachFoldersProblems) 
         u"{\"code\":\"QuendoEnS\",\"caption\":\"(English-Supervisor)\",\"package\":false,\"folders\":[]},"
         u"{\"code\":\"QuendoEnM\",\"caption\":\"(English-Manager)\",\"package\":false,\"folders\":[]},"
         u"{\"code\":\"QuendoEnB\",\"caption\":\"(English-Simulation)\",\"package\":false,\"folders\":[]}]}";
-    const text head = u"{\"format\":1,\"editions\":[{\"code\":\"QuendoCSS\",\"caption\":\"(简体汉字-高级管理)\","
-                      u"\"package\":true,\"folders\":[";
+    const text head =
+        u"{\"format\":1,\"editions\":[{\"code\":\"QuendoCSS\",\"caption\":\"(简体汉字-高级管理)\","
+        u"\"package\":true,\"folders\":[";
     EXPECT_EQ(host.out.lines, std::vector<text>{head + folder + u"}]}," + others});
     EXPECT_EQ(run({u"/list", u"/json", u"/verify"}), 0);
-    EXPECT_EQ(host.out.lines,
-              std::vector<text>{head + folder + u",\"complete\":false,\"problems\":[{\"what\":\"missing\",\"path\":"
-                                u"\"C:\\\\Program Files\\\\ZELK_NumBrel\\\\Quendo\\\\QuendoCSS\\\\a.txt\"}]}]}," +
-                                others});
+    EXPECT_EQ(
+        host.out.lines,
+        std::vector<text>{head + folder +
+                          u",\"complete\":false,\"problems\":[{\"what\":\"missing\",\"path\":"
+                          u"\"C:\\\\Program Files\\\\ZELK_NumBrel\\\\Quendo\\\\QuendoCSS\\\\a.txt\"}]}]}," +
+                          others});
 }
 
 TEST(EscapedFields, JsonStringsStayValidAndTellEveryTextApart) {
@@ -166,10 +173,10 @@ TEST(EscapedFields, JsonStringsStayValidAndTellEveryTextApart) {
         {u"q\"b\\s/", u"\"q\\\"b\\\\s/\""},
         {u"\n\r\t\b\f", u"\"\\n\\r\\t\\u0008\\u000c\""},
         {text(u"\0\x1f\x7f", 3), u"\"\\u0000\\u001f\x7f\""},
-        {u"\U0001F600", u"\"\U0001F600\""},                                  // a pair stays one character
-        {text(1, char16_t(0xDC80)) + u"x", u"\"\\udc80x\""},                 // a Linux name's stray byte
-        {text(1, char16_t(0xD83D)), u"\"\\ud83d\""},                         // a high half at the end
-        {text{char16_t(0xDE00), char16_t(0xD83D)}, u"\"\\ude00\\ud83d\""},   // halves the wrong way round
+        {u"\U0001F600", u"\"\U0001F600\""},                                 // a pair stays one character
+        {text(1, char16_t(0xDC80)) + u"x", u"\"\\udc80x\""},                // a Linux name's stray byte
+        {text(1, char16_t(0xD83D)), u"\"\\ud83d\""},                        // a high half at the end
+        {text{char16_t(0xDE00), char16_t(0xD83D)}, u"\"\\ude00\\ud83d\""},  // halves the wrong way round
     };
     for (const auto& [value, json] : cases) EXPECT_EQ(json_string(value), json) << to_utf8(json);
 }

@@ -70,8 +70,9 @@ TEST(EndToEnd, ARecordedFolderOutsideTheProductIsLeftAlone) {
     u.open_uninstall();
     ASSERT_EQ(u.listed(), (std::vector<text>{u"QuendoCSM", u"QuendoCTS", u"QuendoEnB", everything}));
     u.remove(0);
-    EXPECT_EQ(u.screen.messages.back(), u"         QuendoCSM已经卸载\r\n"
-                                        u"未删除文件夹 C:\\Data\\：不是本软件的安装文件夹");
+    EXPECT_EQ(u.screen.messages.back(),
+              u"         QuendoCSM已经卸载\r\n"
+              u"未删除文件夹 C:\\Data\\：不是本软件的安装文件夹");
     EXPECT_TRUE(fs::exists(u.t.drive_c() / "Data" / "keep.txt"));
     EXPECT_FALSE(u.recorded(u"QuendoCSM"));
 
@@ -94,9 +95,10 @@ TEST(EndToEnd, AnEditionFolderWithALinkAtAnyLevelNeverHasItsTargetTouched) {
         fs::create_directory_symlink(target, linked);
         u.open_uninstall();
         u.remove(0);
-        EXPECT_EQ(u.screen.messages.back(), u"         QuendoCTS已经卸载\r\n未删除文件夹 "
-                                            u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCTS\\"
-                                            u"：路径中有链接，不是本软件的安装文件夹")
+        EXPECT_EQ(u.screen.messages.back(),
+                  u"         QuendoCTS已经卸载\r\n未删除文件夹 "
+                  u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCTS\\"
+                  u"：路径中有链接，不是本软件的安装文件夹")
             << level;
         EXPECT_TRUE(fs::is_symlink(linked)) << level;
         EXPECT_FALSE(fs::is_empty(target)) << level;

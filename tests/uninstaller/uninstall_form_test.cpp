@@ -26,14 +26,17 @@ TEST(Discovery, ListsOneEntryPerRecordedFolderInWalkOrderThenTheMarker) {
         {"no record at all", {}, {}, {}},
         {"QuendoEnS and QuendoCSB",
          {record(u"QuendoEnS", u"path", u"C:\\e\\"), record(u"QuendoCSB", u"path", u"C:\\c\\")},
-         {u"QuendoCSB", u"QuendoEnS"}, {u"C:\\c\\", u"C:\\e\\"}},
+         {u"QuendoCSB", u"QuendoEnS"},
+         {u"C:\\c\\", u"C:\\e\\"}},
         {"an empty path", {record(u"QuendoCSS", u"path", u"")}, {}, {}},
         {"path not the first pair",
          {record(u"QuendoCSM", u"installed", u"2612130845"), record(u"QuendoCSM", u"path", u"C:\\m\\")},
-         {u"QuendoCSM"}, {u"C:\\m\\"}},
+         {u"QuendoCSM"},
+         {u"C:\\m\\"}},
         {"two keys containing path",
          {record(u"QuendoCTB", u"path", u"C:\\a\\"), record(u"QuendoCTB", u"oldpath2", u"C:\\b\\")},
-         {u"QuendoCTB", u"QuendoCTB"}, {u"C:\\a\\", u"C:\\b\\"}},
+         {u"QuendoCTB", u"QuendoCTB"},
+         {u"C:\\a\\", u"C:\\b\\"}},
         {"Path with a capital", {record(u"QuendoEnM", u"Path", u"C:\\p\\")}, {}, {}},
         {"another application", {{u"Other", u"QuendoEnB", u"path", u"C:\\o\\"}}, {}, {}},
     };
@@ -60,12 +63,12 @@ TEST(Discovery, ReadsEveryEditionsRecordInWalkOrder) {
     f.open();
     f.u.ui.close(u"uninstall");
     f.u.ui.show(u"uninstall");
-    EXPECT_EQ(f.u.os.calls_of(u"settings_read_all"),
-              (std::vector<text>{u"settings_read_all QuendoCSB", u"settings_read_all QuendoCSM",
-                                 u"settings_read_all QuendoCSS", u"settings_read_all QuendoCTB",
-                                 u"settings_read_all QuendoCTM", u"settings_read_all QuendoCTS",
-                                 u"settings_read_all QuendoEnB", u"settings_read_all QuendoEnM",
-                                 u"settings_read_all QuendoEnS"}));
+    EXPECT_EQ(
+        f.u.os.calls_of(u"settings_read_all"),
+        (std::vector<text>{
+            u"settings_read_all QuendoCSB", u"settings_read_all QuendoCSM", u"settings_read_all QuendoCSS",
+            u"settings_read_all QuendoCTB", u"settings_read_all QuendoCTM", u"settings_read_all QuendoCTS",
+            u"settings_read_all QuendoEnB", u"settings_read_all QuendoEnM", u"settings_read_all QuendoEnS"}));
 }
 
 TEST(Discovery, PastTwentyFoldersListsTheFirstTwentyAndTheMarkerInRowTwenty) {

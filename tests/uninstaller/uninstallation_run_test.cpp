@@ -63,8 +63,9 @@ TEST(UninstallationRun, ARecordedFolderThatReadsLikeTheMarkerRemovesOnlyItsEditi
     EXPECT_TRUE(f.u.os.commands.empty());
     EXPECT_FALSE(f.has_record(u"QuendoCSB"));
     EXPECT_TRUE(f.has_record(u"QuendoEnS"));
-    EXPECT_EQ(f.u.screen.messages.at(0), u"         QuendoCSB已经卸载\r\n"
-                                         u"未删除文件夹 *****：不是本软件的安装文件夹");
+    EXPECT_EQ(f.u.screen.messages.at(0),
+              u"         QuendoCSB已经卸载\r\n"
+              u"未删除文件夹 *****：不是本软件的安装文件夹");
     expect_fresh_list(f, {u"QuendoEnS", everything});
 }
 
@@ -201,11 +202,15 @@ TEST(OneEditionRemoval, ReadOnlyShortcutsGoAndOnesThatCannotBeDeletedAreNamed) {
     f.go();
     EXPECT_FALSE(f.u.os.path_exists(desktop + u"QuendoCSM程序.lnk"));
     EXPECT_FALSE(f.has_record(u"QuendoCSM"));
-    EXPECT_EQ(f.u.screen.messages,
-              std::vector<text>{u"         QuendoCSM已经卸载\r\n"
-                                u"未删除快捷方式 " + desktop + u"QuendoCSM试卷.lnk\r\n"
-                                u"未删除快捷方式 " + desktop + u"QuendoCSM报告.lnk\r\n"
-                                u"未删除快捷方式 " + start_menu + u"\\QuendoCSM.lnk"});
+    EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"         QuendoCSM已经卸载\r\n"
+                                                     u"未删除快捷方式 " +
+                                                     desktop +
+                                                     u"QuendoCSM试卷.lnk\r\n"
+                                                     u"未删除快捷方式 " +
+                                                     desktop +
+                                                     u"QuendoCSM报告.lnk\r\n"
+                                                     u"未删除快捷方式 " +
+                                                     start_menu + u"\\QuendoCSM.lnk"});
     EXPECT_EQ(f.u.shared.last_outcome, run_outcome::removal_incomplete);
     expect_fresh_list(f, {everything});
 }
@@ -217,8 +222,7 @@ TEST(OneEditionRemoval, AFolderThatStaysKeepsTheRecordSoTheEditionCanBeRemovedAg
     f.choose(0);
     f.go();
     EXPECT_EQ(f.u.os.commands, std::vector<text>{rd(folder)});
-    EXPECT_EQ(f.u.screen.messages,
-              std::vector<text>{u"         QuendoCSM卸载未完成：无法删除 " + folder});
+    EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"         QuendoCSM卸载未完成：无法删除 " + folder});
     EXPECT_EQ(f.u.shared.last_outcome, run_outcome::removal_incomplete);
     EXPECT_TRUE(f.has_record(u"QuendoCSM"));
     EXPECT_EQ(f.u.os.calls_of(u"DeleteFile").size(), 3u);
@@ -251,7 +255,7 @@ TEST(OneEditionRemoval, AFolderThatIsNotOursIsNeverNamedButTheRestGoes) {
         EXPECT_EQ(f.u.os.calls_of(u"DeleteFile").size(), 3u);
         EXPECT_FALSE(f.has_record(u"QuendoCTM"));
         EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"         QuendoCTM已经卸载\r\n未删除文件夹 " +
-                                                          folder + u"：不是本软件的安装文件夹"});
+                                                         folder + u"：不是本软件的安装文件夹"});
         EXPECT_EQ(f.u.shared.last_outcome, run_outcome::folder_not_ours);
         expect_fresh_list(f, {everything});
     }
@@ -275,7 +279,8 @@ TEST(OneEditionRemoval, AnEditionWithSeveralFoldersKeepsItsRecordUntilItsLastFol
     EXPECT_EQ(f.u.shared.last_outcome, run_outcome::done);
     EXPECT_EQ(f.u.os.settings_read_all(u"ZELK_NumBrel", u"QuendoCSS"),
               (settings_pairs{{u"path", current}, {u"installed", u"2612130845"}}));
-    EXPECT_TRUE(f.u.os.calls_of(u"DeleteFile").empty()) << "the edition's shortcuts serve the folder that stays";
+    EXPECT_TRUE(f.u.os.calls_of(u"DeleteFile").empty())
+        << "the edition's shortcuts serve the folder that stays";
     expect_fresh_list(f, {u"QuendoCSS", everything});
     EXPECT_EQ(f.u.shared.edition_rows(0, 1), current);
 
@@ -314,8 +319,8 @@ TEST(OneEditionRemoval, AFolderWithALinkAtAnyLevelIsNeverNamed) {
         f.go();
         EXPECT_TRUE(f.u.os.commands.empty()) << to_utf8(link);
         EXPECT_TRUE(f.u.os.path_exists(folder));
-        EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"         QuendoEnM已经卸载\r\n未删除文件夹 " + folder +
-                                                          u"：路径中有链接，不是本软件的安装文件夹"});
+        EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"         QuendoEnM已经卸载\r\n未删除文件夹 " +
+                                                         folder + u"：路径中有链接，不是本软件的安装文件夹"});
         EXPECT_EQ(f.u.shared.last_outcome, run_outcome::folder_not_ours);
         EXPECT_FALSE(f.has_record(u"QuendoEnM"));
     }
@@ -362,21 +367,26 @@ TEST(EverythingRemoval, RemovalCommandsFollowTheEnvironment) {
     const text all_users = u"ALLUSERSPROFILE=C:\\Documents and Settings\\All Users";
     const text group = u"\\「开始」菜单\\程序\\Pirlash";
     const command_case cases[] = {
-        {"the usual environment", {all_users, comspec, u"ProgramFiles=C:\\Program Files"},
+        {"the usual environment",
+         {all_users, comspec, u"ProgramFiles=C:\\Program Files"},
          {u"C:\\Program Files\\ZELK_Numbrel\\Quendo\\", start_menu,
           u"C:\\Program Files\\Common Files\\exreg\\", u"C:\\Program Files\\Common Files\\tempex\\"}},
         // Never a path on the root of the working drive.
-        {"ProgramFiles unset", {all_users, comspec},
+        {"ProgramFiles unset",
+         {all_users, comspec},
          {start_menu, u"C:\\Common Files\\exreg\\", u"C:\\Common Files\\tempex\\"},
          u"\\ZELK_Numbrel\\Quendo\\"},
-        {"ProgramFiles elsewhere", {all_users, comspec, u"ProgramFiles=D:\\Apps"},
+        {"ProgramFiles elsewhere",
+         {all_users, comspec, u"ProgramFiles=D:\\Apps"},
          {u"D:\\Apps\\ZELK_Numbrel\\Quendo\\", start_menu, u"D:\\Apps\\Common Files\\exreg\\",
           u"D:\\Apps\\Common Files\\tempex\\"}},
         // The group in the Programs folder that the shell reports goes too.
-        {"an all-users value with =", {u"ALLUSERSPROFILE=X=E:\\AU", comspec, u"ProgramFiles=D:\\P"},
-         {u"D:\\P\\ZELK_Numbrel\\Quendo\\", u"E:\\AU" + group, start_menu,
-          u"D:\\P\\Common Files\\exreg\\", u"D:\\P\\Common Files\\tempex\\"}},
-        {"ALLUSERSPROFILE unset", {comspec, u"ProgramFiles=D:\\P"},
+        {"an all-users value with =",
+         {u"ALLUSERSPROFILE=X=E:\\AU", comspec, u"ProgramFiles=D:\\P"},
+         {u"D:\\P\\ZELK_Numbrel\\Quendo\\", u"E:\\AU" + group, start_menu, u"D:\\P\\Common Files\\exreg\\",
+          u"D:\\P\\Common Files\\tempex\\"}},
+        {"ALLUSERSPROFILE unset",
+         {comspec, u"ProgramFiles=D:\\P"},
          {u"D:\\P\\ZELK_Numbrel\\Quendo\\", start_menu, u"D:\\P\\Common Files\\exreg\\",
           u"D:\\P\\Common Files\\tempex\\"},
          group},
@@ -392,11 +402,12 @@ TEST(EverythingRemoval, RemovalCommandsFollowTheEnvironment) {
         // Then the product's parent, only when empty: no /s.
         const text product = c.folders.front();
         if (product.ends_with(u"\\ZELK_Numbrel\\Quendo\\"))
-            commands.push_back(u"\"C:\\WINDOWS\\system32\\cmd.exe\" /c rd \"" + left(product, len(product) - 7) + u"\"");
+            commands.push_back(u"\"C:\\WINDOWS\\system32\\cmd.exe\" /c rd \"" +
+                               left(product, len(product) - 7) + u"\"");
         EXPECT_EQ(f.u.os.commands, commands) << c.what;
-        const text message = c.not_absolute.empty()
-                                 ? cleared
-                                 : u"     未能完全清除，以下文件夹未删除：\r\n" + c.not_absolute + u"：路径不完整";
+        const text message = c.not_absolute.empty() ? cleared
+                                                    : u"     未能完全清除，以下文件夹未删除：\r\n" +
+                                                          c.not_absolute + u"：路径不完整";
         EXPECT_EQ(f.u.screen.messages, std::vector<text>{message}) << c.what;
         expect_fresh_list(f, {everything});
     }
@@ -425,7 +436,8 @@ TEST(EverythingRemoval, RemovesEveryRecordedFolderShortcutAndRecordAndWaitsForAl
         rd(csb), rd(ctm), rd(elsewhere), rd(product), rd(start_menu),
         rd(u"C:\\Program Files\\Common Files\\exreg\\"), rd(u"C:\\Program Files\\Common Files\\tempex\\"),
         // The product folders the recorded folders lay in, and their parents, when empty.
-        rd_empty(u"D:\\Programme\\ZELK_NumBrel\\Quendo\\"), rd_empty_parent, rd_empty(u"D:\\Programme\\ZELK_NumBrel\\")};
+        rd_empty(u"D:\\Programme\\ZELK_NumBrel\\Quendo\\"), rd_empty_parent,
+        rd_empty(u"D:\\Programme\\ZELK_NumBrel\\")};
     EXPECT_EQ(f.u.os.commands, commands);
     const auto& calls = f.u.os.calls;
     for (const auto& command : commands) EXPECT_NE(position_of(calls, u"wait " + command), -1);
@@ -436,11 +448,12 @@ TEST(EverythingRemoval, RemovesEveryRecordedFolderShortcutAndRecordAndWaitsForAl
 
     EXPECT_EQ(f.u.os.calls_of(u"delete_matching"),
               std::vector<text>{u"delete_matching " + f.u.os.desktop + u"\\Quendo*.lnk"});
-    EXPECT_EQ(f.u.os.files, (std::set<text>{u"C:\\WINDOWS\\system32\\comdlg32._ocx",
-                                            f.u.os.desktop + u"\\Other.lnk"}));
+    EXPECT_EQ(f.u.os.files,
+              (std::set<text>{u"C:\\WINDOWS\\system32\\comdlg32._ocx", f.u.os.desktop + u"\\Other.lnk"}));
     EXPECT_FALSE(f.u.os.path_exists(product_folder));
     EXPECT_FALSE(f.u.os.path_exists(u"C:\\Program Files\\ZELK_NumBrel")) << "the empty parent goes too";
-    EXPECT_FALSE(f.u.os.path_exists(u"D:\\Programme\\ZELK_NumBrel")) << "so does the one found through a record";
+    EXPECT_FALSE(f.u.os.path_exists(u"D:\\Programme\\ZELK_NumBrel"))
+        << "so does the one found through a record";
     EXPECT_TRUE(f.u.os.path_exists(u"D:\\Programme"));
     EXPECT_FALSE(f.u.os.path_exists(start_menu));
     EXPECT_TRUE(f.u.os.path_exists(u"C:\\Program Files\\Common Files"));
@@ -458,7 +471,8 @@ TEST(EverythingRemoval, RemovesEveryRecordedFolderPastTheTwentyListed) {
     for (const text& code : uninstall_walk())
         for (int n = 0; n < 3; ++n) {
             const text root = u"D:\\P" + decimal(n) + u"\\ZELK_NumBrel";
-            for (const text& folder : {u"D:\\P" + decimal(n), root, root + u"\\Quendo", root + u"\\Quendo\\" + code})
+            for (const text& folder :
+                 {u"D:\\P" + decimal(n), root, root + u"\\Quendo", root + u"\\Quendo\\" + code})
                 f.u.os.folders.insert(folder);
             recorded.push_back(root + u"\\Quendo\\" + code + u"\\");
             f.record(code, u"path" + decimal(n), recorded.back());
@@ -468,11 +482,13 @@ TEST(EverythingRemoval, RemovesEveryRecordedFolderPastTheTwentyListed) {
     ASSERT_EQ(f.listed().size(), 21u);
     f.remove_everything();
     for (const text& folder : recorded) {
-        EXPECT_NE(std::find(f.u.os.commands.begin(), f.u.os.commands.end(), rd(folder)), f.u.os.commands.end())
+        EXPECT_NE(std::find(f.u.os.commands.begin(), f.u.os.commands.end(), rd(folder)),
+                  f.u.os.commands.end())
             << to_utf8(folder);
         EXPECT_FALSE(f.u.os.path_exists(folder)) << to_utf8(folder);
     }
-    for (int n = 0; n < 3; ++n) EXPECT_FALSE(f.u.os.path_exists(u"D:\\P" + decimal(n) + u"\\ZELK_NumBrel")) << n;
+    for (int n = 0; n < 3; ++n)
+        EXPECT_FALSE(f.u.os.path_exists(u"D:\\P" + decimal(n) + u"\\ZELK_NumBrel")) << n;
     EXPECT_EQ(f.u.screen.messages, std::vector<text>{cleared});
 }
 
@@ -493,16 +509,19 @@ TEST(EverythingRemoval, FoldersWithALinkOrThatCannotBeLookedAtAreNeverNamedAndLi
     }
     EXPECT_TRUE(f.u.os.path_exists(linked));
     EXPECT_EQ(f.u.screen.messages,
-              std::vector<text>{not_cleared + u"\r\n" + unseen + u"\r\n"
-                                u"     未能完全清除，以下文件夹未删除：\r\n" + linked + u"：路径中有链接\r\n"
+              std::vector<text>{not_cleared + u"\r\n" + unseen +
+                                u"\r\n"
+                                u"     未能完全清除，以下文件夹未删除：\r\n" +
+                                linked +
+                                u"：路径中有链接\r\n"
                                 u"C:\\Program Files\\ZELK_Numbrel\\Quendo\\：路径中有链接"});
 }
 
 TEST(EverythingRemoval, AProductFolderFoundThroughARecordGoesOnlyWhenEmpty) {
     uninstall_fixture f;
     const text root = u"C:\\Program Files (x86)\\ZELK_NumBrel";
-    for (const text& folder : {text(u"C:\\Program Files (x86)"), root, root + u"\\Quendo", root + u"\\Quendo\\QuendoCTS",
-                              root + u"\\Quendo\\Unrecorded"})
+    for (const text& folder : {text(u"C:\\Program Files (x86)"), root, root + u"\\Quendo",
+                               root + u"\\Quendo\\QuendoCTS", root + u"\\Quendo\\Unrecorded"})
         f.u.os.folders.insert(folder);
     f.record(u"QuendoCTS", u"path", root + u"\\Quendo\\QuendoCTS\\");
     f.removals_succeed();
@@ -553,8 +572,8 @@ TEST(EverythingRemoval, FoldersThatStayAreListedOnePerLine) {
     const text csb = f.install(u"QuendoCSB");
     f.open();  // no removal takes effect
     f.remove_everything();
-    EXPECT_EQ(f.u.screen.messages,
-              std::vector<text>{not_cleared + u"\r\n" + csb + u"\r\nC:\\Program Files\\ZELK_Numbrel\\Quendo\\"});
+    EXPECT_EQ(f.u.screen.messages, std::vector<text>{not_cleared + u"\r\n" + csb +
+                                                     u"\r\nC:\\Program Files\\ZELK_Numbrel\\Quendo\\"});
     EXPECT_EQ(f.u.shared.last_outcome, run_outcome::removal_incomplete);
     EXPECT_TRUE(f.u.os.settings.empty());
     expect_fresh_list(f, {everything});
@@ -577,7 +596,8 @@ TEST(EverythingRemoval, SettingsAndShortcutsThatStayAreListedAsFoldersAre) {
                                 u"     未能完全清除，以下快捷方式仍然存在：\r\n" +
                                 desktop + u"QuendoCSB程序.lnk\r\n" + desktop + u"QuendoEnM报告.lnk\r\n" +
                                 desktop + u"QuendoEnM程序.lnk\r\n" + desktop + u"QuendoEnM试卷.lnk"});
-    EXPECT_TRUE(f.u.os.path_exists(u"C:\\Program Files\\ZELK_NumBrel\\Other")) << "a parent with contents stays";
+    EXPECT_TRUE(f.u.os.path_exists(u"C:\\Program Files\\ZELK_NumBrel\\Other"))
+        << "a parent with contents stays";
 }
 
 TEST(EverythingRemoval, ARemovalThatCouldNotStartIsNotReportedAsDone) {
@@ -592,9 +612,8 @@ TEST(EverythingRemoval, ARemovalThatCouldNotStartIsNotReportedAsDone) {
     EXPECT_EQ(f.u.os.commands, std::vector<text>{rd(u"C:\\Program Files\\ZELK_Numbrel\\Quendo\\")});
     EXPECT_EQ(f.u.os.calls_of(u"run_hidden").size(), 5u);
     EXPECT_EQ(f.u.os.calls_of(u"settings_delete").size(), 1u);
-    EXPECT_EQ(f.u.screen.messages,
-              std::vector<text>{not_cleared + u"\r\n" + start_menu +
-                                u"\r\nC:\\Program Files\\Common Files\\tempex\\"});
+    EXPECT_EQ(f.u.screen.messages, std::vector<text>{not_cleared + u"\r\n" + start_menu +
+                                                     u"\r\nC:\\Program Files\\Common Files\\tempex\\"});
     expect_fresh_list(f, {everything});
 }
 
@@ -656,8 +675,8 @@ TEST(ClosingSteps, ContinueOnErrorAfterTheEverythingRemovalOnly) {
         f.u.os.fail(u"settings_read_all", 70, 2);  // the first read is the removal's own
         f.choose(0);
         f.go();
-        EXPECT_EQ(f.u.screen.messages, (std::vector<text>{u"         QuendoCSB已经卸载",
-                                                          u"实时错误 '70':\r\n\r\n没有权限"}));
+        EXPECT_EQ(f.u.screen.messages,
+                  (std::vector<text>{u"         QuendoCSB已经卸载", u"实时错误 '70':\r\n\r\n没有权限"}));
         EXPECT_TRUE(f.u.ui.ended());
     }
 }

@@ -51,8 +51,7 @@ TEST(ShellObject, ShortcutsForLnkinfo) {
     // Saved again under the same name: replaces the first.
     shell->save_shortcut(out + u"\\QuendoCSS程序.lnk", out + u"\\QuendoCSS\\QuendoCSS.exe",
                          out + u"\\NumBrel48.ico", {});
-    shell->save_shortcut(out + u"\\QuendoCSS试卷.lnk", out + u"\\QuendoCSS\\", out + u"\\NumBrel48.ico",
-                         1);
+    shell->save_shortcut(out + u"\\QuendoCSS试卷.lnk", out + u"\\QuendoCSS\\", out + u"\\NumBrel48.ico", 1);
     EXPECT_TRUE(is_file(out + u"\\QuendoCSS程序.lnk"));
     EXPECT_TRUE(is_file(out + u"\\QuendoCSS试卷.lnk"));
 }

@@ -27,8 +27,7 @@ TEST(EnvironmentOrder, EntriesComeInTheBlocksOwnOrder) {
     std::vector<text> ours;
     for (const auto& e : entries)
         if (e.starts_with(u"QUENDO_ORDER_")) ours.push_back(e);
-    EXPECT_EQ(ours, (std::vector<text>{u"QUENDO_ORDER_Z=1", u"QUENDO_ORDER_A=2=two",
-                                       u"QUENDO_ORDER_M=三"}));
+    EXPECT_EQ(ours, (std::vector<text>{u"QUENDO_ORDER_Z=1", u"QUENDO_ORDER_A=2=two", u"QUENDO_ORDER_M=三"}));
 }
 
 TEST(Environment, EntriesAreNameEqualsValueAndEndWithEmptyTexts) {
@@ -36,8 +35,7 @@ TEST(Environment, EntriesAreNameEqualsValueAndEndWithEmptyTexts) {
     windows_services os;
     const auto entries = all_entries(os);
     ASSERT_FALSE(entries.empty());
-    EXPECT_NE(std::find(entries.begin(), entries.end(), u"QUENDO_VALUE=C:\\中文 路径=x"),
-              entries.end());
+    EXPECT_NE(std::find(entries.begin(), entries.end(), u"QUENDO_VALUE=C:\\中文 路径=x"), entries.end());
     const long past_last = static_cast<long>(entries.size()) + 1;
     EXPECT_EQ(os.env_entry(past_last), u"");
     EXPECT_EQ(os.env_entry(past_last + 100), u"");
@@ -82,8 +80,7 @@ TEST(ProgramFolder, IsTheFolderOfTheExecutableWithoutATrailingBackslash) {
 TEST(Clock, DateAndTimeInFixedForm) {
     windows_services os;
     const std::string date = to_utf8(os.date_text()), time = to_utf8(os.time_text());
-    EXPECT_TRUE(std::regex_match(date, std::regex(R"(\d{4}-(0[1-9]|1[0-2])-(0[1-9]|[12]\d|3[01]))")))
-        << date;
+    EXPECT_TRUE(std::regex_match(date, std::regex(R"(\d{4}-(0[1-9]|1[0-2])-(0[1-9]|[12]\d|3[01]))"))) << date;
     EXPECT_TRUE(std::regex_match(time, std::regex(R"(([01]\d|2[0-3]):[0-5]\d:[0-5]\d)"))) << time;
 }
 

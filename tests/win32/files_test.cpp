@@ -125,8 +125,8 @@ TEST_F(Files, MakeFolderFailures) {
         text path;
         int error;
     } cases[] = {
-        {scratch / u"there", 75},           // exists
-        {scratch / u"file", 75},            // a file of that name exists
+        {scratch / u"there", 75},            // exists
+        {scratch / u"file", 75},             // a file of that name exists
         {scratch / u"no\\such\\level", 76},  // parent missing
     };
     for (const auto& c : cases) {
@@ -149,8 +149,7 @@ TEST_F(Files, DeleteMatchingAsEveryBindingDoes) {
                 CreateDirectoryW(wide(folder / file.substr(0, level)), nullptr);
             write_file(folder / file);
         }
-        for (const text& file : c.read_only)
-            SetFileAttributesW(wide(folder / file), FILE_ATTRIBUTE_READONLY);
+        for (const text& file : c.read_only) SetFileAttributesW(wide(folder / file), FILE_ATTRIBUTE_READONLY);
 
         int error = 0;
         try {

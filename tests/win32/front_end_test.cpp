@@ -11,12 +11,16 @@
 namespace quendo::win32 {
 namespace {
 
+// clang-format off
 constexpr layout::control failing_controls[] = {
     {.name = u"btn_go", .type = layout::kind::button, .caption = u"下一步", .left = 120,
      .top = 120, .width = 1200, .height = 375, .tab_index = 0},
 };
+// clang-format on
+// clang-format off
 constexpr layout::form failing_design{.name = u"failing", .caption = u"failing form",
                                       .width = 3000, .height = 1500, .controls = failing_controls};
+// clang-format on
 
 // Its button fails; the forms runtime shows that as a run-time error, and the box for it
 // is refused by the system, as a window can be: a failure with no run-time error that

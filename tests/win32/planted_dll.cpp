@@ -18,8 +18,8 @@ BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID) {
                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return TRUE;
     char line[3 * MAX_PATH + 2];
-    int size = WideCharToMultiByte(CP_UTF8, 0, path, static_cast<int>(length), line, 3 * MAX_PATH,
-                                   nullptr, nullptr);
+    int size =
+        WideCharToMultiByte(CP_UTF8, 0, path, static_cast<int>(length), line, 3 * MAX_PATH, nullptr, nullptr);
     line[size++] = '\n';
     DWORD written = 0;
     WriteFile(file, line, static_cast<DWORD>(size), &written, nullptr);

@@ -14,8 +14,7 @@ using testing::is_folder;
 using testing::write_file;
 
 text read_utf16(const text& path) {
-    HANDLE file = CreateFileW(wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                              nullptr);
+    HANDLE file = CreateFileW(wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return u"(missing)";
     wchar_t buffer[2048];
     DWORD read = 0;
@@ -94,7 +93,8 @@ TEST_F(Processes, AnInterpreterUnderAFolderWithABlankRunsAsAWhole) {
     wchar_t saved[MAX_PATH];
     const DWORD saved_length = GetEnvironmentVariableW(L"ComSpec", saved, MAX_PATH);
     SetEnvironmentVariableW(L"ComSpec", wide(interpreter));
-    const int exit_code = run_and_wait(os, command_prefix(os) + u" rd " + quoted(scratch / u"gone") + u" /s /q");
+    const int exit_code =
+        run_and_wait(os, command_prefix(os) + u" rd " + quoted(scratch / u"gone") + u" /s /q");
     SetEnvironmentVariableW(L"ComSpec", saved_length > 0 ? saved : nullptr);
     EXPECT_EQ(exit_code, 0);
     EXPECT_FALSE(is_folder(scratch / u"gone"));
@@ -109,26 +109,25 @@ TEST_F(Processes, TheInterpreterCopiesAndRemovesTrees) {
     const text prefix = command_prefix(os);
     ASSERT_TRUE(prefix.ends_with(u"cmd.exe\" /c"));
 
-    EXPECT_EQ(run_and_wait(os, prefix + u"xcopy /e /y " + quoted(scratch / u"QuendoCSM") + u" " +
-                                   quoted(target)),
-              0);
+    EXPECT_EQ(
+        run_and_wait(os, prefix + u"xcopy /e /y " + quoted(scratch / u"QuendoCSM") + u" " + quoted(target)),
+        0);
     EXPECT_TRUE(is_file(target + u"bin\\试卷.exe"));
     EXPECT_TRUE(is_folder(target + u"空")) << "empty folders are copied too";
 
-    EXPECT_EQ(run_and_wait(os, prefix + u"Copy /y " + quoted(scratch / u"QuendoCSM\\bin\\试卷.exe") +
-                                   u" " + quoted(scratch / u"copy._ocx")),
+    EXPECT_EQ(run_and_wait(os, prefix + u"Copy /y " + quoted(scratch / u"QuendoCSM\\bin\\试卷.exe") + u" " +
+                                   quoted(scratch / u"copy._ocx")),
               0);
     EXPECT_TRUE(is_file(scratch / u"copy._ocx"));
 
-    EXPECT_EQ(run_and_wait(os, prefix + u"rd " + quoted(scratch / u"Program Files\\ZELK_NumBrel") +
-                                   u" /s /q"),
-              0);
+    EXPECT_EQ(
+        run_and_wait(os, prefix + u"rd " + quoted(scratch / u"Program Files\\ZELK_NumBrel") + u" /s /q"), 0);
     EXPECT_FALSE(is_folder(scratch / u"Program Files\\ZELK_NumBrel"));
 }
 
 TEST_F(Processes, XcopyOfAMissingSourceExitsWith4) {
-    EXPECT_EQ(run_and_wait(os, command_prefix(os) + u"xcopy /e /y " + quoted(scratch / u"QuendoEnB") +
-                                   u" " + quoted(scratch / u"out\\")),
+    EXPECT_EQ(run_and_wait(os, command_prefix(os) + u"xcopy /e /y " + quoted(scratch / u"QuendoEnB") + u" " +
+                                   quoted(scratch / u"out\\")),
               4);
 }
 

@@ -38,15 +38,14 @@ scratch_folder::scratch_folder() {
     static int made = 0;
     path_ = from_wide(temp) + u"quendo-test-" + decimal(GetCurrentProcessId()) + u"-" + decimal(++made);
     remove_tree(path_);
-    if (!CreateDirectoryW(wide(path_), nullptr))
-        throw std::runtime_error("cannot make " + to_utf8(path_));
+    if (!CreateDirectoryW(wide(path_), nullptr)) throw std::runtime_error("cannot make " + to_utf8(path_));
 }
 
 scratch_folder::~scratch_folder() { remove_tree(path_); }
 
 void write_file(const text& path, const std::string& content) {
-    HANDLE file = CreateFileW(wide(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileW(wide(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot write " + to_utf8(path));
     DWORD written = 0;
     WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);

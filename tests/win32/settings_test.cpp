@@ -17,16 +17,15 @@ protected:
     windows_services os{GetParam()};
     const text app = u"Quendo测试-" + decimal(GetCurrentProcessId());
     void TearDown() override {
-        RegDeleteTreeW(HKEY_CURRENT_USER,
-                       wide(u"Software\\VB and VBA Program Settings\\" + app));
+        RegDeleteTreeW(HKEY_CURRENT_USER, wide(u"Software\\VB and VBA Program Settings\\" + app));
     }
     text raw_value(const text& section, const text& key) {
         wchar_t value[512];
         DWORD size = sizeof value;
         DWORD type = 0;
         const text key_path = u"Software\\VB and VBA Program Settings\\" + app + u"\\" + section;
-        if (RegGetValueW(HKEY_CURRENT_USER, wide(key_path), wide(key), RRF_RT_ANY, &type, value,
-                         &size) != ERROR_SUCCESS)
+        if (RegGetValueW(HKEY_CURRENT_USER, wide(key_path), wide(key), RRF_RT_ANY, &type, value, &size) !=
+            ERROR_SUCCESS)
             return u"(missing)";
         EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
         return from_wide(value, size / sizeof(wchar_t) - 1);
@@ -107,8 +106,7 @@ TEST_P(Settings, EmptyNamesAreRefusedAsEveryBindingDoes) {
     testing::expect_empty_settings_names_refused(os, app);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, Settings,
-                         ::testing::Values(later_windows(), later_windows_functions{}),
+INSTANTIATE_TEST_SUITE_P(Windows, Settings, ::testing::Values(later_windows(), later_windows_functions{}),
                          [](const auto& info) {
                              return info.param.reg_delete_tree ? "this_windows" : "as_on_xp";
                          });

@@ -33,8 +33,7 @@ TEST_P(SystemLibraries, ADllBesideTheProgramIsNeverLoaded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, SystemLibraries,
-                         ::testing::Values(later_windows_functions{}, later_windows()),
-                         [](const auto& info) {
+                         ::testing::Values(later_windows_functions{}, later_windows()), [](const auto& info) {
                              return info.param.set_default_dll_directories ? "this_windows" : "as_on_xp";
                          });
 

@@ -34,9 +34,7 @@ bool in_box(double x, double y, double x0, double y0, double x1, double y1) {
     return x >= x0 && x <= x1 && y >= y0 && y <= y1;
 }
 
-double distance(double x, double y, double cx, double cy) {
-    return std::hypot(x - cx, y - cy);
-}
+double distance(double x, double y, double cx, double cy) { return std::hypot(x - cx, y - cy); }
 
 // The colour at one point of the unit square, nothing where the icon is transparent.
 // Shapes are tested from the top-most down.
@@ -46,8 +44,7 @@ std::optional<rgb> colour_at(double x, double y) {
     const double d = distance(x, y, bx, by);
     if (d <= 0.18) {
         const bool shaft = in_box(x, y, bx - 0.035, by - 0.12, bx + 0.035, by + 0.01);
-        const bool head = y >= by - 0.01 && y <= by + 0.11 &&
-                          std::abs(x - bx) <= (by + 0.11 - y) * 0.9;
+        const bool head = y >= by - 0.01 && y <= by + 0.11 && std::abs(x - bx) <= (by + 0.11 - y) * 0.9;
         return shaft || head ? white : badge;
     }
     if (d <= 0.22) return white;
@@ -69,9 +66,7 @@ std::optional<rgb> colour_at(double x, double y) {
     return mix(tile_top, tile_bottom, (y - 0.04) / 0.92);
 }
 
-std::uint32_t channel(double v) {
-    return static_cast<std::uint32_t>(std::clamp(std::lround(v), 0L, 255L));
-}
+std::uint32_t channel(double v) { return static_cast<std::uint32_t>(std::clamp(std::lround(v), 0L, 255L)); }
 
 }  // namespace
 
@@ -94,9 +89,8 @@ std::vector<std::uint32_t> draw(int size) {
                 }
             std::uint32_t argb = 0;
             if (covered > 0)
-                argb = channel(255.0 * covered / (samples * samples)) << 24 |
-                       channel(r / covered) << 16 | channel(g / covered) << 8 |
-                       channel(b / covered);
+                argb = channel(255.0 * covered / (samples * samples)) << 24 | channel(r / covered) << 16 |
+                       channel(g / covered) << 8 | channel(b / covered);
             pixels[static_cast<std::size_t>(py) * size + px] = argb;
         }
     return pixels;

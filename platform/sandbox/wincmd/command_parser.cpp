@@ -49,8 +49,10 @@ word read_word(text_view s, std::size_t& i) {
 std::optional<char16_t> operator_in(text_view command) {
     bool quoted = false;
     for (char16_t c : command) {
-        if (c == u'"') quoted = !quoted;
-        else if (!quoted && (c == u'&' || c == u'|' || c == u'<' || c == u'>' || c == u'^')) return c;
+        if (c == u'"')
+            quoted = !quoted;
+        else if (!quoted && (c == u'&' || c == u'|' || c == u'<' || c == u'>' || c == u'^'))
+            return c;
     }
     return std::nullopt;
 }
@@ -63,12 +65,17 @@ cmd_request parse_copy(const split_command& c) {
     copy_request r;
     std::vector<text> paths;
     for (const auto& w : c.words) {
-        if (is_switch(w, u"/y")) r.overwrite = true;
-        else if (is_switch(w, u"/-y")) r.overwrite = false;
-        else if (is_switch(w, u"/b") || is_switch(w, u"/v") || is_switch(w, u"/d") ||
-                 is_switch(w, u"/n") || is_switch(w, u"/z")) continue;
-        else if (w.is_switch) return refused{u"Invalid switch - " + w.value, 1};
-        else paths.push_back(w.value);
+        if (is_switch(w, u"/y"))
+            r.overwrite = true;
+        else if (is_switch(w, u"/-y"))
+            r.overwrite = false;
+        else if (is_switch(w, u"/b") || is_switch(w, u"/v") || is_switch(w, u"/d") || is_switch(w, u"/n") ||
+                 is_switch(w, u"/z"))
+            continue;
+        else if (w.is_switch)
+            return refused{u"Invalid switch - " + w.value, 1};
+        else
+            paths.push_back(w.value);
     }
     if (paths.empty() || paths.size() > 2) return syntax_incorrect();
     for (const auto& p : paths)
@@ -86,15 +93,21 @@ cmd_request parse_xcopy(const split_command& c) {
             paths.push_back(w.value);
             continue;
         }
-        if (is_switch(w, u"/e")) r.subfolders = r.empty_folders = true;
-        else if (is_switch(w, u"/s")) r.subfolders = true;
-        else if (is_switch(w, u"/y")) r.overwrite = true;
-        else if (is_switch(w, u"/-y")) r.overwrite = false;
-        else if (is_switch(w, u"/i")) r.assume_folder = true;
-        else if (is_switch(w, u"/q") || is_switch(w, u"/f") || is_switch(w, u"/c") ||
-                 is_switch(w, u"/h") || is_switch(w, u"/k") || is_switch(w, u"/r") ||
-                 is_switch(w, u"/v")) continue;
-        else return refused{u"Invalid switch - " + w.value, 4};
+        if (is_switch(w, u"/e"))
+            r.subfolders = r.empty_folders = true;
+        else if (is_switch(w, u"/s"))
+            r.subfolders = true;
+        else if (is_switch(w, u"/y"))
+            r.overwrite = true;
+        else if (is_switch(w, u"/-y"))
+            r.overwrite = false;
+        else if (is_switch(w, u"/i"))
+            r.assume_folder = true;
+        else if (is_switch(w, u"/q") || is_switch(w, u"/f") || is_switch(w, u"/c") || is_switch(w, u"/h") ||
+                 is_switch(w, u"/k") || is_switch(w, u"/r") || is_switch(w, u"/v"))
+            continue;
+        else
+            return refused{u"Invalid switch - " + w.value, 4};
     }
     if (paths.empty() || paths.size() > 2) return refused{u"Invalid number of parameters", 4};
     r.source = paths[0];
@@ -105,10 +118,14 @@ cmd_request parse_xcopy(const split_command& c) {
 cmd_request parse_rd(const split_command& c) {
     rd_request r;
     for (const auto& w : c.words) {
-        if (is_switch(w, u"/s")) r.tree = true;
-        else if (is_switch(w, u"/q")) r.quiet = true;
-        else if (w.is_switch) return refused{u"Invalid switch - \"" + w.value.substr(1) + u"\".", 1};
-        else r.folders.push_back(w.value);
+        if (is_switch(w, u"/s"))
+            r.tree = true;
+        else if (is_switch(w, u"/q"))
+            r.quiet = true;
+        else if (w.is_switch)
+            return refused{u"Invalid switch - \"" + w.value.substr(1) + u"\".", 1};
+        else
+            r.folders.push_back(w.value);
     }
     if (r.folders.empty()) return syntax_incorrect();
     return r;
@@ -137,7 +154,8 @@ text expand_variables(text_view command, const std::vector<text>& environment) {
         if (command[i] == u'%') {
             const auto close = command.find(u'%', i + 1);
             if (close != text_view::npos && close > i + 1) {
-                if (auto value = sandbox::find_environment_value(environment, command.substr(i + 1, close - i - 1))) {
+                if (auto value =
+                        sandbox::find_environment_value(environment, command.substr(i + 1, close - i - 1))) {
                     out += *value;
                     i = close + 1;
                     continue;
@@ -183,7 +201,8 @@ cmd_request parse_cmd(text_view arguments, const std::vector<text>& environment)
 
     const split_command c = split_words(command);
     if (equal_ignoring_case(c.name, u"copy")) return parse_copy(c);
-    if (equal_ignoring_case(c.name, u"xcopy") || equal_ignoring_case(c.name, u"xcopy.exe")) return parse_xcopy(c);
+    if (equal_ignoring_case(c.name, u"xcopy") || equal_ignoring_case(c.name, u"xcopy.exe"))
+        return parse_xcopy(c);
     if (equal_ignoring_case(c.name, u"rd") || equal_ignoring_case(c.name, u"rmdir")) return parse_rd(c);
     if (c.name.empty()) return nothing{};
     return refused{unknown_command_message(c.name), 1};
@@ -193,10 +212,14 @@ std::variant<regsvr32_request, refused> parse_regsvr32(text_view arguments) {
     regsvr32_request r;
     for (std::size_t i = 0; (i = skip_blanks(arguments, i)) < arguments.size();) {
         const word w = read_word(arguments, i);
-        if (is_switch(w, u"/s")) r.silent = true;
-        else if (is_switch(w, u"/u")) r.unregister = true;
-        else if (w.is_switch) return refused{u"Unrecognized flag: " + w.value, 1};
-        else if (!w.value.empty()) r.files.push_back(w.value);
+        if (is_switch(w, u"/s"))
+            r.silent = true;
+        else if (is_switch(w, u"/u"))
+            r.unregister = true;
+        else if (w.is_switch)
+            return refused{u"Unrecognized flag: " + w.value, 1};
+        else if (!w.value.empty())
+            r.files.push_back(w.value);
     }
     if (r.files.empty()) return refused{u"No DLL name specified.", 1};
     return r;
@@ -204,7 +227,8 @@ std::variant<regsvr32_request, refused> parse_regsvr32(text_view arguments) {
 
 std::variant<reg_query_request, refused> parse_reg(text_view arguments) {
     std::vector<word> words;
-    for (std::size_t i = 0; (i = skip_blanks(arguments, i)) < arguments.size();) words.push_back(read_word(arguments, i));
+    for (std::size_t i = 0; (i = skip_blanks(arguments, i)) < arguments.size();)
+        words.push_back(read_word(arguments, i));
     const refused invalid{u"ERROR: Invalid syntax.\nType \"REG QUERY /?\" for usage.", 1};
     if (words.empty() || words[0].is_switch || !equal_ignoring_case(words[0].value, u"query"))
         return refused{u"ERROR: Invalid syntax.\nType \"REG /?\" for usage.", 1};

@@ -34,7 +34,7 @@ struct copy_request {
     bool operator==(const copy_request&) const = default;
 };
 struct xcopy_request {
-    text source, destination;  // destination empty: the working folder
+    text source, destination;    // destination empty: the working folder
     bool subfolders = false;     // /s or /e
     bool empty_folders = false;  // /e
     bool overwrite = false;      // /y

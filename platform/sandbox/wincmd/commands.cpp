@@ -87,7 +87,8 @@ private:
 // A source folder's entries: the files matching the pattern and the subfolders, each in
 // name order. Whatever matches and is not a folder is a file to copy: an entry that
 // cannot be read (a dangling link, a pipe) fails the copy instead of being left out unseen.
-bool read_source(int folder, text_view pattern, std::vector<std::string>& files, std::vector<std::string>& folders) {
+bool read_source(int folder, text_view pattern, std::vector<std::string>& files,
+                 std::vector<std::string>& folders) {
     const bool every_name = pattern == u"*" || pattern == u"*.*";
     const bool whole = read_folder(folder, [&](std::string_view name, unsigned char type) {
         bool is_folder = type == DT_DIR;
@@ -96,8 +97,10 @@ bool read_source(int folder, text_view pattern, std::vector<std::string>& files,
             struct stat st;
             is_folder = ::fstatat(folder, std::string(name).c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode);
         }
-        if (is_folder) folders.emplace_back(name);
-        else if (every_name || matches_wildcard(from_utf8(name), pattern)) files.emplace_back(name);
+        if (is_folder)
+            folders.emplace_back(name);
+        else if (every_name || matches_wildcard(from_utf8(name), pattern))
+            files.emplace_back(name);
     });
     std::sort(files.begin(), files.end());
     std::sort(folders.begin(), folders.end());
@@ -133,9 +136,10 @@ public:
     // Copies one file onto `to`, which may exist already.
     bool file(const fs::path& source, const fs::path& to) {
         struct stat st;
-        if (::lstat(to.c_str(), &st) == 0 && !may_overwrite(to.parent_path(), to.filename(), st)) return false;
-        return copied_or_failed(copy_whole_file(source, to), source.parent_path(), source.filename(), to.parent_path(),
-                                to.filename());
+        if (::lstat(to.c_str(), &st) == 0 && !may_overwrite(to.parent_path(), to.filename(), st))
+            return false;
+        return copied_or_failed(copy_whole_file(source, to), source.parent_path(), source.filename(),
+                                to.parent_path(), to.filename());
     }
 
     int copied = 0;
@@ -161,7 +165,8 @@ private:
         const auto id = std::make_pair(st.st_dev, st.st_ino);
         if (!on_path_.insert(id).second) return true;  // a link back up the tree
         std::vector<std::string> files, folders;
-        if (!read_source(from.get(), pattern, files, folders)) return fail(xcopy_bad_source_or_syntax, u"Access denied");
+        if (!read_source(from.get(), pattern, files, folders))
+            return fail(xcopy_bad_source_or_syntax, u"Access denied");
         for (const auto& name : files) {
             if (to.fd.get() < 0 && !make(to)) return false;
             const std::string* there = to.existing.find(name);
@@ -172,8 +177,8 @@ private:
                     return false;
             }
             const std::string& target_name = there ? *there : name;
-            if (!copied_or_failed(copy_file_at(from.get(), name.c_str(), to.fd.get(), target_name.c_str()), source,
-                                  name, to.path, target_name))
+            if (!copied_or_failed(copy_file_at(from.get(), name.c_str(), to.fd.get(), target_name.c_str()),
+                                  source, name, to.path, target_name))
                 return false;
             if (!there) to.existing.add(name);
         }
@@ -200,7 +205,8 @@ private:
     bool open_existing(target_folder& to) {
         const int in = to.up->fd.get();
         struct stat st;
-        if (::fstatat(in, to.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return true;  // gone: made when needed
+        if (::fstatat(in, to.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return true;  // gone: made when needed
         if (S_ISLNK(st.st_mode)) {
             if (::unlinkat(in, to.name.c_str(), 0) == 0) return true;
             return fail(xcopy_write_error, u"Unable to create directory - " + windows_text(m_, to.path));
@@ -225,7 +231,8 @@ private:
             if (!make(*to.up)) return false;
             made = ::mkdirat(to.up->fd.get(), to.name.c_str(), 0755) == 0;
             if (made || errno == EEXIST)
-                to.fd = descriptor(::openat(to.up->fd.get(), to.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+                to.fd = descriptor(::openat(to.up->fd.get(), to.name.c_str(),
+                                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         }
         if (to.fd.get() < 0)
             return fail(xcopy_write_error, u"Unable to create directory - " + windows_text(m_, to.path));
@@ -235,7 +242,8 @@ private:
 
     // Whether an existing target may be overwritten; the copy ends where it may not.
     bool may_overwrite(const fs::path& folder, const std::string& name, const struct stat& st) {
-        if (S_ISDIR(st.st_mode)) return fail(xcopy_write_error, u"File creation error - " + windows_text(m_, folder / name));
+        if (S_ISDIR(st.st_mode))
+            return fail(xcopy_write_error, u"File creation error - " + windows_text(m_, folder / name));
         if (r_.overwrite) return true;
         // Nobody can answer in a hidden window: the copy ends here instead of waiting for
         // an answer that never comes.
@@ -248,13 +256,13 @@ private:
                           const fs::path& target_folder, const std::string& target_name) {
         switch (result) {
             case copy_result::source_unreadable:
-                return fail(xcopy_bad_source_or_syntax, u"Access denied - " + windows_text(m_, source_folder / name));
+                return fail(xcopy_bad_source_or_syntax,
+                            u"Access denied - " + windows_text(m_, source_folder / name));
             case copy_result::target_unwritable:
-                return fail(xcopy_write_error, u"File creation error - " + windows_text(m_, target_folder / target_name));
-            case copy_result::same_file:
-                return fail(xcopy_bad_source_or_syntax, onto_itself);
-            case copy_result::copied:
-                break;
+                return fail(xcopy_write_error,
+                            u"File creation error - " + windows_text(m_, target_folder / target_name));
+            case copy_result::same_file: return fail(xcopy_bad_source_or_syntax, onto_itself);
+            case copy_result::copied: break;
         }
         list(source_folder, name);
         ++copied;
@@ -319,7 +327,8 @@ int run_copy(const sandbox::machine& m, const copy_request& r, std::ostream& out
         return 1;
     };
     const auto source_path = m.paths().absolute(r.source);
-    const auto source = source_path && !source_path->names_folder ? m.paths().to_linux(*source_path) : std::nullopt;
+    const auto source =
+        source_path && !source_path->names_folder ? m.paths().to_linux(*source_path) : std::nullopt;
     struct stat st;
     if (!source || !stat_of(*source, st) || !S_ISREG(st.st_mode)) return none_copied(file_not_specified);
 
@@ -327,9 +336,12 @@ int run_copy(const sandbox::machine& m, const copy_request& r, std::ostream& out
     const auto named = target_path ? m.paths().to_linux(*target_path) : std::nullopt;
     if (!named) return none_copied(u"The filename, directory name, or volume label syntax is incorrect.");
     fs::path target;
-    if (is_folder(*named)) target = entry_in(*named, source->filename());
-    else if (target_path->names_folder || !is_folder(named->parent_path())) return none_copied(path_not_specified);
-    else target = *named;
+    if (is_folder(*named))
+        target = entry_in(*named, source->filename());
+    else if (target_path->names_folder || !is_folder(named->parent_path()))
+        return none_copied(path_not_specified);
+    else
+        target = *named;
 
     struct stat existing;
     if (stat_of(target, existing)) {
@@ -341,12 +353,9 @@ int run_copy(const sandbox::machine& m, const copy_request& r, std::ostream& out
         }
     }
     switch (copy_whole_file(*source, target)) {
-        case copy_result::copied:
-            break;
-        case copy_result::same_file:
-            return none_copied(onto_itself);
-        default:
-            return none_copied(u"Access is denied.");
+        case copy_result::copied: break;
+        case copy_result::same_file: return none_copied(onto_itself);
+        default: return none_copied(u"Access is denied.");
     }
     out << "        1 file(s) copied.\n";
     return 0;
@@ -365,7 +374,8 @@ int run_xcopy(const sandbox::machine& m, const xcopy_request& r, std::ostream& o
     bool single_file = false;
     if (is_wildcard(name)) {
         const auto folder = m.paths().to_linux(folder_text.empty() ? u"." : folder_text);
-        if (!folder || !is_folder(*folder)) return end(xcopy_bad_source_or_syntax, u"File not found - " + name);
+        if (!folder || !is_folder(*folder))
+            return end(xcopy_bad_source_or_syntax, u"File not found - " + name);
         source_folder = *folder;
         pattern = name;
     } else {
@@ -387,7 +397,8 @@ int run_xcopy(const sandbox::machine& m, const xcopy_request& r, std::ostream& o
     const auto target = target_path ? m.paths().to_linux(*target_path) : std::nullopt;
     if (!target) return end(xcopy_bad_source_or_syntax, u"Invalid path");
     tree_copy copy(m, r, out, err);
-    const bool target_is_folder = target_path->names_folder || is_folder(*target) || (r.assume_folder && !single_file);
+    const bool target_is_folder =
+        target_path->names_folder || is_folder(*target) || (r.assume_folder && !single_file);
     if (!target_is_folder) {
         struct stat st;
         if (!single_file || !stat_of(*target, st)) {
@@ -435,8 +446,9 @@ int run_rd(const sandbox::machine& m, const rd_request& r, std::ostream& out, st
             fail(267, u"The directory name is invalid.");
         } else if (!r.tree) {
             if (::rmdir(folder->c_str()) != 0)
-                fail(errno == ENOTEMPTY || errno == EEXIST ? 145 : 5,
-                     errno == ENOTEMPTY || errno == EEXIST ? u"The directory is not empty." : u"Access is denied.");
+                fail(errno == ENOTEMPTY || errno == EEXIST ? 145 : 5, errno == ENOTEMPTY || errno == EEXIST
+                                                                          ? u"The directory is not empty."
+                                                                          : u"Access is denied.");
         } else if (!r.quiet) {
             // rd would ask; in a hidden window nobody answers, and nothing is removed.
             out << to_text(*path) << ", Are you sure (Y/N)? \n";
@@ -476,8 +488,10 @@ int run_regsvr32(const sandbox::machine& m, const regsvr32_request& r, std::ostr
     return 0;
 }
 
-int run_reg_query(const sandbox::machine& m, const reg_query_request& r, std::ostream& out, std::ostream& err) {
-    constexpr text_view missing = u"ERROR: The system was unable to find the specified registry key or value.";
+int run_reg_query(const sandbox::machine& m, const reg_query_request& r, std::ostream& out,
+                  std::ostream& err) {
+    constexpr text_view missing =
+        u"ERROR: The system was unable to find the specified registry key or value.";
     const auto key = sandbox::parse_key_path(r.key);
     if (!key) {
         err << "ERROR: Invalid key name.\nType \"REG QUERY /?\" for usage.\n";
@@ -499,7 +513,8 @@ int run_reg_query(const sandbox::machine& m, const reg_query_request& r, std::os
         const auto subkeys = store.subkeys(at).value_or(std::vector<text>{});
         if (!r.value || !shown.empty()) {
             out << "\n" << sandbox::to_text(at) << "\n";
-            for (const auto& v : shown) out << "    " << v.name << "    " << v.type << "    " << v.data << "\n";
+            for (const auto& v : shown)
+                out << "    " << v.name << "    " << v.type << "    " << v.data << "\n";
             matches += static_cast<int>(shown.size());
         }
         if (!r.subkeys) {

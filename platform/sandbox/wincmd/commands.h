@@ -18,8 +18,10 @@ int run_cmd(const sandbox::machine& m, const cmd_request& request, std::ostream&
 int run_copy(const sandbox::machine& m, const copy_request& request, std::ostream& out, std::ostream& err);
 int run_xcopy(const sandbox::machine& m, const xcopy_request& request, std::ostream& out, std::ostream& err);
 int run_rd(const sandbox::machine& m, const rd_request& request, std::ostream& out, std::ostream& err);
-int run_regsvr32(const sandbox::machine& m, const regsvr32_request& request, std::ostream& out, std::ostream& err);
-int run_reg_query(const sandbox::machine& m, const reg_query_request& request, std::ostream& out, std::ostream& err);
+int run_regsvr32(const sandbox::machine& m, const regsvr32_request& request, std::ostream& out,
+                 std::ostream& err);
+int run_reg_query(const sandbox::machine& m, const reg_query_request& request, std::ostream& out,
+                  std::ostream& err);
 
 // The key under which regsvr32 records the files it registered (value name: the file's
 // Windows path; data: when).

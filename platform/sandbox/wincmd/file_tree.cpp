@@ -69,8 +69,9 @@ struct folder_identity {
 std::optional<folder_identity> identify(int folder) {
     struct statx st;
     if (::statx(folder, "", AT_EMPTY_PATH, STATX_INO | STATX_MNT_ID, &st) != 0) return std::nullopt;
-    return folder_identity{{makedev(st.stx_dev_major, st.stx_dev_minor), (st.stx_mask & STATX_MNT_ID) ? st.stx_mnt_id : 0},
-                           st.stx_ino};
+    return folder_identity{
+        {makedev(st.stx_dev_major, st.stx_dev_minor), (st.stx_mask & STATX_MNT_ID) ? st.stx_mnt_id : 0},
+        st.stx_ino};
 }
 
 // A folder being emptied: its listing (read whole on entering: the files are gone by
@@ -103,8 +104,10 @@ std::optional<level> enter(int dir, const folder_identity& identity, int& left) 
             struct stat st;
             is_folder = ::fstatat(dir, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
         }
-        if (is_folder) l.folders.emplace_back(name);
-        else if (::unlinkat(dir, e->d_name, 0) != 0) ++left;
+        if (is_folder)
+            l.folders.emplace_back(name);
+        else if (::unlinkat(dir, e->d_name, 0) != 0)
+            ++left;
     }
     return l;
 }
@@ -115,8 +118,10 @@ std::optional<level> enter(int dir, const folder_identity& identity, int& left) 
 int remove_entries(int dir, const folder_identity& top) {
     int left = 0;
     std::vector<level> path;
-    if (auto first = enter(dir, top, left)) path.push_back(std::move(*first));
-    else return 1;
+    if (auto first = enter(dir, top, left))
+        path.push_back(std::move(*first));
+    else
+        return 1;
     while (!path.empty()) {
         level& here = path.back();
         if (here.folders.empty()) {
@@ -127,10 +132,13 @@ int remove_entries(int dir, const folder_identity& top) {
             }
             level& parent = path[path.size() - 2];
             if (!parent.listing) {
-                const int up = ::openat(::dirfd(here.listing), "..", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                const int up =
+                    ::openat(::dirfd(here.listing), "..", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
                 const auto found = up < 0 ? std::nullopt : identify(up);
-                parent.listing = found && found->where == parent.identity.where && found->inode == parent.identity.inode
-                                     ? ::fdopendir(up) : nullptr;
+                parent.listing =
+                    found && found->where == parent.identity.where && found->inode == parent.identity.inode
+                        ? ::fdopendir(up)
+                        : nullptr;
                 if (!parent.listing) {
                     // The tree was moved meanwhile: nothing above is touched any more.
                     if (up >= 0) ::close(up);
@@ -146,7 +154,8 @@ int remove_entries(int dir, const folder_identity& top) {
         }
         here.entered = std::move(here.folders.back());
         here.folders.pop_back();
-        const int sub = ::openat(::dirfd(here.listing), here.entered.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int sub = ::openat(::dirfd(here.listing), here.entered.c_str(),
+                                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         const auto identity = sub < 0 ? std::nullopt : identify(sub);
         if (!identity || identity->where != top.where) {
             if (sub >= 0) ::close(sub);
@@ -202,12 +211,14 @@ copy_result copy_file_at(int source_folder, const char* source_name, int target_
     if (target_folder < 0) return copy_result::target_unwritable;
     const mode_t mode = (st.st_mode & 0777) | S_IWUSR;
     // Most targets are new: made under their own name, and never an existing file's.
-    descriptor made(::openat(target_folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    descriptor made(
+        ::openat(target_folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
     if (made.get() >= 0) return write_copy(from.get(), made.release(), st);
     if (errno != EEXIST) return copy_result::target_unwritable;
 
     struct stat existing;
-    if (::fstatat(target_folder, name, &existing, AT_SYMLINK_NOFOLLOW) != 0) return copy_result::target_unwritable;
+    if (::fstatat(target_folder, name, &existing, AT_SYMLINK_NOFOLLOW) != 0)
+        return copy_result::target_unwritable;
     // Writing the target would empty the source before a byte is read.
     if (existing.st_dev == st.st_dev && existing.st_ino == st.st_ino) return copy_result::same_file;
     // A file that could not be written to stays as it is, a folder too.
@@ -217,7 +228,8 @@ copy_result copy_file_at(int source_folder, const char* source_name, int target_
     // An existing file is replaced, never written into: another hard link to it (a file
     // outside the tree) keeps its contents. A link in its place is replaced the same way.
     std::string temporary;
-    descriptor replacement(sandbox::make_temporary_file(target_folder, std::string(name) + ".~copy-", mode, temporary));
+    descriptor replacement(
+        sandbox::make_temporary_file(target_folder, std::string(name) + ".~copy-", mode, temporary));
     if (replacement.get() < 0) return copy_result::target_unwritable;
     copy_result written = write_copy(from.get(), replacement.release(), st);
     if (written == copy_result::copied &&

@@ -57,7 +57,8 @@ copy_result copy_whole_file(const std::filesystem::path& source, const std::file
 // The same for a copy of many files: the source and the target named in their open
 // folders, so that nothing is looked up from the root per file. A target that is new (in
 // a folder the copy made, it always is) costs no look before it is made.
-copy_result copy_file_at(int source_folder, const char* source_name, int target_folder, const char* target_name);
+copy_result copy_file_at(int source_folder, const char* source_name, int target_folder,
+                         const char* target_name);
 
 // Removes a folder with everything in it, never following a symbolic link out of it and
 // never descending into a folder on another device or mount (Windows' rd would empty a

@@ -73,8 +73,9 @@ int main(int argc, char** argv) {
     // Started by the utility: the line it logged gets this outcome even when the utility
     // is gone by now.
     if (const char* reference = std::getenv(std::string(quendo::sandbox::log_line_variable).c_str()))
-        if (const auto line = quendo::sandbox::find_log_line(quendo::sandbox::machine(quendo::sandbox::default_machine_folder()).commands_log(),
-                                                     reference))
+        if (const auto line = quendo::sandbox::find_log_line(
+                quendo::sandbox::machine(quendo::sandbox::default_machine_folder()).commands_log(),
+                reference))
             quendo::sandbox::log_outcome(*line, "exit " + std::to_string(exit_code));
     return exit_code;
 }
