@@ -152,8 +152,9 @@ text usage_text() {
            u"  /allusers          the shortcuts on the all-users desktop, for every account\n"
            u"                     (install, uninstall, verify)\n"
            u"  /log <file>        append one line per step to the file (else standard error)\n"
-           u"  /wait <seconds>    how long to wait for another installation or removal on\n"
-           u"                     this machine to end (default 600), then exit code 5\n"
+           u"  /wait <seconds>    how long an installation, removal or verification waits\n"
+           u"                     for another installation or removal on this machine to\n"
+           u"                     end (default 600), then exit code 5\n"
            u"  /?, /help          this text\n"
            u"Switches may begin with / or - and are read in any letter case.\n" +
            edition_codes_lines() +

@@ -7,6 +7,7 @@
 #include "app/unattended/switches.h"
 #include "app/unattended/unattended_run.h"
 #include "app/unattended/verify_unattended.h"
+#include "platform/headless/headless_front_end.h"
 #include "platform/headless/logged_services.h"
 #include "platform/headless/step_log.h"
 
@@ -42,10 +43,22 @@ text meaning(exit_status status) {
     return {};
 }
 
+// Verifying reads every installed file: while another run installs or removes, it would
+// report a half-made folder as incomplete. It waits for that run as the runs do.
+bool verifies(const unattended_request& request) {
+    return request.action == unattended_action::verify || request.action == unattended_action::verify_all ||
+           (request.action == unattended_action::list && request.verified);
+}
+
 exit_status act(const unattended_request& request, unattended_host& host, step_log& log) {
     host.enter_distribution_folder();
     all_users_desktop for_every_account(host.machine());
     services& machine = request.all_users ? for_every_account : host.machine();
+    std::unique_ptr<machine_lock> lock;
+    if (verifies(request)) {
+        lock = machine.run_lock();
+        if (!take_run_lock(*lock, log, request.lock_wait)) return exit_status::busy;
+    }
     switch (request.action) {
         case unattended_action::install:
             return install_unattended(machine, log, request.lock_wait, request.edition);

@@ -4,15 +4,20 @@ namespace quendo {
 
 void headless_front_end::show_message(const text& message) { log_.write(u"message", message); }
 
-bool headless_front_end::take_painting(machine_lock& lock) {
+bool take_run_lock(machine_lock& lock, step_log& log, std::chrono::seconds wait) {
     if (lock.take_within(std::chrono::milliseconds::zero())) return true;
     const text what = u"run lock (another installation or removal on this machine)";
-    log_.write(what, u"waiting up to " + decimal(lock_wait_.count()) + u" s");
-    if (lock.take_within(lock_wait_)) {
-        log_.write(what, u"taken");
+    log.write(what, u"waiting up to " + decimal(wait.count()) + u" s");
+    if (lock.take_within(wait)) {
+        log.write(what, u"taken");
         return true;
     }
-    log_.write(what, u"still held: gave up");
+    log.write(what, u"still held: gave up");
+    return false;
+}
+
+bool headless_front_end::take_painting(machine_lock& lock) {
+    if (take_run_lock(lock, log_, lock_wait_)) return true;
     gave_up_waiting_ = true;
     return false;
 }

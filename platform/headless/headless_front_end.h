@@ -14,6 +14,10 @@
 
 namespace quendo {
 
+// Takes the machine's run lock, waiting up to `wait` for another run to end, each step
+// logged; whether it is held.
+bool take_run_lock(machine_lock& lock, step_log& log, std::chrono::seconds wait);
+
 class headless_front_end : public blocking_front_end {
 public:
     // `lock_wait`: how long a run waits for another one on the machine to end.

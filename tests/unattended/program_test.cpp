@@ -213,6 +213,22 @@ TEST_F(UnattendedProgram, ARunWaitsForAnotherOneAndGivesUpAfterTheWaitWith5) {
     EXPECT_TRUE(fs::is_regular_file(product() / "QuendoCSS/QuendoCSS.exe"));
 }
 
+// A verification never reads a folder another run is still copying or removing: it
+// waits for that run as a run does, and a PC kept busy is busy, not incomplete.
+TEST_F(UnattendedProgram, AVerificationWaitsForAnotherRunAndGivesUpWith5) {
+    ASSERT_EQ(run("/install QuendoCSS").exit_code, 0);
+    run_lock_holder other_run(machine() / "run.lock");
+    for (const char* verification : {"/verify QuendoCSS", "/verify all", "/list /json /verify"}) {
+        const outcome busy = run(std::string(verification) + " /wait 0");
+        EXPECT_EQ(busy.exit_code, 5) << verification << ": " << busy.error;
+        EXPECT_NE(busy.error.find("\tstill held: gave up\n"), std::string::npos) << busy.error;
+        EXPECT_EQ(busy.out, "") << verification;
+    }
+    other_run.release();
+    EXPECT_EQ(run("/verify QuendoCSS /wait 0").exit_code, 0);
+    EXPECT_EQ(run("/list /json /verify /wait 0").exit_code, 0);
+}
+
 TEST_F(UnattendedProgram, ABadCommandLineExits1WithTheUsageAndTouchesNoMachine) {
     const outcome refused = run("/install QuendoCSS /silent");
     EXPECT_EQ(refused.exit_code, 1);
