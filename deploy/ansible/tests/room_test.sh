@@ -116,7 +116,8 @@ expected=$(grep '"pc-gone"' <<<"$reported"
   fail "summary: $(head -n 1 "$work/report/room-report.md")"
 
 # 5. pc04 loses a shortcut too, but another run holds it: the run that repairs pc03 and
-# installs on the last PC fails pc04 as busy after its short wait.
+# installs on the last PC fails pc04 as busy after its short wait (its verification waits
+# for the other run, and gives up).
 rm "$(desktop pc04)/QuendoCSS报告.lnk"
 exec 8>"$work/pc04/run.lock"
 flock 8
@@ -126,6 +127,10 @@ expect_recap busy "ok=[0-9]* changed=0 failed=1" pc04
 sed -n '/^fatal: \[pc04\]/,/^$/p' "$work/busy.out" | grep -q 'ended with exit code 5 (another installation or removal kept the PC busy longer than quendo_wait)\.$' ||
   { cat "$work/busy.out"; fail "pc04: not failed as busy"; }
 installed pc03 QuendoCSS || fail "pc03: not repaired"
+# The report while the other run still holds pc04: busy, not incomplete.
+playbook report_busy 0 room_report.yml -e "quendo_report_folder=$work/report" -e quendo_wait=1
+grep -q '^| pc04 | busy | .* | another installation or removal kept the PC busy |$' "$work/report/room-report.md" ||
+  { cat "$work/report/room-report.md"; fail "report: pc04 not busy while another run holds it"; }
 exec 8>&-
 playbook report_ready 0 room_report.yml -e "quendo_report_folder=$work/report"
 [ "$(head -n 1 "$work/report/room-report.md")" = "PCs ready: $((count - 1)) of $count in the room (editions: QuendoCSS)" ] ||
@@ -152,4 +157,4 @@ playbook remove_all 0 install.yml -e quendo_edition=ALL -e quendo_state=absent
 expect_recap remove_all "ok=[0-9]* changed=1 failed=0" pc01
 expect_recap remove_all "ok=3 changed=0 failed=0" $(but pc01)
 for pc in $pcs; do nothing_held "$pc" || fail "$pc: something still recorded"; done
-echo "room test: $count PCs: install predicted, a failed copy repaired, a damaged PC reported and repaired, a busy PC failed, removals predicted and done"
+echo "room test: $count PCs: install predicted, a failed copy repaired, a damaged PC reported and repaired, a busy PC failed and reported busy, removals predicted and done"

@@ -58,8 +58,9 @@ class ActionModule(ActionBase):
         probe = self._task.args['probe']
         if probe.get('rc') == 5:
             result['failed'] = True
-            result['msg'] = ('quendo-setup /list /json /verify ended with exit code 5 (busy: another installation '
-                             'or removal kept the PC busy for longer than quendo_wait)')
+            # Worded as the failed run's message is, for the same exit code.
+            result['msg'] = ('quendo-setup /list /json /verify ended with exit code 5 (another installation or '
+                             'removal kept the PC busy longer than quendo_wait).\nNothing was run on the PC.')
             return result
         try:
             listing = json.loads(probe.get('stdout', ''))
