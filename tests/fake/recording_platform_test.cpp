@@ -13,6 +13,22 @@
 namespace quendo::testing {
 namespace {
 
+constexpr text_view work_folder = u"C:\\work";
+
+// A fake whose folder C:\work holds a case's folders and files (relative paths).
+recording_platform holding(const std::vector<text>& folders, const std::vector<text>& files) {
+    recording_platform os;
+    const text folder(work_folder);
+    os.folders.insert(folder);
+    for (const text& made : folders) os.folders.insert(folder + u"\\" + made);
+    for (const text& file : files) {
+        if (const auto level = file.find(u'\\'); level != text::npos)
+            os.folders.insert(folder + u"\\" + file.substr(0, level));
+        os.files.insert(folder + u"\\" + file);
+    }
+    return os;
+}
+
 TEST(RecordingPlatform, RefusesEmptySettingsNamesAsTheBindingsDo) {
     recording_platform os;
     expect_empty_settings_names_refused(os, u"ZELK_NumBrel");
@@ -21,15 +37,8 @@ TEST(RecordingPlatform, RefusesEmptySettingsNamesAsTheBindingsDo) {
 TEST(RecordingPlatform, DeletesMatchingFilesAsTheBindingsDo) {
     for (const auto& c : delete_matching_cases) {
         SCOPED_TRACE(c.what);
-        recording_platform os;
-        const text folder = u"C:\\work";
-        os.folders.insert(folder);
-        for (const text& made : c.folders) os.folders.insert(folder + u"\\" + made);
-        for (const text& file : c.files) {
-            if (const auto level = file.find(u'\\'); level != text::npos)
-                os.folders.insert(folder + u"\\" + file.substr(0, level));
-            os.files.insert(folder + u"\\" + file);
-        }
+        recording_platform os = holding(c.folders, c.files);
+        const text folder(work_folder);
         for (const text& file : c.read_only) os.read_only_files.insert(folder + u"\\" + file);
 
         int error = 0;
@@ -46,16 +55,12 @@ TEST(RecordingPlatform, DeletesMatchingFilesAsTheBindingsDo) {
     }
 }
 
-// The utility reads xcopy's exit code: the fake's must be what xcopy ends with.
 TEST(RecordingPlatform, LooksUpNamesInAnOpenFolderAsTheBindingsDo) {
     for (const auto& c : folder_lookup_cases) {
         SCOPED_TRACE(c.what);
-        recording_platform os;
-        const text folder = u"C:\\work";
-        os.folders.insert(folder);
-        for (const text& made : c.folders) os.folders.insert(folder + u"\\" + made);
+        recording_platform os = holding(c.folders, c.files);
+        const text folder(work_folder);
         for (const text& file : c.files) {
-            os.files.insert(folder + u"\\" + file);
             os.file_sizes[folder + u"\\" + file] = 5;
             os.file_times[folder + u"\\" + file] = 133000000000000000;
         }
@@ -63,6 +68,7 @@ TEST(RecordingPlatform, LooksUpNamesInAnOpenFolderAsTheBindingsDo) {
     }
 }
 
+// The utility reads xcopy's exit code: the fake's must be what xcopy ends with.
 TEST(RecordingPlatform, XcopyEndsAsXcopyDoes) {
     const text copy_of = u"C:\\WINDOWS\\system32\\cmd.exe /cxcopy /e /y /h /r \"Z:\\p\" \"C:\\i\\\"";
     recording_platform os;
