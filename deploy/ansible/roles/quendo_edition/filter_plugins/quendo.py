@@ -1,4 +1,4 @@
-"""The role's argument checks that Ansible's argument specs cannot make: an edition code in
+"""The role's argument checks that its declared arguments cannot make: an edition code in
 any letter case, a distribution folder that is absolute on the PC's kind of system, and a
 wait quendo-setup accepts."""
 

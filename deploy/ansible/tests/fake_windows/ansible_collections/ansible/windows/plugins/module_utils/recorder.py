@@ -10,7 +10,7 @@ import yaml
 from ansible.module_utils.basic import AnsibleModule
 
 
-def documented_spec(name):
+def documented_options(name):
     """The real module's options, each taking any value: AnsibleModule rejects the others."""
     source = os.path.join(os.environ['QUENDO_REAL_WINDOWS_MODULES'], name + '.py')
     with open(source, encoding='utf-8') as module:
@@ -18,11 +18,11 @@ def documented_spec(name):
     documentation = text.split("DOCUMENTATION = r'''", 1)[1].split("'''", 1)[0]
     options = yaml.safe_load(documentation).get('options', {})
     return {'_raw_params' if option == 'free_form' else option:
-            {'type': 'raw', 'aliases': spec.get('aliases', [])} for option, spec in options.items()}
+            {'type': 'raw', 'aliases': declared.get('aliases', [])} for option, declared in options.items()}
 
 
 def run(name):
-    module = AnsibleModule(argument_spec=documented_spec(name), supports_check_mode=True)
+    module = AnsibleModule(argument_spec=documented_options(name), supports_check_mode=True)
     params = {key: value for key, value in module.params.items() if value is not None}
     with open(os.environ['QUENDO_FAKE_RECORD'], 'a', encoding='utf-8') as record:
         record.write(json.dumps({'module': name, 'params': params, 'environment': {
