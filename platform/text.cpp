@@ -1,5 +1,7 @@
 #include "platform/text.h"
 
+#include <array>
+
 namespace quendo {
 
 text mid(text_view s, long start, long length) {
@@ -136,26 +138,29 @@ text from_utf8(std::string_view s) {
     return out;
 }
 
-char16_t fold_case(char16_t c) {
-    if (c >= u'a' && c <= u'z') return static_cast<char16_t>(c - 0x20);
-    if (c < 0xE0) return c;
-    // Latin-1 (but the division sign) and ÿ
-    if (c <= 0xFE && c != 0xF7) return static_cast<char16_t>(c - 0x20);
-    if (c == 0xFF) return 0x178;
-    // Latin Extended-A: capital and small letters alternate, in two runs
-    if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return static_cast<char16_t>(c & ~1u);
-    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E))
-        return (c & 1u) ? c : static_cast<char16_t>(c - 1);
-    // Greek (ς folds with σ)
-    if (c == 0x3C2) return 0x3A3;
-    if (c >= 0x3B1 && c <= 0x3C9) return static_cast<char16_t>(c - 0x20);
-    // Cyrillic
-    if (c >= 0x430 && c <= 0x44F) return static_cast<char16_t>(c - 0x20);
-    if (c >= 0x450 && c <= 0x45F) return static_cast<char16_t>(c - 0x50);
-    // Full-width Latin
-    if (c >= 0xFF41 && c <= 0xFF5A) return static_cast<char16_t>(c - 0x20);
-    return c;
+namespace {
+
+#include "platform/text_upper_table.inc"
+
+// Whether some character whose UTF-8 form starts with this byte has a capital of its own.
+constexpr std::array<bool, 256> lead_bytes_with_case() {
+    std::array<bool, 256> leads{};
+    for (char32_t c = 0x80; c <= 0xFFFF; ++c) {
+        if (upper_delta[upper_block[c >> 8]][c & 0xFF] == 0) continue;
+        leads[c < 0x800 ? 0xC0 | (c >> 6) : 0xE0 | (c >> 12)] = true;
+    }
+    return leads;
 }
+
+constexpr std::array<bool, 256> lead_with_case = lead_bytes_with_case();
+
+}  // namespace
+
+char16_t fold_case(char16_t c) {
+    return static_cast<char16_t>(c + upper_delta[upper_block[c >> 8]][c & 0xFF]);
+}
+
+bool utf8_lead_has_case(unsigned char byte) { return lead_with_case[byte]; }
 
 text fold_case(text_view s) {
     text out(s);

@@ -2,6 +2,11 @@
 
 #include <utility>
 
+#ifdef __GLIBC__
+#include <locale.h>
+#include <wctype.h>
+#endif
+
 #include "platform/text.h"
 
 namespace quendo {
@@ -66,22 +71,55 @@ TEST(Text, OtherLoneSurrogatesBecomeTheReplacementCharacter) {
     EXPECT_EQ(to_utf8(u"\xDD00"), "\xEF\xBF\xBD");
 }
 
-TEST(Text, CaseFoldsLettersOfTheScriptsAChinesePcMeetsAndNothingElse) {
+TEST(Text, CaseFoldsLettersOfEveryScriptWithCapitalsAndNothingElse) {
     const std::pair<text_view, text_view> same[] = {{u"Program Files", u"PROGRAM files"},
                                                     {u"Ñandú", u"ÑANDÚ"},
                                                     {u"Москва", u"МОСКВА"},
                                                     {u"Über.txt", u"über.txt"},
                                                     {u"λόγος", u"λόγοσ"} /* final sigma */,
                                                     {u"ΑΒΓ", u"αβγ"},
-                                                    {u"ＡＢ", u"ａｂ"}};
+                                                    {u"ＡＢ", u"ａｂ"},
+                                                    {u"Ά", u"ά"},
+                                                    {u"Ґ", u"ґ"},
+                                                    {u"Ạ", u"ạ"},
+                                                    {u"Ƀ", u"ƀ"},
+                                                    {u"Ա", u"ա"},
+                                                    {u"Ⰰ", u"ⰰ"} /* Glagolitic */,
+                                                    {u"Ꭰ", u"ꭰ"} /* Cherokee */};
     for (const auto& [a, b] : same)
         EXPECT_TRUE(equal_ignoring_case(a, b)) << to_utf8(a) << " / " << to_utf8(b);
-    const std::pair<text_view, text_view> different[] = {{u"桌面", u"桌 面"}, {u"a", u"b"}};
+    const std::pair<text_view, text_view> different[] = {
+        {u"桌面", u"桌 面"},
+        {u"a", u"b"},
+        {u"ß", u"SS"},
+        {u"\U0001D400", u"\U0001D41A"} /* beyond the plane */};
     for (const auto& [a, b] : different)
         EXPECT_FALSE(equal_ignoring_case(a, b)) << to_utf8(a) << " / " << to_utf8(b);
     EXPECT_EQ(fold_case(u'÷'), u'÷');
     EXPECT_EQ(fold_case(u"quendocss"), u"QUENDOCSS");
 }
+
+TEST(Text, EveryCharacterOfThePlaneFoldsToACapitalThatFoldsToItself) {
+    for (char32_t c = 0; c <= 0xFFFF; ++c) {
+        const char16_t capital = fold_case(static_cast<char16_t>(c));
+        ASSERT_EQ(fold_case(capital), capital) << std::hex << static_cast<unsigned>(c);
+    }
+}
+
+#ifdef __GLIBC__
+// The C library's simple upper-case mapping, from its own copy of the Unicode data.
+TEST(Text, EveryLetterOfThePlaneFoldsAsTheUnicodeDataSays) {
+    const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    ASSERT_NE(utf8, locale_t{}) << "no C.UTF-8 locale";
+    for (wint_t c = 0; c <= 0xFFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        const wint_t capital = towupper_l(c, utf8);
+        EXPECT_EQ(static_cast<wint_t>(fold_case(static_cast<char16_t>(c))), capital > 0xFFFF ? c : capital)
+            << "U+" << std::hex << c;
+    }
+    freelocale(utf8);
+}
+#endif
 
 TEST(Text, EndsWithIgnoringCaseTakesTheTailByTheSameRule) {
     EXPECT_TRUE(ends_with_ignoring_case(u"桌面\\Quendo.LNK", u".lnk"));

@@ -289,9 +289,11 @@ TEST_F(Commands, XcopyPutsNamesAlikeButForTheirCaseInOneFileOrFolderAsWindowsDoe
     write_file(t.dist() / "cased/README.txt", "second");
     write_file(t.dist() / "cased/Sub/a.txt", "a");
     write_file(t.dist() / "cased/sub/b.txt", "b");
+    write_file(t.dist() / "cased/Ạ.txt", "Vietnamese");  // letters beyond Latin-1, Greek and Cyrillic
+    write_file(t.dist() / "cased/ạ.txt", "vietnamese");
     EXPECT_EQ(cmd(u"/cxcopy /e /y \"" + dist + u"\\cased\" \"C:\\cased\\\""), 0) << err.str();
     const fs::path copied = t.drive_c() / "cased";
-    EXPECT_EQ(std::distance(fs::directory_iterator(copied), fs::directory_iterator()), 2);
+    EXPECT_EQ(std::distance(fs::directory_iterator(copied), fs::directory_iterator()), 3);
     // In name order: README.txt is made first, and Readme.txt replaces it under its name.
     EXPECT_EQ(read_file(copied / "README.txt"), "first");
     EXPECT_EQ(read_file(copied / "Sub/a.txt"), "a");

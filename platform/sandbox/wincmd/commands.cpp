@@ -67,15 +67,14 @@ public:
     void add(const std::string& name) { names_[key(name)].push_back(name); }
 
 private:
-    // The name folded as Windows compares names, kept in UTF-8. Only ASCII letters and
-    // characters whose UTF-8 begins with a byte from C3 to D1 or with EF (Latin-1 and
-    // Extended-A, Greek, Cyrillic, full-width Latin) have a case: a name without the
-    // latter, as most are, is folded byte by byte.
+    // The name folded as Windows compares names, kept in UTF-8. A name without a lead
+    // byte of a character that has a capital (as most are: ASCII, Chinese) is folded
+    // byte by byte.
     static std::string key(const std::string& name) {
         std::string folded = name;
         for (char& c : folded) {
             const auto byte = static_cast<unsigned char>(c);
-            if ((byte >= 0xC3 && byte <= 0xD1) || byte == 0xEF) return to_utf8(fold_case(from_utf8(name)));
+            if (utf8_lead_has_case(byte)) return to_utf8(fold_case(from_utf8(name)));
             if (byte >= 'a' && byte <= 'z') c = static_cast<char>(byte - 0x20);
         }
         return folded;
