@@ -27,7 +27,9 @@ export ANSIBLE_CONFIG=$ansible/ansible.cfg ANSIBLE_LOCAL_TEMP=$work/ansible-loca
   for pc in $(seq -f 'pc%02g' 1 30); do echo "$pc quendo_machine=$work/room/$pc quendo_log=$work/room/logs/$pc.log"; done
   echo "[quendo_room:vars]"
   echo "ansible_connection=local"
-  echo "ansible_python_interpreter=$(command -v python3)"
+  # The interpreter ansible-playbook runs with, for the modules too: a version manager's
+  # shim in PATH would cost seconds on every task of every PC.
+  echo "ansible_python_interpreter={{ ansible_playbook_python }}"
   echo "quendo_distribution=$dist"
 } >"$work/room.ini"
 timed_play() {  # name playbook args...: seconds, output in $work/name.out
@@ -48,7 +50,7 @@ tasks_rerun=$(sed -n 's/^pc[0-9]* *: ok=\([0-9]*\).*/\1/p' "$work/rerun.out" | s
 # 2. /verify of 20,000 files: the demo package's files, and 20,000 of 10 kB in 100 folders.
 mkdir -p "$work/verify"
 cp -r "$dist" "$work/verify/dist"
-python3 - "$work/verify/dist/QuendoCSS" <<'PY'
+/usr/bin/python3 - "$work/verify/dist/QuendoCSS" <<'PY'
 import os, sys
 for folder in range(100):
     path = os.path.join(sys.argv[1], 'data', '资料%02d' % folder)

@@ -14,7 +14,7 @@ mutant() {
   shift 4
   rm -rf "$work/ansible"
   cp -r "$here" "$work/ansible"
-  python3 - "$work/ansible/$file" "$old" "$new" <<'PY'
+  /usr/bin/python3 - "$work/ansible/$file" "$old" "$new" <<'PY'
 import sys
 path, old, new = sys.argv[1:]
 text = open(path, encoding='utf-8').read()

@@ -26,7 +26,9 @@ but() { grep -vxF -f <(printf '%s\n' "$@") <<<"$pcs"; }  # the PCs but these
   for pc in $pcs; do echo "$pc quendo_machine=$work/$pc quendo_log=$work/logs/$pc/quendo-setup.log"; done
   echo "[quendo_room:vars]"
   echo "ansible_connection=local"
-  echo "ansible_python_interpreter=$(command -v python3)"
+  # The interpreter ansible-playbook runs with, for the modules too: a version manager's
+  # shim in PATH would cost seconds on every task of every PC.
+  echo "ansible_python_interpreter={{ ansible_playbook_python }}"
   echo "quendo_distribution=$dist/"
 } >"$work/room.ini"
 # A PC of the room that does not answer, for the report.

@@ -19,7 +19,7 @@ fail() { echo "windows render: $*" >&2; exit 1; }
 
 # listing CODE...: what /list /json /verify prints when the PC holds these editions, complete.
 listing() {
-  python3 - "$@" >"$work/listing.json" <<'PY'
+  /usr/bin/python3 - "$@" >"$work/listing.json" <<'PY'
 import json, sys
 codes = ['QuendoCSS', 'QuendoCSM', 'QuendoCSB', 'QuendoCTS', 'QuendoCTM', 'QuendoCTB', 'QuendoEnS', 'QuendoEnM', 'QuendoEnB']
 print(json.dumps({'format': 1, 'editions': [
@@ -35,13 +35,13 @@ run() {
   shift 2
   : >"$work/record.jsonl"
   (cd "$here" && ansible-playbook -i inventory.example.ini --limit exam-pc-01 \
-    -e ansible_connection=local -e "ansible_python_interpreter=$(command -v python3)" \
+    -e ansible_connection=local -e 'ansible_python_interpreter={{ ansible_playbook_python }}' \
     -e quendo_host_kind=windows "$@") >"$work/$name.out" 2>&1 || status=$?
   [ "$status" = "$expected" ] || { cat "$work/$name.out"; fail "$name: ansible-playbook exited $status, not $expected"; }
 }
 # calls: one line per module run, "module: arguments" (argv joined by spaces).
 calls() {
-  python3 -c '
+  /usr/bin/python3 -c '
 import json, sys
 for line in open(sys.argv[1], encoding="utf-8"):
     call = json.loads(line)
