@@ -115,6 +115,16 @@ TEST_F(UnattendedRun, AFailedCopyExits3WithTheMessageInTheLog) {
     EXPECT_EQ(steps.back(), step(u"end", u"exit code 3 (failed)"));
 }
 
+// A plain file named like an edition is listed, and refused as no package folder: the
+// package is not in the distribution folder, as /list and /verify say of it.
+TEST_F(UnattendedRun, InstallOfAPlainFileNamedLikeAnEditionExits2) {
+    os.files.insert(u"QuendoCSS");
+    os.files.insert(u"Z:\\dist\\QuendoCSS");
+    EXPECT_EQ(run({u"/install", u"QuendoCSS", u"/log", u"run.log"}), 2);
+    EXPECT_TRUE(logged({u"message", u"软件包不完整，安装未完成：Z:\\dist\\QuendoCSS 不是文件夹"}));
+    EXPECT_TRUE(os.calls_of(u"settings_save").empty());
+}
+
 TEST_F(UnattendedRun, ARunTimeErrorExits4WithItsNumberAndTextLogged) {
     package(u"QuendoCSS");
     os.fail(u"settings_save", 70);
@@ -252,6 +262,33 @@ TEST_F(UnattendedRun, AnOutputThatCannotBeWrittenExits4WithTheReasonOnStandardEr
     EXPECT_EQ(run({u"/list", u"/log", u"full.log"}), 4);
     EXPECT_EQ(host.error.lines,
               std::vector<text>{u"quendo-setup: cannot write the log full.log: No space left on device"});
+}
+
+// The usage nobody could read, or a log on standard error that did not reach it, is a
+// report lost: never "done".
+TEST_F(UnattendedRun, AStandardStreamThatCannotBeWrittenExits4) {
+    host.out.refused = u"No space left on device";
+    EXPECT_EQ(run({u"/help"}), 4);
+    EXPECT_EQ(host.error.lines,
+              std::vector<text>{u"quendo-setup: cannot write standard output: No space left on device"});
+
+    host.out.refused.reset();
+    host.error.refused = u"No space left on device";
+    package(u"QuendoCSS");
+    EXPECT_EQ(run({u"/install", u"QuendoCSS"}), 4) << "the log goes to standard error";
+    EXPECT_EQ(run({u"/list"}), 4);
+}
+
+// A plain file named like an edition is no package: neither list calls it one.
+TEST_F(UnattendedRun, ListAndListJsonAgreeOnAPlainFileNamedLikeAnEdition) {
+    os.files.insert(u"Z:\\dist\\QuendoCSS");
+    EXPECT_EQ(run({u"/list"}), 0);
+    EXPECT_EQ(host.out.lines.at(0), u"QuendoCSS\t(简体汉字-高级管理)\tno");
+    host.out.lines.clear();
+    EXPECT_EQ(run({u"/list", u"/json"}), 0);
+    EXPECT_NE(host.out.lines.at(0).find(
+                  u"{\"code\":\"QuendoCSS\",\"caption\":\"(简体汉字-高级管理)\",\"package\":false,"),
+              text::npos);
 }
 
 TEST_F(UnattendedRun, ABadCommandLineExits1WithTheReasonAndDoesNothing) {
