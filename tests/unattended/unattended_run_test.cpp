@@ -125,6 +125,16 @@ TEST_F(UnattendedRun, InstallOfAPlainFileNamedLikeAnEditionExits2) {
     EXPECT_TRUE(os.calls_of(u"settings_save").empty());
 }
 
+TEST_F(UnattendedRun, InstallThroughALinkedProductFolderExits3AndMakesNothing) {
+    package(u"QuendoCSS");
+    os.add_folders(u"C:\\Program Files\\ZELK_NumBrel");
+    os.links.insert(u"C:\\Program Files\\ZELK_NumBrel");
+    EXPECT_EQ(run({u"/install", u"QuendoCSS", u"/log", u"run.log"}), 3);
+    EXPECT_TRUE(logged(
+        {u"message", u"安装未完成：" + product + u"QuendoCSS\\：路径中有链接，不是本软件的安装文件夹"}));
+    EXPECT_TRUE(os.calls_of(u"settings_save").empty());
+}
+
 TEST_F(UnattendedRun, ARunTimeErrorExits4WithItsNumberAndTextLogged) {
     package(u"QuendoCSS");
     os.fail(u"settings_save", 70);
