@@ -93,6 +93,9 @@ run_result install_edition(forms& ui, form& install, services& os, common& share
         return {run_outcome::files_not_copied, not_copied_message(code, missing)};
     }
     make_desktop_shortcuts(os, chosen, install_dir, install.control(u"Check1", 2));
+    // The edition is whole again: a recorded folder that is gone no longer keeps it from
+    // verifying complete.
+    forget_gone_folders(os, code, install_dir);
     return {run_outcome::done, text(installation_done_message)};
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <regex>
 
+#include "app/unattended/escaped_fields.h"
 #include "tests/fake/recording_platform.h"
 #include "tests/unattended/unattended_host_for_tests.h"
 
@@ -133,6 +134,49 @@ TEST_F(UnattendedRun, InstallThroughALinkedProductFolderExits3AndMakesNothing) {
     EXPECT_TRUE(logged(
         {u"message", u"安装未完成：" + product + u"QuendoCSS\\：路径中有链接，不是本软件的安装文件夹"}));
     EXPECT_TRUE(os.calls_of(u"settings_save").empty());
+}
+
+// A second recorded folder on a drive that is gone: /verify reports it, and the install
+// that makes the edition whole again clears it, so a repair can succeed.
+TEST_F(UnattendedRun, AStaleRecordedFolderIsReportedAndClearedByTheRepair) {
+    package(u"QuendoEnB");
+    record(u"QuendoEnB", product + u"QuendoEnB\\");
+    const text gone = u"D:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoEnB\\";
+    os.settings_save(u"ZELK_NumBrel", u"QuendoEnB", u"path2", gone);
+    EXPECT_EQ(run({u"/verify", u"QuendoEnB"}), 3);
+    EXPECT_NE(std::find(host.out.lines.begin(), host.out.lines.end(),
+                        u"QuendoEnB\t" + tab_field(gone) + u"\tfolder_missing\t" + tab_field(gone)),
+              host.out.lines.end());
+
+    EXPECT_EQ(run({u"/install", u"QuendoEnB", u"/log", u"run.log"}), 0);
+    EXPECT_TRUE(logged({u"record ZELK_NumBrel\\QuendoEnB path2", u"deleted"}));
+    EXPECT_EQ(run({u"/verify", u"QuendoEnB"}), 0);
+}
+
+// Program Files moved between two installs: the first folder, still there, stays
+// recorded as another folder of the edition, and the removal takes both.
+TEST_F(UnattendedRun, AReinstallElsewhereKeepsTheEarlierFolderRecorded) {
+    package(u"QuendoEnB");
+    EXPECT_EQ(run({u"/install", u"QuendoEnB"}), 0);
+    std::erase_if(os.environment, [](const text& e) { return e.find(u"Program Files") != text::npos; });
+    os.environment.push_back(u"CommonProgramFiles=D:\\Program Files\\Common Files");
+    EXPECT_EQ(run({u"/install", u"QuendoEnB"}), 0);
+    const auto record = os.settings_read_all(u"ZELK_NumBrel", u"QuendoEnB").value();
+    const auto folder_of = [&](text_view key) {
+        const auto it =
+            std::find_if(record.begin(), record.end(), [&](const auto& p) { return p.first == key; });
+        return it == record.end() ? text() : it->second;
+    };
+    EXPECT_EQ(folder_of(u"path"), u"D:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoEnB\\");
+    EXPECT_EQ(folder_of(u"path2"), product + u"QuendoEnB\\");
+    os.on_wait = [&](const text& command) {
+        for (const text& folder :
+             {product + u"QuendoEnB", text(u"D:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoEnB")})
+            if (command.find(u" rd \"" + folder + u"\\\"") != text::npos) os.erase(os.folders, folder);
+    };
+    EXPECT_EQ(run({u"/uninstall", u"QuendoEnB", u"/log", u"remove.log"}), 0);
+    EXPECT_FALSE(os.path_exists(product + u"QuendoEnB\\"));
+    EXPECT_FALSE(os.settings_read_all(u"ZELK_NumBrel", u"QuendoEnB"));
 }
 
 TEST_F(UnattendedRun, ARunTimeErrorExits4WithItsNumberAndTextLogged) {
