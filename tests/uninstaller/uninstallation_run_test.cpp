@@ -273,7 +273,10 @@ TEST(OneEditionRemoval, AnEditionWithSeveralFoldersKeepsItsRecordUntilItsLastFol
     ASSERT_EQ(f.listed(), (std::vector<text>{u"QuendoCSS", u"QuendoCSS", everything}));
     f.choose(1);
     f.go();
-    EXPECT_EQ(f.u.os.commands, std::vector<text>{rd(older)});
+    // The product folders it lay in, left empty, go too; never with contents.
+    EXPECT_EQ(f.u.os.commands, (std::vector<text>{rd(older), rd_empty(u"D:\\Old\\ZELK_NumBrel\\Quendo\\"),
+                                                  rd_empty(u"D:\\Old\\ZELK_NumBrel\\")}));
+    EXPECT_TRUE(f.u.os.path_exists(u"D:\\Old"));
     EXPECT_EQ(f.u.screen.messages.back(),
               u"         QuendoCSS已经从 " + older + u" 卸载\r\n其他安装文件夹仍在卸载列表中");
     EXPECT_EQ(f.u.shared.last_outcome, run_outcome::done);
@@ -289,8 +292,37 @@ TEST(OneEditionRemoval, AnEditionWithSeveralFoldersKeepsItsRecordUntilItsLastFol
     EXPECT_EQ(f.u.screen.messages.back(), u"         QuendoCSS已经卸载");
     EXPECT_FALSE(f.has_record(u"QuendoCSS"));
     EXPECT_FALSE(f.u.os.path_exists(current));
+    EXPECT_FALSE(f.u.os.path_exists(u"C:\\Program Files\\ZELK_NumBrel")) << "the last edition went";
+    EXPECT_TRUE(f.u.os.path_exists(u"C:\\Program Files"));
     EXPECT_EQ(f.u.os.calls_of(u"DeleteFile").size(), 3u);
     expect_fresh_list(f, {everything});
+}
+
+// One edition, two folders: the shortcuts that point into the folder removed go with it,
+// those serving the folder that stays stay. The same folder recorded twice in other
+// letter case is one folder.
+TEST(OneEditionRemoval, ShortcutsGoWithTheFolderTheyPointInto) {
+    uninstall_fixture f;
+    const text current = f.install(u"QuendoCSS");
+    const text older = u"D:\\Old\\ZELK_NumBrel\\Quendo\\QuendoCSS\\";
+    f.u.os.add_folders(u"D:\\Old\\ZELK_NumBrel\\Quendo\\QuendoCSS");
+    f.record(u"QuendoCSS", u"oldpath", older);
+    f.record(u"QuendoCSS", u"oldpath2", u"d:\\old\\zelk_numbrel\\quendo\\quendocss\\");
+    const text desktop = f.u.os.desktop + u"\\";
+    f.u.os.shortcuts = {{desktop + u"QuendoCSS程序.lnk", older + u"QuendoCSS.exe", u"", std::nullopt},
+                        {desktop + u"QuendoCSS试卷.lnk", older + u"FormPaper", u"", 1},
+                        {desktop + u"QuendoCSS报告.lnk", current + u"Report\\", u"", 1}};
+    f.removals_succeed();
+    f.open();
+    f.choose(1);
+    f.go();
+    EXPECT_EQ(f.u.os.calls_of(u"DeleteFile"),
+              (std::vector<text>{u"DeleteFile " + desktop + u"QuendoCSS程序.lnk",
+                                 u"DeleteFile " + desktop + u"QuendoCSS试卷.lnk"}));
+    EXPECT_TRUE(f.u.os.path_exists(desktop + u"QuendoCSS报告.lnk"));
+    EXPECT_EQ(f.keys_of(u"QuendoCSS"), (std::vector<text>{u"path", u"installed"}))
+        << "both keys of the folder go";
+    expect_fresh_list(f, {u"QuendoCSS", everything});
 }
 
 TEST(OneEditionRemoval, AFolderThatCannotBeLookedAtIsNotGoneAndKeepsItsRecord) {
