@@ -179,6 +179,16 @@ TEST_F(UnattendedRun, AReinstallElsewhereKeepsTheEarlierFolderRecorded) {
     EXPECT_FALSE(os.settings_read_all(u"ZELK_NumBrel", u"QuendoEnB"));
 }
 
+// The closing verification reads the folder under the lock the installation held: a
+// removal starting in between waits for it, and never makes the install end 2 or 3.
+TEST_F(UnattendedRun, InstallVerifiesUnderTheLockItsInstallationHeld) {
+    package(u"QuendoCSS");
+    EXPECT_EQ(run({u"/install", u"QuendoCSS", u"/log", u"run.log"}), 0);
+    EXPECT_EQ(os.calls_of(u"run_lock"), (std::vector<text>{u"run_lock take", u"run_lock release"}));
+    ASSERT_FALSE(os.calls.empty());
+    EXPECT_EQ(os.calls.back(), u"run_lock release") << "nothing is read after the lock is free";
+}
+
 TEST_F(UnattendedRun, ARunTimeErrorExits4WithItsNumberAndTextLogged) {
     package(u"QuendoCSS");
     os.fail(u"settings_save", 70);
