@@ -62,6 +62,11 @@ run_result install_edition(forms& ui, form& install, services& os, common& share
         // Removed after the list was read.
         return {run_outcome::package_missing, u"软件包不完整，安装未完成：" + package + u" 不存在"};
     }
+    // Held to its removal's rule: a folder reached through a link, the removal would refuse
+    // to touch, and what the run put there would stay for good.
+    if (os.examine_path(install_dir) == path_state::linked)
+        return {run_outcome::folder_linked,
+                u"安装未完成：" + install_dir + u"：路径中有链接，不是本软件的安装文件夹"};
     // Recorded before its folder is made, and whatever the copy's outcome: every folder
     // the run makes, the uninstaller lists and can remove, even when a later step fails.
     // A record that cannot be written ends the run before anything is made.
@@ -88,6 +93,9 @@ run_result install_edition(forms& ui, form& install, services& os, common& share
         return {run_outcome::files_not_copied, not_copied_message(code, missing)};
     }
     make_desktop_shortcuts(os, chosen, install_dir, install.control(u"Check1", 2));
+    // The edition is whole again: a recorded folder that is gone no longer keeps it from
+    // verifying complete.
+    forget_gone_folders(os, code, install_dir);
     return {run_outcome::done, text(installation_done_message)};
 }
 

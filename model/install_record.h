@@ -14,8 +14,15 @@ inline constexpr text_view product_folder = u"ZELK_NumBrel\\Quendo\\";
 text install_stamp(services& os);
 
 // Writes the four keys of edition `code` in order, "organization" and "username" empty;
-// a failing save stops there (what was saved stays).
+// a failing save stops there (what was saved stays). A folder "path" named before, another
+// one that is still there (or cannot be looked at), is first kept under a key of its own
+// ("path2", "path3", ...): an installation is never dropped from the record while it
+// is there, so the uninstaller still lists and removes it.
 void write_install_record(services& os, const text& code, const text& install_dir);
+
+// Deletes from the record of edition `code` every folder that is known to be gone, but
+// `install_dir`: one deleted by hand, or on a drive no longer there.
+void forget_gone_folders(services& os, const text& code, const text& install_dir);
 
 // A pair that says the edition is installed in the folder its value names: its key
 // holds "path" (exact case) anywhere, and its value is not empty.

@@ -15,6 +15,8 @@ enum class run_outcome {
     copy_failed,         // the copy command ended with an exit code other than 0 (1 for a
                          // package without files apart)
     files_not_copied,    // the copy ended 0, but files of the package are not in the folder
+    folder_linked,       // a level of the installation folder is a link: nothing is made,
+                         // since the removal would refuse whatever the run put there
     folder_not_ours,     // the record is removed; its folder was not the product's and stays
     removal_incomplete,  // something the removal set out to remove is still there
     incomplete,          // the verification found something of the installation wrong

@@ -18,19 +18,19 @@ std::vector<recorded_folder> recorded_folders(services& os) {
         }
         if (!pairs) continue;
         for (const auto& [key, value] : *pairs)
-            if (names_installed_folder(key, value)) found.push_back({codes[i], value});
+            if (names_installed_folder(key, value)) found.push_back({codes[i], value, key});
     }
     return found;
 }
 
 void discover_installed_editions(services& os, common& shared, control_state& list, const text& only_code) {
     long n = 0;
-    for (const auto& [code, folder] : recorded_folders(os)) {
+    for (const recorded_folder& found : recorded_folders(os)) {
         if (n == listed_editions_limit) break;
-        if (!only_code.empty() && code != only_code) continue;
-        shared.edition_rows(n, 0) = code;
-        shared.edition_rows(n, 1) = folder;
-        list.add_item(code);
+        if (!only_code.empty() && found.code != only_code) continue;
+        shared.edition_rows(n, 0) = found.code;
+        shared.edition_rows(n, 1) = found.folder;
+        list.add_item(found.code);
         ++n;
     }
     shared.edition_rows(n, 1) = text(remove_everything_marker);

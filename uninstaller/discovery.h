@@ -15,10 +15,12 @@ inline constexpr text_view remove_everything_entry = u"卸载所有Quendo软件�
 // Row 20, the last of edition_rows, is kept for the marker.
 inline constexpr long listed_editions_limit = decltype(common::edition_rows)::rows - 1;
 
-// One recorded folder: the edition and the folder one pair of its record names.
+// One recorded folder: the edition, the folder one pair of its record names, and that
+// pair's key.
 struct recorded_folder {
     text code;
     text folder;
+    text key;
 };
 
 // Every recorded folder of every edition, in the uninstall walk and each record's own

@@ -13,6 +13,12 @@ namespace quendo {
 
 namespace {
 
+// Whether `folders` holds `folder`, names compared as Windows compares them.
+bool holds(const std::vector<text>& folders, const text& folder) {
+    return std::any_of(folders.begin(), folders.end(),
+                       [&](const text& f) { return equal_ignoring_case(f, folder); });
+}
+
 // The folders the run sets out to remove, the removal commands it started for them, and
 // those it would not name in a command.
 class folder_removals {
@@ -60,21 +66,21 @@ public:
 
     // The folders the run would not name in a command, each with why.
     const std::vector<text>& refused() const { return refused_; }
+    void refuse(const text& folder, text_view why) { refused_.push_back(folder + u"：" + text(why)); }
 
 private:
     // Whether the folder may be named in a command: an absolute path with no link at any
     // level, never taken before. One that cannot be looked at is not removed, and stays
     // listed until it is seen gone.
     bool take(const text& folder) {
-        const auto same = [&](const text& f) { return equal_ignoring_case(f, folder); };
-        if (std::any_of(folders_.begin(), folders_.end(), same)) return false;
+        if (holds(folders_, folder)) return false;
         if (!is_absolute_path(folder)) {
-            refused_.push_back(folder + u"：路径不完整");
+            refuse(folder, u"路径不完整");
             return false;
         }
         const path_state state = os_.examine_path(folder);
         if (state == path_state::linked) {
-            refused_.push_back(folder + u"：路径中有链接");
+            refuse(folder, u"路径中有链接");
             return false;
         }
         folders_.push_back(folder);
@@ -99,11 +105,37 @@ bool is_suite_shortcut(const folder_entry& entry) {
            equal_ignoring_case(name.substr(name.size() - 4), u".lnk");
 }
 
-// The settings sections of the editions still in the store; one that cannot be read
-// is not proven gone.
-std::vector<text> remaining_sections_continuing(services& os) {
+// The record goes, but for the folders that stay: each keeps its pair, so that the next
+// removal sets out to remove it again. The codes of the editions whose record stays.
+std::vector<text> delete_records_continuing(services& os, const std::vector<recorded_folder>& recorded,
+                                            const std::vector<text>& remaining) {
+    const text app(settings_application);
+    std::vector<text> kept;
+    for (const auto& r : recorded)
+        if (holds(remaining, r.folder) && std::find(kept.begin(), kept.end(), r.code) == kept.end())
+            kept.push_back(r.code);
+    if (kept.empty()) {
+        continue_on_error([&] { os.settings_delete(app); });
+        return kept;
+    }
+    for (const text& code : uninstall_walk()) {
+        if (std::find(kept.begin(), kept.end(), code) == kept.end()) {
+            continue_on_error([&] { os.settings_delete(app, code); });
+            continue;
+        }
+        for (const auto& r : recorded)
+            if (r.code == code && !holds(remaining, r.folder))
+                continue_on_error([&] { os.settings_delete_key(app, code, r.key); });
+    }
+    return kept;
+}
+
+// The settings sections of the editions still in the store but those kept for their
+// folders; one that cannot be read is not proven gone.
+std::vector<text> remaining_sections_continuing(services& os, const std::vector<text>& kept) {
     std::vector<text> remaining;
     for (const text& code : uninstall_walk()) {
+        if (std::find(kept.begin(), kept.end(), code) != kept.end()) continue;
         bool gone = false;
         continue_on_error([&] { gone = !os.settings_read_all(text(settings_application), code); });
         if (!gone) remaining.push_back(text(settings_application) + u"\\" + code);
@@ -140,14 +172,17 @@ run_result remove_everything(forms& ui, services& os) {
     folder_removals removals(os);
     // Every recorded folder, listed or not, and the product folders that hold them:
     // editions recorded under another Program Files folder than the variable names go too.
+    // One that is not the product's is never named in a command; the message names it.
+    const std::vector<recorded_folder> recorded = recorded_folders(os);
     std::vector<text> product_folders;
-    for (const auto& [code, folder] : recorded_folders(os)) {
-        if (!is_removable_installation_folder(folder, code)) continue;
+    for (const auto& [code, folder, key] : recorded) {
+        if (!is_removable_installation_folder(folder, code)) {
+            removals.refuse(folder, u"不是本软件的安装文件夹");
+            continue;
+        }
         if (!removals.start(folder)) continue;
         const text product = left(folder, len(folder) - len(code) - 1);
-        const auto same = [&](const text& p) { return equal_ignoring_case(p, product); };
-        if (std::none_of(product_folders.begin(), product_folders.end(), same))
-            product_folders.push_back(product);
+        if (!holds(product_folders, product)) product_folders.push_back(product);
     }
     // The product folder holds the usual edition folders: two removals never walk the
     // same tree at once.
@@ -162,14 +197,23 @@ run_result remove_everything(forms& ui, services& os) {
     const text desktop = shell->desktop_folder();
 
     // From here on a failing step is skipped and the next one runs. No shortcut matching
-    // is the usual case, and no error for the run.
-    if (is_absolute_path(desktop)) continue_on_error([&] { os.delete_matching(desktop + u"\\Quendo*.lnk"); });
+    // is the usual case, and no error for the run. The all-users desktop, where /allusers
+    // put the shortcuts, is cleared whichever desktop the run was asked for.
+    std::vector<text> desktops{desktop};
+    continue_on_error([&] {
+        if (const text all_users = shell->all_users_desktop_folder();
+            is_absolute_path(all_users) && !holds(desktops, all_users))
+            desktops.push_back(all_users);
+    });
+    for (const text& each : desktops)
+        if (is_absolute_path(each)) continue_on_error([&] { os.delete_matching(each + u"\\Quendo*.lnk"); });
     continue_on_error([&] { removals.start(start_menu_group(os)); });
     continue_on_error([&] {
         if (const auto group = shell_start_menu_group(os, *shell)) removals.start(*group);
     });
-    continue_on_error([&] { os.settings_delete(text(settings_application)); });
-    const text base = program_files.empty() ? text(u"C:\\") : program_files + u"\\";
+    // Without a Program Files folder the shared folders would lie on the root of the
+    // current drive: not a complete path, so listed instead of removed.
+    const text base = program_files + u"\\";
     continue_on_error([&] { removals.start(base + u"Common Files\\exreg\\"); });
     continue_on_error([&] { removals.start(base + u"Common Files\\tempex\\"); });
     removals.wait_for_running_continuing(ui);
@@ -184,13 +228,21 @@ run_result remove_everything(forms& ui, services& os) {
     }
     for (const text& parent : parents) removals.remove_when_empty_continuing(ui, parent, false);
 
-    // What the run set out to remove, read back.
+    // What the run set out to remove, read back; the records of the folders that stay
+    // stay with them.
+    const std::vector<text> remaining = removals.remaining_continuing();
+    const std::vector<text> kept = delete_records_continuing(os, recorded, remaining);
+    std::vector<text> shortcuts;
+    for (const text& each : desktops) {
+        const auto left_there = remaining_shortcuts_continuing(os, each);
+        shortcuts.insert(shortcuts.end(), left_there.begin(), left_there.end());
+    }
     text message;
     for (const text& part :
-         {listed(u"     未能完全清除，以下文件夹仍然存在：", removals.remaining_continuing()),
+         {listed(u"     未能完全清除，以下文件夹仍然存在：", remaining),
           listed(u"     未能完全清除，以下文件夹未删除：", removals.refused()),
-          listed(u"     未能完全清除，以下设置仍然存在：", remaining_sections_continuing(os)),
-          listed(u"     未能完全清除，以下快捷方式仍然存在：", remaining_shortcuts_continuing(os, desktop))})
+          listed(u"     未能完全清除，以下设置仍然存在：", remaining_sections_continuing(os, kept)),
+          listed(u"     未能完全清除，以下快捷方式仍然存在：", shortcuts)})
         if (!part.empty()) message += (message.empty() ? text() : text(line_break)) + part;
     if (message.empty()) return {run_outcome::done, text(everything_removed_message)};
     return {run_outcome::removal_incomplete, message};

@@ -47,7 +47,8 @@ record_keys keys_naming(services& os, const text& code, const text& folder) {
     record_keys keys{pairs.has_value()};
     for (const auto& [key, value] : pairs.value_or(settings_pairs{})) {
         if (!names_installed_folder(key, value)) continue;
-        if (value == folder)
+        // The same folder, whatever the letter case it was recorded in.
+        if (equal_ignoring_case(value, folder))
             keys.of_folder.push_back(key);
         else
             keys.others = true;
@@ -55,16 +56,27 @@ record_keys keys_naming(services& os, const text& code, const text& folder) {
     return keys;
 }
 
-// Forced, since a read-only shortcut must not keep the edition from ever being removed;
-// one that still cannot be deleted is named in the text given back. A path that is not
-// absolute names no place of ours and is passed over.
-text delete_shortcuts(services& os, const text& code) {
+// Whether the shortcut points into `folder` (ending in "\"), as the shell reads it.
+bool points_into(shell_object& shell, const text& link, const text& folder) {
+    const text target = shell.shortcut_target(link);
+    return target.size() >= folder.size() - 1 &&
+           (equal_ignoring_case(target, left(folder, len(folder) - 1)) ||
+            equal_ignoring_case(text_view(target).substr(0, folder.size()), folder));
+}
+
+// The edition's shortcuts, or with `only_into` those pointing into that folder alone
+// (the others serve a folder of the edition that stays). Forced, since a read-only
+// shortcut must not keep the edition from ever being removed; one that still cannot be
+// deleted is named in the text given back. A path that is not absolute names no place of
+// ours and is passed over.
+text delete_shortcuts(services& os, const text& code, const std::optional<text>& only_into) {
     const auto shell = os.create_shell_object();
     const text desktop = shell->desktop_folder();
     const auto files = os.create_file_system_object();
     text shortcuts_left;
     const auto delete_when_present = [&](const text& path) {
         if (!is_absolute_path(path) || !files->FileExists(path)) return;
+        if (only_into && !points_into(*shell, path, *only_into)) return;
         bool deleted = false;
         continue_on_error([&] {
             files->DeleteFile(path, true);
@@ -79,6 +91,18 @@ text delete_shortcuts(services& os, const text& code) {
     return shortcuts_left;
 }
 
+// The product folder the edition folder lay in, then the one above it, each when the
+// removal left it empty: when the last edition in it goes, nothing of the product stays.
+void remove_empty_product_folders(forms& ui, services& os, const text& code, const text& folder) {
+    // The folder ending in "ZELK_NumBrel\Quendo\", and the one above it.
+    const text product = left(folder, len(folder) - len(code) - 1);
+    for (const text& level : {product, left(product, len(product) - 7)}) {
+        const auto contents = os.folder_contents(level);
+        if (!contents || !contents->empty() || os.examine_path(level) != path_state::present) return;
+        ui.wait_for(*os.run_hidden(empty_folder_removal_command(os, level)));
+    }
+}
+
 }  // namespace
 
 text edition_removed_message(const text& code) { return text(message_indent) + code + u"已经卸载"; }
@@ -87,7 +111,8 @@ run_result remove_one_edition(forms& ui, services& os, const text& code, const t
     const folder_outcome outcome = remove_folder(ui, os, code, folder);
     // Another utility may have removed the edition while this run waited for the lock.
     const record_keys keys = keys_naming(os, code, folder);
-    const text shortcuts_left = keys.others ? text() : delete_shortcuts(os, code);
+    const text shortcuts_left =
+        delete_shortcuts(os, code, keys.others ? std::optional<text>(folder) : std::nullopt);
 
     if (outcome == folder_outcome::stays)
         return {run_outcome::removal_incomplete,
@@ -98,6 +123,8 @@ run_result remove_one_edition(forms& ui, services& os, const text& code, const t
     } else if (keys.exists) {
         os.settings_delete(app, code);
     }
+    // After the record: a folder that cannot go empty never costs the record its truth.
+    if (outcome == folder_outcome::gone) remove_empty_product_folders(ui, os, code, folder);
     text message = keys.others ? folder_removed_message(code, folder) : edition_removed_message(code);
     if (outcome == folder_outcome::not_ours)
         message += text(line_break) + u"未删除文件夹 " + folder + u"：不是本软件的安装文件夹";

@@ -20,14 +20,26 @@ enum class exit_status : int {
     busy = 5,
 };
 
-// The exit code of a run that ended with `outcome`.
+// The exit code of a run that ended with `outcome`. Every outcome is decided here: a
+// new one does not compile until it is.
 constexpr exit_status exit_status_of(run_outcome outcome) {
     switch (outcome) {
         case run_outcome::done: return exit_status::done;
-        case run_outcome::not_installed:
-        case run_outcome::package_missing: return exit_status::not_there;
-        default: return exit_status::failed;
+        // No package folder in the distribution folder: a plain file named like the edition
+        // is no package either.
+        case run_outcome::package_missing:
+        case run_outcome::package_not_folder:
+        case run_outcome::not_installed: return exit_status::not_there;
+        // The unattended runs always choose; a run without a choice did not do its work.
+        case run_outcome::nothing_chosen:
+        case run_outcome::copy_failed:
+        case run_outcome::files_not_copied:
+        case run_outcome::folder_linked:
+        case run_outcome::folder_not_ours:
+        case run_outcome::removal_incomplete:
+        case run_outcome::incomplete: return exit_status::failed;
     }
+    return exit_status::run_time_error;  // not an outcome of the list above
 }
 
 }  // namespace quendo

@@ -93,6 +93,10 @@ int run_unattended(const std::vector<text>& arguments, unattended_host& host) {
     const auto& request = std::get<unattended_request>(read);
     if (request.action == unattended_action::help) {
         write_lines(host.standard_output(), usage_text());
+        if (const auto why = host.standard_output().failure()) {
+            host.standard_error().write_line(u"quendo-setup: cannot write standard output: " + *why);
+            return static_cast<int>(exit_status::run_time_error);
+        }
         return static_cast<int>(exit_status::done);
     }
 
@@ -126,7 +130,9 @@ int run_unattended(const std::vector<text>& arguments, unattended_host& host) {
     if (refused(u"standard output", host.standard_output())) status = exit_status::run_time_error;
     const int code = static_cast<int>(status);
     log.write(u"end", u"exit code " + decimal(code) + u" (" + meaning(status) + u")");
-    if (log_file && refused(u"the log " + *request.log_file, *log_file))
+    // Without a log file the log is standard error itself.
+    if (log_file ? refused(u"the log " + *request.log_file, *log_file)
+                 : host.standard_error().failure().has_value())
         return static_cast<int>(exit_status::run_time_error);
     return code;
 }

@@ -11,7 +11,50 @@ namespace quendo {
 
 namespace {
 
-// The utility with its windows replaced by the step log.
+// The machine's logged operations, with the run lock kept once a run has taken it:
+// freed when the utility is done, not when the run is. A run's lock is a loan of it.
+class services_keeping_run_lock : public logged_services {
+public:
+    using logged_services::logged_services;
+
+    std::unique_ptr<machine_lock> run_lock() override {
+        if (!kept_) kept_ = std::make_unique<kept_lock>(logged_services::run_lock());
+        return std::make_unique<loan>(*kept_);
+    }
+
+private:
+    class kept_lock {
+    public:
+        explicit kept_lock(std::unique_ptr<machine_lock> lock) : lock_(std::move(lock)) {}
+        bool take_within(std::chrono::milliseconds timeout) {
+            return held_ || (held_ = lock_->take_within(timeout));
+        }
+        void take() {
+            if (!held_) lock_->take();
+            held_ = true;
+        }
+
+    private:
+        std::unique_ptr<machine_lock> lock_;
+        bool held_ = false;
+    };
+
+    class loan : public machine_lock {
+    public:
+        explicit loan(kept_lock& lock) : lock_(lock) {}
+        bool take_within(std::chrono::milliseconds timeout) override { return lock_.take_within(timeout); }
+        void take() override { lock_.take(); }
+
+    private:
+        kept_lock& lock_;
+    };
+
+    std::unique_ptr<kept_lock> kept_;
+};
+
+// The utility with its windows replaced by the step log. The run lock an installation or
+// removal takes stays held until the utility ends, so that what follows the run (the
+// installation's verification) reads what the run left, not what another run made of it.
 class headless_utility {
 public:
     headless_utility(services& machine, step_log& log, std::chrono::seconds lock_wait)
@@ -57,7 +100,7 @@ public:
     void list_only(const text& code) { shared_.listed_edition = code; }
 
 private:
-    logged_services os_;
+    services_keeping_run_lock os_;
     headless_front_end screen_;
     forms ui_;
     common shared_;

@@ -181,5 +181,23 @@ TEST_F(InstallOnAFreshMachine, AMissingPackageIsRefusedBeforeAnythingIsMade) {
     EXPECT_FALSE(install_form().control(u"btn_go").enabled);
 }
 
+// The product folder a link to a folder outside: the removal would refuse it, so the
+// install makes nothing there, and records nothing.
+TEST_F(InstallOnAFreshMachine, AProductFolderThatIsALinkIsRefusedBeforeAnythingIsMade) {
+    make_package(machine.dist());
+    const fs::path outside = machine.root() / "outside";
+    fs::create_directories(outside);
+    fs::create_directory_symlink(outside, machine.drive_c() / "Program Files/ZELK_NumBrel");
+    working_folder here(machine.dist());
+    open_install_form();
+    install(0);
+
+    EXPECT_EQ(screen.messages, std::vector<text>{u"安装未完成：" + from_utf8(installed_folder) +
+                                                 u"：路径中有链接，不是本软件的安装文件夹"});
+    EXPECT_TRUE(fs::is_empty(outside));
+    EXPECT_TRUE(desktop_files().empty());
+    EXPECT_EQ(reg_query(record_key).find("path"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace quendo

@@ -325,6 +325,29 @@ TEST(InstallationRun, APathThatWouldChangeTheCommandOrCouldNotBeRemovedStopsTheR
     }
 }
 
+// Whatever the run installs, the removal can remove: a folder whose path holds a link
+// (a junction, a reparse point) at any level is refused as the removal refuses it.
+TEST(InstallationRun, AFolderReachedThroughALinkIsRefusedBeforeAnythingIsMade) {
+    for (const text& link :
+         {text(u"C:\\Program Files"), text(u"C:\\Program Files\\ZELK_NumBrel"),
+          text(u"C:\\Program Files\\ZELK_NumBrel\\Quendo"), css_dir.substr(0, css_dir.size() - 1)}) {
+        install_fixture f{u"QuendoCSS"};
+        f.u.os.add_folders(link);
+        f.u.os.links.insert(link);
+        f.choose(0);
+        f.go();
+        EXPECT_EQ(f.u.screen.messages,
+                  std::vector<text>{u"安装未完成：" + css_dir + u"：路径中有链接，不是本软件的安装文件夹"})
+            << to_utf8(link);
+        EXPECT_EQ(f.u.shared.last_outcome, run_outcome::folder_linked);
+        EXPECT_TRUE(f.u.os.commands.empty());
+        EXPECT_TRUE(f.u.os.calls_of(u"make_folder").empty());
+        EXPECT_TRUE(f.u.os.settings.empty());
+        EXPECT_EQ(f.ticks(), (std::vector<int>{0, 0, 0}));
+        EXPECT_TRUE(f.control(u"btn_quit").enabled);
+    }
+}
+
 TEST(InstallationRun, AMissingPackageIsRefusedWithItsOwnMessageBeforeAnythingIsMade) {
     install_fixture f{u"QuendoCSS"};
     // Listed from the working folder; gone from the distribution folder by the click.

@@ -45,6 +45,81 @@ TEST(InstallRecord, RewritingReplacesValuesAndKeepsOtherKeys) {
     EXPECT_EQ(os.settings[2].value, u"2612130910");
 }
 
+// A reinstall into another folder (Program Files moved, say) never drops the earlier
+// folder while it may be there: it stays recorded as another folder of the edition.
+TEST(InstallRecord, AnEarlierFolderThatIsThereStaysRecordedUnderAKeyOfItsOwn) {
+    const text earlier = u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\";
+    const text now = u"C:\\Program Files (x86)\\ZELK_NumBrel\\Quendo\\QuendoCSS\\";
+    const struct {
+        const char* what;
+        bool there, unseen;
+        std::vector<setting> before;
+        std::vector<std::pair<text, text>> folders_after;  // the keys naming folders
+    } cases[] = {
+        {"there",
+         true,
+         false,
+         {{u"ZELK_NumBrel", u"QuendoCSS", u"path", earlier}},
+         {{u"path", now}, {u"path2", earlier}}},
+        {"cannot be looked at",
+         false,
+         true,
+         {{u"ZELK_NumBrel", u"QuendoCSS", u"path", earlier}},
+         {{u"path", now}, {u"path2", earlier}}},
+        {"gone", false, false, {{u"ZELK_NumBrel", u"QuendoCSS", u"path", earlier}}, {{u"path", now}}},
+        {"the same folder in other case",
+         true,
+         false,
+         {{u"ZELK_NumBrel", u"QuendoCSS", u"path",
+           u"c:\\program files (X86)\\zelk_numbrel\\quendo\\quendocss\\"}},
+         {{u"path", now}}},
+        {"recorded already under another key, path2 taken",
+         true,
+         false,
+         {{u"ZELK_NumBrel", u"QuendoCSS", u"path", earlier},
+          {u"ZELK_NumBrel", u"QuendoCSS", u"path2", u"D:\\Other\\ZELK_NumBrel\\Quendo\\QuendoCSS\\"},
+          {u"ZELK_NumBrel", u"QuendoCSS", u"oldpath", earlier}},
+         {{u"path", now},
+          {u"path2", u"D:\\Other\\ZELK_NumBrel\\Quendo\\QuendoCSS\\"},
+          {u"oldpath", earlier}}},
+    };
+    for (const auto& c : cases) {
+        recording_platform os;
+        os.settings = c.before;
+        if (c.there) os.add_folders(earlier.substr(0, earlier.size() - 1));
+        if (c.unseen) {
+            os.add_folders(u"C:\\Program Files");
+            os.unsearchable_folders.insert(u"C:\\Program Files");
+        }
+        write_install_record(os, u"QuendoCSS", now);
+        std::vector<std::pair<text, text>> folders;
+        for (const auto& s : os.settings)
+            if (names_installed_folder(s.key, s.value)) folders.emplace_back(s.key, s.value);
+        EXPECT_EQ(folders, c.folders_after) << c.what;
+    }
+}
+
+// What is known gone goes from the record; what cannot be looked at, or is the folder
+// just installed, stays.
+TEST(InstallRecord, FoldersKnownGoneAreForgotten) {
+    recording_platform os;
+    const text installed = u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoEnB\\";
+    os.add_folders(installed.substr(0, installed.size() - 1));
+    os.add_folders(u"E:\\Locked");
+    os.unsearchable_folders.insert(u"E:\\Locked");
+    for (const auto& [key, value] : std::vector<std::pair<text, text>>{
+             {u"path", installed},
+             {u"path2", u"D:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoEnB\\"},  // D: gone
+             {u"path3", u"E:\\Locked\\ZELK_NumBrel\\Quendo\\QuendoEnB\\"},
+             {u"path4", u"relative\\"},
+             {u"installed", u"2612130845"}})
+        os.settings.push_back({u"ZELK_NumBrel", u"QuendoEnB", key, value});
+    forget_gone_folders(os, u"QuendoEnB", installed);
+    std::vector<text> keys;
+    for (const auto& s : os.settings) keys.push_back(s.key);
+    EXPECT_EQ(keys, (std::vector<text>{u"path", u"path3", u"path4", u"installed"}));
+}
+
 TEST(InstallRecord, FailingSaveStopsAndKeepsWhatWasWritten) {
     recording_platform os;
     os.fail(u"settings_save", 70, 3);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <regex>
 
+#include "app/unattended/escaped_fields.h"
 #include "tests/fake/recording_platform.h"
 #include "tests/unattended/unattended_host_for_tests.h"
 
@@ -113,6 +114,79 @@ TEST_F(UnattendedRun, AFailedCopyExits3WithTheMessageInTheLog) {
     EXPECT_EQ(steps[steps.size() - 2].first, u"message");
     EXPECT_NE(steps[steps.size() - 2].second, u"安装完成");
     EXPECT_EQ(steps.back(), step(u"end", u"exit code 3 (failed)"));
+}
+
+// A plain file named like an edition is listed, and refused as no package folder: the
+// package is not in the distribution folder, as /list and /verify say of it.
+TEST_F(UnattendedRun, InstallOfAPlainFileNamedLikeAnEditionExits2) {
+    os.files.insert(u"QuendoCSS");
+    os.files.insert(u"Z:\\dist\\QuendoCSS");
+    EXPECT_EQ(run({u"/install", u"QuendoCSS", u"/log", u"run.log"}), 2);
+    EXPECT_TRUE(logged({u"message", u"软件包不完整，安装未完成：Z:\\dist\\QuendoCSS 不是文件夹"}));
+    EXPECT_TRUE(os.calls_of(u"settings_save").empty());
+}
+
+TEST_F(UnattendedRun, InstallThroughALinkedProductFolderExits3AndMakesNothing) {
+    package(u"QuendoCSS");
+    os.add_folders(u"C:\\Program Files\\ZELK_NumBrel");
+    os.links.insert(u"C:\\Program Files\\ZELK_NumBrel");
+    EXPECT_EQ(run({u"/install", u"QuendoCSS", u"/log", u"run.log"}), 3);
+    EXPECT_TRUE(logged(
+        {u"message", u"安装未完成：" + product + u"QuendoCSS\\：路径中有链接，不是本软件的安装文件夹"}));
+    EXPECT_TRUE(os.calls_of(u"settings_save").empty());
+}
+
+// A second recorded folder on a drive that is gone: /verify reports it, and the install
+// that makes the edition whole again clears it, so a repair can succeed.
+TEST_F(UnattendedRun, AStaleRecordedFolderIsReportedAndClearedByTheRepair) {
+    package(u"QuendoEnB");
+    record(u"QuendoEnB", product + u"QuendoEnB\\");
+    const text gone = u"D:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoEnB\\";
+    os.settings_save(u"ZELK_NumBrel", u"QuendoEnB", u"path2", gone);
+    EXPECT_EQ(run({u"/verify", u"QuendoEnB"}), 3);
+    EXPECT_NE(std::find(host.out.lines.begin(), host.out.lines.end(),
+                        u"QuendoEnB\t" + tab_field(gone) + u"\tfolder_missing\t" + tab_field(gone)),
+              host.out.lines.end());
+
+    EXPECT_EQ(run({u"/install", u"QuendoEnB", u"/log", u"run.log"}), 0);
+    EXPECT_TRUE(logged({u"record ZELK_NumBrel\\QuendoEnB path2", u"deleted"}));
+    EXPECT_EQ(run({u"/verify", u"QuendoEnB"}), 0);
+}
+
+// Program Files moved between two installs: the first folder, still there, stays
+// recorded as another folder of the edition, and the removal takes both.
+TEST_F(UnattendedRun, AReinstallElsewhereKeepsTheEarlierFolderRecorded) {
+    package(u"QuendoEnB");
+    EXPECT_EQ(run({u"/install", u"QuendoEnB"}), 0);
+    std::erase_if(os.environment, [](const text& e) { return e.find(u"Program Files") != text::npos; });
+    os.environment.push_back(u"CommonProgramFiles=D:\\Program Files\\Common Files");
+    EXPECT_EQ(run({u"/install", u"QuendoEnB"}), 0);
+    const auto record = os.settings_read_all(u"ZELK_NumBrel", u"QuendoEnB").value();
+    const auto folder_of = [&](text_view key) {
+        const auto it =
+            std::find_if(record.begin(), record.end(), [&](const auto& p) { return p.first == key; });
+        return it == record.end() ? text() : it->second;
+    };
+    EXPECT_EQ(folder_of(u"path"), u"D:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoEnB\\");
+    EXPECT_EQ(folder_of(u"path2"), product + u"QuendoEnB\\");
+    os.on_wait = [&](const text& command) {
+        for (const text& folder :
+             {product + u"QuendoEnB", text(u"D:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoEnB")})
+            if (command.find(u" rd \"" + folder + u"\\\"") != text::npos) os.erase(os.folders, folder);
+    };
+    EXPECT_EQ(run({u"/uninstall", u"QuendoEnB", u"/log", u"remove.log"}), 0);
+    EXPECT_FALSE(os.path_exists(product + u"QuendoEnB\\"));
+    EXPECT_FALSE(os.settings_read_all(u"ZELK_NumBrel", u"QuendoEnB"));
+}
+
+// The closing verification reads the folder under the lock the installation held: a
+// removal starting in between waits for it, and never makes the install end 2 or 3.
+TEST_F(UnattendedRun, InstallVerifiesUnderTheLockItsInstallationHeld) {
+    package(u"QuendoCSS");
+    EXPECT_EQ(run({u"/install", u"QuendoCSS", u"/log", u"run.log"}), 0);
+    EXPECT_EQ(os.calls_of(u"run_lock"), (std::vector<text>{u"run_lock take", u"run_lock release"}));
+    ASSERT_FALSE(os.calls.empty());
+    EXPECT_EQ(os.calls.back(), u"run_lock release") << "nothing is read after the lock is free";
 }
 
 TEST_F(UnattendedRun, ARunTimeErrorExits4WithItsNumberAndTextLogged) {
@@ -252,6 +326,33 @@ TEST_F(UnattendedRun, AnOutputThatCannotBeWrittenExits4WithTheReasonOnStandardEr
     EXPECT_EQ(run({u"/list", u"/log", u"full.log"}), 4);
     EXPECT_EQ(host.error.lines,
               std::vector<text>{u"quendo-setup: cannot write the log full.log: No space left on device"});
+}
+
+// The usage nobody could read, or a log on standard error that did not reach it, is a
+// report lost: never "done".
+TEST_F(UnattendedRun, AStandardStreamThatCannotBeWrittenExits4) {
+    host.out.refused = u"No space left on device";
+    EXPECT_EQ(run({u"/help"}), 4);
+    EXPECT_EQ(host.error.lines,
+              std::vector<text>{u"quendo-setup: cannot write standard output: No space left on device"});
+
+    host.out.refused.reset();
+    host.error.refused = u"No space left on device";
+    package(u"QuendoCSS");
+    EXPECT_EQ(run({u"/install", u"QuendoCSS"}), 4) << "the log goes to standard error";
+    EXPECT_EQ(run({u"/list"}), 4);
+}
+
+// A plain file named like an edition is no package: neither list calls it one.
+TEST_F(UnattendedRun, ListAndListJsonAgreeOnAPlainFileNamedLikeAnEdition) {
+    os.files.insert(u"Z:\\dist\\QuendoCSS");
+    EXPECT_EQ(run({u"/list"}), 0);
+    EXPECT_EQ(host.out.lines.at(0), u"QuendoCSS\t(简体汉字-高级管理)\tno");
+    host.out.lines.clear();
+    EXPECT_EQ(run({u"/list", u"/json"}), 0);
+    EXPECT_NE(host.out.lines.at(0).find(
+                  u"{\"code\":\"QuendoCSS\",\"caption\":\"(简体汉字-高级管理)\",\"package\":false,"),
+              text::npos);
 }
 
 TEST_F(UnattendedRun, ABadCommandLineExits1WithTheReasonAndDoesNothing) {

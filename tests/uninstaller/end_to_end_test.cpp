@@ -76,8 +76,11 @@ TEST(EndToEnd, ARecordedFolderOutsideTheProductIsLeftAlone) {
     EXPECT_TRUE(fs::exists(u.t.drive_c() / "Data" / "keep.txt"));
     EXPECT_FALSE(u.recorded(u"QuendoCSM"));
 
+    // The everything removal names what it would not touch, as the one-edition removal does.
     u.remove(2);
-    EXPECT_EQ(u.screen.messages.back(), u"     已清除原有Quendo系统设置");
+    EXPECT_EQ(u.screen.messages.back(),
+              u"     未能完全清除，以下文件夹未删除：\r\n"
+              u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\..\\..\\..\\Data\\：不是本软件的安装文件夹");
     EXPECT_TRUE(fs::exists(u.t.drive_c() / "Data" / "keep.txt"));
     EXPECT_FALSE(fs::exists(u.product()));
     const std::string commands = u.commands_log();

@@ -61,6 +61,13 @@ struct uninstall_fixture {
         u.os.settings.push_back({u"ZELK_NumBrel", code, key, value});
     }
     void desktop_shortcut(const text& name) { u.os.files.insert(u.os.desktop + u"\\" + name); }
+    // The keys of the edition's record, in the store's order.
+    std::vector<text> keys_of(const text& code) {
+        std::vector<text> keys;
+        for (const setting& s : u.os.settings)
+            if (s.section == code) keys.push_back(s.key);
+        return keys;
+    }
     bool has_record(const text& code) {
         return std::any_of(u.os.settings.begin(), u.os.settings.end(),
                            [&](const setting& s) { return s.section == code; });

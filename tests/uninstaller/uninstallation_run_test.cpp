@@ -273,7 +273,10 @@ TEST(OneEditionRemoval, AnEditionWithSeveralFoldersKeepsItsRecordUntilItsLastFol
     ASSERT_EQ(f.listed(), (std::vector<text>{u"QuendoCSS", u"QuendoCSS", everything}));
     f.choose(1);
     f.go();
-    EXPECT_EQ(f.u.os.commands, std::vector<text>{rd(older)});
+    // The product folders it lay in, left empty, go too; never with contents.
+    EXPECT_EQ(f.u.os.commands, (std::vector<text>{rd(older), rd_empty(u"D:\\Old\\ZELK_NumBrel\\Quendo\\"),
+                                                  rd_empty(u"D:\\Old\\ZELK_NumBrel\\")}));
+    EXPECT_TRUE(f.u.os.path_exists(u"D:\\Old"));
     EXPECT_EQ(f.u.screen.messages.back(),
               u"         QuendoCSS已经从 " + older + u" 卸载\r\n其他安装文件夹仍在卸载列表中");
     EXPECT_EQ(f.u.shared.last_outcome, run_outcome::done);
@@ -289,8 +292,37 @@ TEST(OneEditionRemoval, AnEditionWithSeveralFoldersKeepsItsRecordUntilItsLastFol
     EXPECT_EQ(f.u.screen.messages.back(), u"         QuendoCSS已经卸载");
     EXPECT_FALSE(f.has_record(u"QuendoCSS"));
     EXPECT_FALSE(f.u.os.path_exists(current));
+    EXPECT_FALSE(f.u.os.path_exists(u"C:\\Program Files\\ZELK_NumBrel")) << "the last edition went";
+    EXPECT_TRUE(f.u.os.path_exists(u"C:\\Program Files"));
     EXPECT_EQ(f.u.os.calls_of(u"DeleteFile").size(), 3u);
     expect_fresh_list(f, {everything});
+}
+
+// One edition, two folders: the shortcuts that point into the folder removed go with it,
+// those serving the folder that stays stay. The same folder recorded twice in other
+// letter case is one folder.
+TEST(OneEditionRemoval, ShortcutsGoWithTheFolderTheyPointInto) {
+    uninstall_fixture f;
+    const text current = f.install(u"QuendoCSS");
+    const text older = u"D:\\Old\\ZELK_NumBrel\\Quendo\\QuendoCSS\\";
+    f.u.os.add_folders(u"D:\\Old\\ZELK_NumBrel\\Quendo\\QuendoCSS");
+    f.record(u"QuendoCSS", u"oldpath", older);
+    f.record(u"QuendoCSS", u"oldpath2", u"d:\\old\\zelk_numbrel\\quendo\\quendocss\\");
+    const text desktop = f.u.os.desktop + u"\\";
+    f.u.os.shortcuts = {{desktop + u"QuendoCSS程序.lnk", older + u"QuendoCSS.exe", u"", std::nullopt},
+                        {desktop + u"QuendoCSS试卷.lnk", older + u"FormPaper", u"", 1},
+                        {desktop + u"QuendoCSS报告.lnk", current + u"Report\\", u"", 1}};
+    f.removals_succeed();
+    f.open();
+    f.choose(1);
+    f.go();
+    EXPECT_EQ(f.u.os.calls_of(u"DeleteFile"),
+              (std::vector<text>{u"DeleteFile " + desktop + u"QuendoCSS程序.lnk",
+                                 u"DeleteFile " + desktop + u"QuendoCSS试卷.lnk"}));
+    EXPECT_TRUE(f.u.os.path_exists(desktop + u"QuendoCSS报告.lnk"));
+    EXPECT_EQ(f.keys_of(u"QuendoCSS"), (std::vector<text>{u"path", u"installed"}))
+        << "both keys of the folder go";
+    expect_fresh_list(f, {u"QuendoCSS", everything});
 }
 
 TEST(OneEditionRemoval, AFolderThatCannotBeLookedAtIsNotGoneAndKeepsItsRecord) {
@@ -358,8 +390,8 @@ TEST(OneEditionRemoval, AnInterpreterThatCannotStartStopsTheUtilityWithNothingRe
 struct command_case {
     const char* what;
     std::vector<text> environment;
-    std::vector<text> folders;  // removed, in order
-    text not_absolute;          // a folder left out of every command, listed as not removed
+    std::vector<text> folders;       // removed, in order
+    std::vector<text> not_absolute;  // folders left out of every command, listed as not removed
 };
 
 TEST(EverythingRemoval, RemovalCommandsFollowTheEnvironment) {
@@ -371,11 +403,15 @@ TEST(EverythingRemoval, RemovalCommandsFollowTheEnvironment) {
          {all_users, comspec, u"ProgramFiles=C:\\Program Files"},
          {u"C:\\Program Files\\ZELK_Numbrel\\Quendo\\", start_menu,
           u"C:\\Program Files\\Common Files\\exreg\\", u"C:\\Program Files\\Common Files\\tempex\\"}},
-        // Never a path on the root of the working drive.
+        // Never a path on the root of the working drive, nor one on drive C: in its place.
         {"ProgramFiles unset",
          {all_users, comspec},
-         {start_menu, u"C:\\Common Files\\exreg\\", u"C:\\Common Files\\tempex\\"},
-         u"\\ZELK_Numbrel\\Quendo\\"},
+         {start_menu},
+         {u"\\ZELK_Numbrel\\Quendo\\", u"\\Common Files\\exreg\\", u"\\Common Files\\tempex\\"}},
+        {"ProgramFiles empty",
+         {all_users, comspec, u"ProgramFiles="},
+         {start_menu},
+         {u"\\ZELK_Numbrel\\Quendo\\", u"\\Common Files\\exreg\\", u"\\Common Files\\tempex\\"}},
         {"ProgramFiles elsewhere",
          {all_users, comspec, u"ProgramFiles=D:\\Apps"},
          {u"D:\\Apps\\ZELK_Numbrel\\Quendo\\", start_menu, u"D:\\Apps\\Common Files\\exreg\\",
@@ -389,7 +425,7 @@ TEST(EverythingRemoval, RemovalCommandsFollowTheEnvironment) {
          {comspec, u"ProgramFiles=D:\\P"},
          {u"D:\\P\\ZELK_Numbrel\\Quendo\\", start_menu, u"D:\\P\\Common Files\\exreg\\",
           u"D:\\P\\Common Files\\tempex\\"},
-         group},
+         {group}},
     };
     for (const auto& c : cases) {
         uninstall_fixture f;
@@ -405,9 +441,8 @@ TEST(EverythingRemoval, RemovalCommandsFollowTheEnvironment) {
             commands.push_back(u"\"C:\\WINDOWS\\system32\\cmd.exe\" /c rd \"" +
                                left(product, len(product) - 7) + u"\"");
         EXPECT_EQ(f.u.os.commands, commands) << c.what;
-        const text message = c.not_absolute.empty() ? cleared
-                                                    : u"     未能完全清除，以下文件夹未删除：\r\n" +
-                                                          c.not_absolute + u"：路径不完整";
+        text message = c.not_absolute.empty() ? cleared : text(u"     未能完全清除，以下文件夹未删除：");
+        for (const text& folder : c.not_absolute) message += u"\r\n" + folder + u"：路径不完整";
         EXPECT_EQ(f.u.screen.messages, std::vector<text>{message}) << c.what;
         expect_fresh_list(f, {everything});
     }
@@ -423,6 +458,9 @@ TEST(EverythingRemoval, RemovesEveryRecordedFolderShortcutAndRecordAndWaitsForAl
     f.record(u"QuendoEnS", u"path", elsewhere);
     f.desktop_shortcut(u"QuendoEnS程序.lnk");
     f.desktop_shortcut(u"Other.lnk");
+    // What an earlier /allusers installation put on the desktop every account shows.
+    f.u.os.add_folders(f.u.os.all_users_desktop);
+    f.u.os.files.insert(f.u.os.all_users_desktop + u"\\QuendoCTM程序.lnk");
     f.u.os.folders.insert(start_menu);
     f.u.os.folders.insert(u"C:\\Program Files\\Common Files");
     f.u.os.folders.insert(u"C:\\Program Files\\Common Files\\exreg");
@@ -447,7 +485,8 @@ TEST(EverythingRemoval, RemovesEveryRecordedFolderShortcutAndRecordAndWaitsForAl
               last_position_of(calls, u"examine_path " + csb));
 
     EXPECT_EQ(f.u.os.calls_of(u"delete_matching"),
-              std::vector<text>{u"delete_matching " + f.u.os.desktop + u"\\Quendo*.lnk"});
+              (std::vector<text>{u"delete_matching " + f.u.os.desktop + u"\\Quendo*.lnk",
+                                 u"delete_matching " + f.u.os.all_users_desktop + u"\\Quendo*.lnk"}));
     EXPECT_EQ(f.u.os.files,
               (std::set<text>{u"C:\\WINDOWS\\system32\\comdlg32._ocx", f.u.os.desktop + u"\\Other.lnk"}));
     EXPECT_FALSE(f.u.os.path_exists(product_folder));
@@ -515,6 +554,30 @@ TEST(EverythingRemoval, FoldersWithALinkOrThatCannotBeLookedAtAreNeverNamedAndLi
                                 linked +
                                 u"：路径中有链接\r\n"
                                 u"C:\\Program Files\\ZELK_Numbrel\\Quendo\\：路径中有链接"});
+    // The folder that could not be looked at stays recorded; the linked one is named, as
+    // the one-edition removal names it, and its value goes.
+    EXPECT_TRUE(f.has_record(u"QuendoEnS"));
+    EXPECT_FALSE(f.has_record(u"QuendoCSB"));
+}
+
+TEST(EverythingRemoval, AnEditionKeepsThePairsOfItsFoldersThatStayAndNoOthers) {
+    uninstall_fixture f;
+    f.install(u"QuendoCSB");
+    const text stays = u"D:\\P\\ZELK_NumBrel\\Quendo\\QuendoCSB\\";
+    f.u.os.add_folders(u"D:\\P\\ZELK_NumBrel\\Quendo\\QuendoCSB");
+    f.record(u"QuendoCSB", u"path2", stays);
+    f.record(u"QuendoCSB", u"path3", u"d:\\p\\zelk_numbrel\\quendo\\quendocsb\\");  // the same folder
+    f.install(u"QuendoEnM");
+    f.removals_succeed();
+    f.open();
+    f.u.os.on_wait = [&, removes = f.u.os.on_wait](const text& command) {
+        if (command.find(u"D:\\P\\") == text::npos) removes(command);  // D: stays
+    };
+    f.remove_everything();
+    EXPECT_FALSE(f.has_record(u"QuendoEnM"));
+    EXPECT_EQ(f.keys_of(u"QuendoCSB"), (std::vector<text>{u"installed", u"path2", u"path3"}));
+    EXPECT_EQ(f.u.shared.last_outcome, run_outcome::removal_incomplete);
+    EXPECT_EQ(f.u.screen.messages.back().find(u"设置"), text::npos) << "kept on purpose, not listed";
 }
 
 TEST(EverythingRemoval, AProductFolderFoundThroughARecordGoesOnlyWhenEmpty) {
@@ -545,7 +608,7 @@ TEST(EverythingRemoval, GoesOnWithoutShortcutsOrRecordsToRemove) {
     f.removals_succeed();
     f.open();
     f.remove_everything();
-    EXPECT_EQ(f.u.os.calls_of(u"delete_matching").size(), 1u);
+    EXPECT_EQ(f.u.os.calls_of(u"delete_matching").size(), 2u) << "the user's and the all-users desktop";
     EXPECT_EQ(f.u.os.calls_of(u"settings_delete"), std::vector<text>{u"settings_delete ZELK_NumBrel"});
     EXPECT_EQ(f.u.os.commands.size(), 5u);
     EXPECT_EQ(f.u.screen.messages, std::vector<text>{cleared});
@@ -563,8 +626,13 @@ TEST(EverythingRemoval, ARecordedFolderOutsideTheProductIsLeftAlone) {
     for (const auto& command : f.u.os.commands) EXPECT_EQ(command.find(u"Data"), text::npos);
     EXPECT_EQ(f.u.os.commands.size(), 5u);
     EXPECT_TRUE(f.u.os.path_exists(u"C:\\Data\\"));
+    // Named, as the one-edition removal names them; their values go with the record.
     EXPECT_TRUE(f.u.os.settings.empty());
-    EXPECT_EQ(f.u.screen.messages, std::vector<text>{cleared});
+    EXPECT_EQ(f.u.screen.messages,
+              std::vector<text>{
+                  u"     未能完全清除，以下文件夹未删除：\r\nC:\\Data\\：不是本软件的安装文件夹\r\n"
+                  u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\..\\..\\..\\Data\\：不是本软件的安装文件夹"});
+    EXPECT_EQ(f.u.shared.last_outcome, run_outcome::removal_incomplete);
 }
 
 TEST(EverythingRemoval, FoldersThatStayAreListedOnePerLine) {
@@ -575,8 +643,13 @@ TEST(EverythingRemoval, FoldersThatStayAreListedOnePerLine) {
     EXPECT_EQ(f.u.screen.messages, std::vector<text>{not_cleared + u"\r\n" + csb +
                                                      u"\r\nC:\\Program Files\\ZELK_Numbrel\\Quendo\\"});
     EXPECT_EQ(f.u.shared.last_outcome, run_outcome::removal_incomplete);
-    EXPECT_TRUE(f.u.os.settings.empty());
-    expect_fresh_list(f, {everything});
+    // Its record stays with it, and the next removal tries again, never "cleared".
+    EXPECT_TRUE(f.has_record(u"QuendoCSB"));
+    expect_fresh_list(f, {u"QuendoCSB", everything});
+    f.remove_everything();
+    EXPECT_EQ(f.u.screen.messages.size(), 2u);
+    EXPECT_EQ(f.u.screen.messages[1], f.u.screen.messages[0]);
+    EXPECT_EQ(f.u.shared.last_outcome, run_outcome::removal_incomplete);
 }
 
 TEST(EverythingRemoval, SettingsAndShortcutsThatStayAreListedAsFoldersAre) {
