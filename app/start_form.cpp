@@ -37,10 +37,13 @@ text provisioning_folder(services& os) {
     return real + u"\\";
 }
 
-start_form::start_form(forms& ui, services& os) : form(ui, start_design), os_(os) {}
+text provisioned_control(services& os) { return provisioning_folder(os) + u"comdlg32._ocx"; }
+
+start_form::start_form(forms& ui, services& os, common& shared)
+    : form(ui, start_design), os_(os), shared_(shared) {}
 
 void start_form::on_load() {
-    const text target = provisioning_folder(os_) + u"comdlg32._ocx";
+    const text target = provisioned_control(os_);
     text copy;
     if (!os_.path_exists(target)) {
         const text source = os_.app_folder() + u"\\comdlg32\\comdlg32.ocx";
@@ -50,11 +53,12 @@ void start_form::on_load() {
     const text registration = u"regsvr32 " + target + u" /s";
     os_.check_program(registration);
     // What can fail has been checked: the menu need not wait for the two programs. This
-    // form is gone by then; the machine is not.
-    ui.after_paint([&os = os_, &ui = ui, copy, registration] {
+    // form is gone by then; the machine and the shared values are not.
+    ui.after_paint([&os = os_, &ui = ui, &shared = shared_, copy, registration] {
         // The registration needs the file in place: let the copy finish first.
         if (!copy.empty()) ui.wait_for(*os.run_hidden(copy));
-        os.run_hidden(registration);
+        // A damaged control fails to register; the windows go on, a run reports it.
+        shared.control_registration = ui.wait_for(*os.run_hidden(registration));
     });
     ui.show(u"Main");
     ui.close(u"start");

@@ -1,6 +1,7 @@
 // `start`: the startup form. Its Load checks what the provisioning of the common-dialog
 // control into the system folder needs, shows the main menu and closes itself before it
-// is ever drawn; the control is copied and registered once the menu is on screen.
+// is ever drawn; the control is copied and registered once the menu is on screen, and
+// the registration's exit code kept for whoever reports the run.
 #pragma once
 
 #include "model/common.h"
@@ -19,13 +20,20 @@ text system_folder_from_environment(services& os);
 // system's own. An entry that merely ends in "cmd.exe" names no folder to register from.
 text provisioning_folder(services& os);
 
+// The class of the common-dialog control, under which regsvr32 registers its file.
+inline constexpr text_view common_dialog_class = u"{F9043C85-F6F2-101A-A3C9-08002B2F49FB}";
+
+// The control's file in the system folder: where the start-up step provisions it.
+text provisioned_control(services& os);
+
 class start_form : public form {
 public:
-    start_form(forms& ui, services& os);
+    start_form(forms& ui, services& os, common& shared);
 
 private:
     void on_load() override;
     services& os_;
+    common& shared_;
 };
 
 }  // namespace quendo

@@ -46,6 +46,8 @@ struct common {
     // What the last installation or removal run ended with, for whoever drives the
     // forms without looking at them; nothing until a run has ended.
     std::optional<run_outcome> last_outcome;
+    // The exit code of the control's registration at start-up, once it has ended.
+    std::optional<int> control_registration;
 };
 
 }  // namespace quendo

@@ -146,6 +146,12 @@ public:
     // arguments, and returns at once. Fails only when it cannot be started.
     virtual std::unique_ptr<process> run_hidden(const text& command) = 0;
 
+    // Whether the registry names `file` as the in-process server of the COM class
+    // `class_id` ("{...}"): the file regsvr32 registered for it; names compared as
+    // Windows compares them. A file that registers nothing, or whose registration
+    // failed, is not.
+    virtual bool registered_as_server(const text& class_id, const text& file) = 0;
+
     // The machine-wide lock of installation and removal runs, not taken yet.
     virtual std::unique_ptr<machine_lock> run_lock() = 0;
 

@@ -26,6 +26,9 @@ public:
     }
     void check_program(const text& command) override { machine_.check_program(command); }
     std::unique_ptr<process> run_hidden(const text& command) override { return machine_.run_hidden(command); }
+    bool registered_as_server(const text& class_id, const text& file) override {
+        return machine_.registered_as_server(class_id, file);
+    }
     std::unique_ptr<machine_lock> run_lock() override { return machine_.run_lock(); }
     void settings_save(const text& app, const text& section, const text& key, const text& value) override {
         machine_.settings_save(app, section, key, value);

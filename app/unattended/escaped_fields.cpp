@@ -6,6 +6,8 @@ namespace {
 
 bool is_high_surrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool is_low_surrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+// The C0 and C1 control characters and DEL: a terminal may act on them.
+bool is_control(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
 text u_escape(char16_t c) {
     constexpr char16_t digits[] = u"0123456789abcdef";
@@ -18,13 +20,23 @@ text u_escape(char16_t c) {
 
 text tab_field(text_view value) {
     text field;
-    for (const char16_t c : value) {
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char16_t c = value[i];
+        if (is_high_surrogate(c) && i + 1 < value.size() && is_low_surrogate(value[i + 1])) {
+            field += c;
+            field += value[++i];
+            continue;
+        }
         switch (c) {
             case u'\\': field += u"\\\\"; break;
             case u'\t': field += u"\\t"; break;
             case u'\r': field += u"\\r"; break;
             case u'\n': field += u"\\n"; break;
-            default: field += c;
+            default:
+                if (is_control(c) || is_high_surrogate(c) || is_low_surrogate(c))
+                    field += u_escape(c);
+                else
+                    field += c;
         }
     }
     return field;

@@ -6,8 +6,9 @@
 
 namespace quendo {
 
-// A field of a tab-separated line: a backslash, tab, carriage return or line feed is
-// written "\\", "\t", "\r" or "\n"; everything else as it is.
+// A field of a tab-separated line, valid UTF-8 once written: a backslash, tab, carriage
+// return or line feed is written "\\", "\t", "\r" or "\n"; another control character
+// or a lone surrogate "\uXXXX", as JSON writes it; everything else as it is.
 text tab_field(text_view value);
 
 // A JSON string with its quotes. Quotes, backslashes and control characters are

@@ -18,6 +18,10 @@ enum class exit_status : int {
     run_time_error = 4,
     // Another installation or removal kept the machine for longer than the wait allows.
     busy = 5,
+    // The common-dialog control in the system folder did not register (regsvr32 failed
+    // at start-up), or /verify found it missing there or its class registered to
+    // another file; the run's own work is done.
+    control_unregistered = 6,
 };
 
 // The exit code of a run that ended with `outcome`. Every outcome is decided here: a

@@ -162,7 +162,9 @@ text usage_text() {
            u"Windows cannot name; 2 package not in the distribution folder or edition not\n"
            u"installed; 3 copy or removal failed, or verify found an installation incomplete;\n"
            u"4 run-time error, or standard output or the log could not be written;\n"
-           u"5 another installation or removal is running on this machine.";
+           u"5 another installation or removal is running on this machine;\n"
+           u"6 the common-dialog control in the system folder did not register, or verify\n"
+           u"found it missing or not registered to that file.";
 }
 
 }  // namespace quendo

@@ -39,6 +39,7 @@ text meaning(exit_status status) {
         case exit_status::failed: return u"failed";
         case exit_status::run_time_error: return u"run-time error";
         case exit_status::busy: return u"another run is busy";
+        case exit_status::control_unregistered: return u"the control is not registered";
     }
     return {};
 }

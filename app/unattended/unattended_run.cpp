@@ -97,6 +97,8 @@ public:
     }
 
     services& os() { return os_; }
+    // Whether the control's registration at start-up ended with an error.
+    bool control_registration_failed() const { return shared_.control_registration.value_or(0) != 0; }
     void list_only(const text& code) { shared_.listed_edition = code; }
 
 private:
@@ -105,6 +107,13 @@ private:
     forms ui_;
     common shared_;
 };
+
+// A run that did its work still tells of a control that did not register at start-up.
+exit_status told_of_control(exit_status status, const headless_utility& utility) {
+    return status == exit_status::done && utility.control_registration_failed()
+               ? exit_status::control_unregistered
+               : status;
+}
 
 constexpr int install_button = 0;
 constexpr int uninstall_button = 1;
@@ -134,7 +143,7 @@ exit_status install_unattended(services& machine, step_log& log, std::chrono::se
     // Over an incomplete installation this run was a repair: done only when the whole
     // edition verifies.
     no_output problem_lines;
-    return verify_unattended(machine, log, problem_lines, code);
+    return told_of_control(verify_unattended(machine, log, problem_lines, code), utility);
 }
 
 exit_status uninstall_unattended(services& machine, step_log& log, std::chrono::seconds lock_wait,
@@ -158,7 +167,7 @@ exit_status uninstall_unattended(services& machine, step_log& log, std::chrono::
         if (!outcome) return utility.why_ended();
         if (*outcome != run_outcome::done) return exit_status_of(*outcome);
     }
-    return exit_status::done;
+    return told_of_control(exit_status::done, utility);
 }
 
 exit_status uninstall_everything_unattended(services& machine, step_log& log,
@@ -170,7 +179,7 @@ exit_status uninstall_everything_unattended(services& machine, step_log& log,
     // The remove-everything entry is the last one.
     const auto outcome = utility.run(u"uninstall", static_cast<int>(listed->size()) - 1);
     if (!outcome) return utility.why_ended();
-    return exit_status_of(*outcome);
+    return told_of_control(exit_status_of(*outcome), utility);
 }
 
 }  // namespace quendo

@@ -13,6 +13,8 @@ namespace quendo {
 
 // Each run waits up to `lock_wait` for another one on the machine to end, then gives up
 // with busy. A run-time error ends it with run_time_error.
+// A run that ends done when the control's registration at start-up failed ends with
+// control_unregistered instead.
 
 // The start-up step, then the installation run of `code` with its package from the
 // distribution folder, then the verification of the edition (as /verify): done only

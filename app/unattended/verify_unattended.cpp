@@ -1,6 +1,7 @@
 #include "app/unattended/verify_unattended.h"
 
 #include "app/unattended/escaped_fields.h"
+#include "app/unattended/verify_control.h"
 #include "installer/installation_check.h"
 #include "model/editions.h"
 
@@ -43,12 +44,15 @@ exit_status verify_unattended(services& machine, step_log& log, line_output& out
         if (!code) log.write(u"editions", u"none installed");
         return exit_status::not_there;
     }
+    // The installed editions open their files with the control in the system folder.
+    const bool control_registered = verify_control(machine, log, out);
     // Something incomplete outweighs an edition that could not be verified.
     exit_status status = exit_status::done;
     for (const run_outcome outcome : outcomes)
         if (const exit_status s = exit_status_of(outcome);
             s == exit_status::failed || status == exit_status::done)
             status = s;
+    if (status != exit_status::failed && !control_registered) return exit_status::control_unregistered;
     return status;
 }
 

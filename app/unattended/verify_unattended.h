@@ -13,7 +13,9 @@ namespace quendo {
 
 // Verifies edition `code`, or every installed edition when there is none. Each problem
 // is a line "code<TAB>folder<TAB>what<TAB>path" (fields escaped as /list escapes them).
+// With an edition installed, the common-dialog control too (verify_control).
 // done when everything verified is complete; failed when something is incomplete;
+// otherwise control_unregistered when the control is missing or not registered;
 // otherwise not_there when the edition is not installed (or no edition is), or an
 // installed edition's package is missing.
 exit_status verify_unattended(services& machine, step_log& log, line_output& out,

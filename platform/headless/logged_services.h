@@ -28,6 +28,9 @@ public:
     void delete_matching(const text& pattern) override;
     void check_program(const text& command) override;
     std::unique_ptr<process> run_hidden(const text& command) override;
+    bool registered_as_server(const text& class_id, const text& file) override {
+        return machine_.registered_as_server(class_id, file);
+    }
     // Its wait is the front end's, which logs it.
     std::unique_ptr<machine_lock> run_lock() override { return machine_.run_lock(); }
     void settings_save(const text& app, const text& section, const text& key, const text& value) override;

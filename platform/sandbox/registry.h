@@ -23,6 +23,11 @@ using key_path = std::vector<text>;
 std::optional<key_path> parse_key_path(text_view path);
 text to_text(const key_path& key);
 
+// The key under which the machine's regsvr32 records the files it registered (value
+// name: the file's Windows path; data: when). It reads no file: a file it registered
+// stands for whatever classes it serves.
+inline constexpr text_view registered_servers_key = u"HKEY_LOCAL_MACHINE\\SOFTWARE\\quendo-wincmd\\regsvr32";
+
 struct registry_value {
     text name, type, data;
     bool operator==(const registry_value&) const = default;

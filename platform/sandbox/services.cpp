@@ -187,6 +187,19 @@ void sandbox_services::settings_save(const text& app, const text& section, const
     store().set_value(settings_key(app, section), key, value);
 }
 
+bool sandbox_services::registered_as_server(const text& class_id, const text& file) {
+    (void)class_id;  // the machine's regsvr32 records files, not the classes they serve
+    const auto linux_path = machine_.paths().to_linux(file);
+    if (!linux_path) return false;
+    // Named as regsvr32 named it: the names of the entries that are there, as stored.
+    const text name = to_text(machine_.paths().to_windows(*linux_path));
+    const auto registered = store().values(*parse_key_path(registered_servers_key));
+    if (!registered) return false;
+    for (const auto& value : *registered)
+        if (equal_ignoring_case(value.name, name)) return true;
+    return false;
+}
+
 std::optional<settings_pairs> sandbox_services::settings_read_all(const text& app, const text& section) {
     if (section.empty()) raise(error_number::invalid_argument);
     const auto values = store().values(settings_key(app, section));

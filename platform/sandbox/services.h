@@ -39,6 +39,7 @@ public:
     std::unique_ptr<folder_handle> open_folder(const text& folder) override;
     void check_program(const text& command) override;
     std::unique_ptr<process> run_hidden(const text& command) override;
+    bool registered_as_server(const text& class_id, const text& file) override;
     std::unique_ptr<machine_lock> run_lock() override;
     void settings_save(const text& app, const text& section, const text& key, const text& value) override;
     std::optional<settings_pairs> settings_read_all(const text& app, const text& section) override;

@@ -11,6 +11,7 @@
 #include "platform/win32/owned.h"
 #include "platform/win32/run_lock.h"
 #include "platform/win32/automation_objects.h"
+#include "platform/win32/class_registration.h"
 #include "platform/win32/system_libraries.h"
 #include "platform/win32/windows_api.h"
 #include "platform/win32/system_errors.h"
@@ -246,6 +247,11 @@ void windows_services::settings_save(const text& app, const text& section, const
             RegSetValueExW(opened.get(), wide(key), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                            static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
     if (status != ERROR_SUCCESS) raise_system_error(static_cast<DWORD>(status));
+}
+
+bool windows_services::registered_as_server(const text& class_id, const text& file) {
+    const auto server = registered_server(class_id);
+    return server && same_file(*server, file);
 }
 
 std::optional<settings_pairs> windows_services::settings_read_all(const text& app, const text& section) {

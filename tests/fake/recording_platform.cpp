@@ -356,8 +356,19 @@ std::unique_ptr<process> recording_platform::run_hidden(const text& command) {
     } else if (const auto paths = xcopy_paths(command)) {
         exit_code = copy_tree(paths->first, paths->second);
     }
+    constexpr text_view registration_head = u"regsvr32 ", registration_tail = u" /s";
+    if (exit_code == 0 && command.starts_with(registration_head) && command.ends_with(registration_tail)) {
+        const text file = command.substr(
+            registration_head.size(), command.size() - registration_head.size() - registration_tail.size());
+        if (has(files, file)) registered_servers.insert(file);
+    }
     if (on_run) on_run(command);
     return std::make_unique<fake_process>(*this, command, exit_code);
+}
+
+bool recording_platform::registered_as_server(const text& class_id, const text& file) {
+    record(u"registered_as_server", class_id + u" " + file);
+    return has(registered_servers, file);
 }
 
 int recording_platform::copy_tree(const text& source, const text& target) {

@@ -48,6 +48,10 @@ public:
     // does: 4 when the source is no folder, 1 when it holds no file, else 0; any other
     // command ends with 0.
     std::deque<int> exit_codes;
+    // The files registered as in-process servers, for whatever class is asked (as the
+    // sandbox machine's regsvr32 records them). A "regsvr32 <file> /s" that ends with 0
+    // while the file is there adds it.
+    std::set<text> registered_servers;
     // Runs when a command is started (before run_hidden returns), e.g. to play its effect.
     std::function<void(const text& command)> on_run;
     // Runs when a started command is first waited for, e.g. to play an effect that
@@ -87,6 +91,7 @@ public:
     std::unique_ptr<folder_handle> open_folder(const text& folder) override;
     void check_program(const text& command) override;
     std::unique_ptr<process> run_hidden(const text& command) override;
+    bool registered_as_server(const text& class_id, const text& file) override;
     std::unique_ptr<machine_lock> run_lock() override;
     void settings_save(const text& app, const text& section, const text& key, const text& value) override;
     std::optional<settings_pairs> settings_read_all(const text& app, const text& section) override;

@@ -52,6 +52,7 @@ TEST_F(UnattendedRun, InstallLogsEveryStepAndExits0) {
     const std::vector<step> expected = {
         {u"start", u"/install QuendoCSS /log run.log"},
         {u"command regsvr32 c:\\windows\\system32\\comdlg32._ocx /s", u"started"},
+        {u"command regsvr32 c:\\windows\\system32\\comdlg32._ocx /s", u"exit code 0"},
         {u"record ZELK_NumBrel\\QuendoCSS path = " + product + u"QuendoCSS\\", u"written"},
         {u"record ZELK_NumBrel\\QuendoCSS installed = 2612130845", u"written"},
         {u"record ZELK_NumBrel\\QuendoCSS organization = ", u"written"},
@@ -68,6 +69,7 @@ TEST_F(UnattendedRun, InstallLogsEveryStepAndExits0) {
         {u"shortcut " + os.desktop + u"\\QuendoCSS报告.lnk -> " + product + u"QuendoCSS\\Report\\", u"saved"},
         {u"message", u"安装完成"},
         {u"verify QuendoCSS " + product + u"QuendoCSS\\", u"complete"},
+        {u"verify control c:\\windows\\system32\\comdlg32._ocx", u"registered"},
         {u"end", u"exit code 0 (done)"},
     };
     EXPECT_EQ(log(), expected);

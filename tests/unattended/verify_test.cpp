@@ -186,5 +186,19 @@ TEST(EscapedFields, TabFieldsKeepTheirLineAndField) {
     EXPECT_EQ(tab_field(u"汉字 x"), u"汉字 x");
 }
 
+TEST(EscapedFields, TabFieldsAreValidUtf8WithoutControlCharacters) {
+    const std::pair<text, text> cases[] = {
+        {text(u"\0\x01\x1b[2J", 6), u"\\u0000\\u0001\\u001b[2J"},
+        {u"\x7f\x80\x9b\xa0", u"\\u007f\\u0080\\u009b\xa0"},  // DEL and C1 controls; NBSP stays
+        {text(1, char16_t(0xDC80)) + u"x", u"\\udc80x"},      // a stray byte of a Linux name
+        {text{char16_t(0xDE00), char16_t(0xD83D)}, u"\\ude00\\ud83d"},
+        {u"\U0001F600", u"\U0001F600"},  // a pair stays one character
+    };
+    for (const auto& [value, field] : cases) {
+        EXPECT_EQ(tab_field(value), field) << to_utf8(field);
+        EXPECT_EQ(from_utf8(to_utf8(tab_field(value))), tab_field(value)) << "no byte of its own";
+    }
+}
+
 }  // namespace
 }  // namespace quendo::testing

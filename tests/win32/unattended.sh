@@ -9,6 +9,8 @@
 #   unattended.sh WINE PREFIX DIST
 # WINE: the wine loader that runs the program (64-bit, or the 32-bit one for the shipped
 # build); PREFIX: its wine prefix (HOME and TMPDIR set by the caller).
+# DIST's comdlg32\comdlg32.ocx must be a control that regsvr32 registers: a run whose
+# registration fails ends with 6.
 set -euo pipefail
 wine=$1
 export WINEPREFIX=$2
@@ -108,5 +110,44 @@ test ! -e "$drive_c/Program Files/ZELK_NumBrel/Quendo/QuendoCSS" || fail "the fo
 through_start 2 /uninstall QuendoCSS /log "$windows_work\\again.log"
 expect_in "$work/again.log" $'\tedition QuendoCSS\tnot installed'
 quendo 0 /uninstall all
+
+# The common-dialog control. Its registration is awaited and logged: a damaged control in
+# the distribution ends the install with 6 once the edition is installed, and /verify
+# finds it not registered. A control already in the system folder is never replaced,
+# whatever the distribution holds; one removed by hand is provisioned and registered again.
+system32=$drive_c/windows/system32
+"${small_environment[@]}" "$wine" reg delete 'HKEY_CLASSES_ROOT\CLSID\{F9043C85-F6F2-101A-A3C9-08002B2F49FB}' /f \
+  >/dev/null 2>&1 || true
+rm -f "$system32/comdlg32._ocx"
+cp -a "$dist" "$work/damaged"
+printf 'MZ, but no control' >"$work/damaged/comdlg32/comdlg32.ocx"
+dist=$work/damaged quendo 6 /install QuendoCSS /log "$windows_work\\damaged.log"
+expect_in "$work/damaged.log" $'\tmessage\t安装完成'
+grep -qE $'\tcommand [^\t]*regsvr32[^\t]* /s\texit code [1-9]' "$work/damaged.log" ||
+  { cat "$work/damaged.log"; fail "regsvr32's exit code is not logged"; }
+expect_in "$work/damaged.log" $'\tend\texit code 6 (the control is not registered)'
+quendo 6 /verify QuendoCSS
+expect_in "$work/out" $'control\t'
+expect_in "$work/out" $'\tnot_registered\t'
+quendo 6 /install QuendoCSS
+cmp -s "$system32/comdlg32._ocx" "$work/damaged/comdlg32/comdlg32.ocx" || fail "the control in the system folder was replaced"
+rm "$system32/comdlg32._ocx"
+quendo 0 /install QuendoCSS
+quendo 0 /verify QuendoCSS
+[ ! -s "$work/out" ] || { cat "$work/out"; fail "/verify of a registered control printed problems"; }
+
+# /list writes valid UTF-8 with no control character, whatever a record holds: here a
+# control character and a lone surrogate (no Unicode text holds one), written by regedit.
+printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\ZELK_NumBrel\\QuendoCSS]\r\n"installed"="a\x01b\x80c"\r\n' |
+  /usr/bin/python3 -c 'import sys; t = sys.stdin.buffer.read().decode("latin-1").replace("\x80", "\udc80"); sys.stdout.buffer.write(b"\xff\xfe" + t.encode("utf-16-le", "surrogatepass"))' >"$work/odd.reg"
+"${small_environment[@]}" "$wine" regedit /s "$(printf 'Z:%s' "$work/odd.reg" | tr / '\\')"
+quendo 0 /list
+/usr/bin/python3 -c '
+import sys
+text = open(sys.argv[1], "rb").read().decode("utf-8")
+assert not any(ord(c) < 0x20 and c not in "\t\r\n" for c in text), "a control character"
+assert "a\\u0001b\\udc80c" in text, "the value not escaped"' "$work/out" ||
+  { od -c "$work/out" | head -20; fail "/list: not valid UTF-8 with every odd character escaped"; }
+quendo 0 /uninstall QuendoCSS
 rm -rf "$work"
 echo "unattended: install, list, removal and exit codes checked"

@@ -463,7 +463,7 @@ int run_rd(const sandbox::machine& m, const rd_request& r, std::ostream& out, st
 
 int run_regsvr32(const sandbox::machine& m, const regsvr32_request& r, std::ostream& out, std::ostream& err) {
     sandbox::registry store(m.registry_file());
-    const auto key = *sandbox::parse_key_path(registered_servers_key);
+    const auto key = *sandbox::parse_key_path(sandbox::registered_servers_key);
     for (const auto& file : r.files) {
         const auto path = m.paths().to_linux(file);
         struct stat st;

@@ -23,8 +23,4 @@ int run_regsvr32(const sandbox::machine& m, const regsvr32_request& request, std
 int run_reg_query(const sandbox::machine& m, const reg_query_request& request, std::ostream& out,
                   std::ostream& err);
 
-// The key under which regsvr32 records the files it registered (value name: the file's
-// Windows path; data: when).
-inline constexpr text_view registered_servers_key = u"HKEY_LOCAL_MACHINE\\SOFTWARE\\quendo-wincmd\\regsvr32";
-
 }  // namespace quendo::wincmd
