@@ -50,7 +50,7 @@ run_result install_edition(forms& ui, form& install, services& os, common& share
     const text install_dir = program_files_folder(os) + text(product_folder) + code + u"\\";
     shared.install_dir = install_dir;
     // A folder the uninstaller would refuse could never be removed by the utility.
-    if (!is_removable_installation_folder(install_dir, code)) raise(error_number::bad_file_name);
+    if (!is_removable_installation_folder(install_dir, code)) raise(error_number::bad_file_name, install_dir);
     const text package = os.app_folder() + u"\\" + code;
     // Composed before anything is made, so that a path it refuses leaves nothing behind.
     const text copy_command = package_copy_command(os, package, install_dir);

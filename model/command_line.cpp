@@ -20,7 +20,7 @@ bool is_absolute_path(text_view path) {
 }
 
 text quoted(const text& path) {
-    if (path.find_first_of(u"\"%") != text::npos) raise(error_number::bad_file_name);
+    if (path.find_first_of(u"\"%") != text::npos) raise(error_number::bad_file_name, path);
     return DQ + path + DQ;
 }
 

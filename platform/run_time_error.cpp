@@ -22,6 +22,11 @@ run_time_error::run_time_error(int number, text description)
 
 void raise(error_number number) { throw run_time_error(number); }
 
+void raise(error_number number, text_view subject) {
+    const int n = static_cast<int>(number);
+    throw run_time_error(n, error_description(n) + u"：" + text(subject));
+}
+
 text run_time_error_message(const run_time_error& e) {
     return u"实时错误 '" + decimal(e.number()) + u"':" + text(line_break) + text(line_break) +
            e.description();

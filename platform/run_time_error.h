@@ -46,6 +46,9 @@ private:
 };
 
 [[noreturn]] void raise(error_number number);
+// The error with its standard text first, then "：" and what it refuses or could not
+// reach (a value, a file), so that the message names it.
+[[noreturn]] void raise(error_number number, text_view subject);
 
 // The message a handler's unhandled run-time error shows before the program ends.
 text run_time_error_message(const run_time_error& e);

@@ -105,7 +105,10 @@ TEST(BadRecords, EverythingRemovalNamesOnlyProductFolders) {
         f.remove_everything();
 
         ASSERT_FALSE(f.u.ui.ended());
-        EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"     已清除原有Quendo系统设置"});
+        // What it would not name in a command, it names in its message.
+        ASSERT_EQ(f.u.screen.messages.size(), 1u);
+        EXPECT_TRUE(f.u.screen.messages[0].starts_with(u"     未能完全清除，以下文件夹未删除：\r\n"));
+        EXPECT_TRUE(f.u.screen.messages[0].ends_with(u"：不是本软件的安装文件夹"));
         EXPECT_TRUE(names_only_product_folders(f.u.os.commands, all_codes, fixed_folders));
         EXPECT_TRUE(f.u.os.settings.empty());
         EXPECT_EQ(f.listed(), std::vector<text>{everything});

@@ -22,7 +22,9 @@ using testing::write_file;
 
 const text completed = u"安装完成";
 const text copy_failed_4 = u"软件包复制失败，安装未完成（错误代码 4）";
-const text copy_failed_5 = u"软件包复制失败，安装未完成（错误代码 5）";
+// The install refuses a folder its removal would refuse.
+const text refused_linked =
+    u"安装未完成：C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\：路径中有链接，不是本软件的安装文件夹";
 
 TEST(LosslessMachine, PackageNamesThatAreNotUtf8InstallAndUninstallOneFileEach) {
     // GBK names of 啊, 阿 and 埃, as an archive made on Chinese Windows leaves them: alike
@@ -77,7 +79,7 @@ const installed_change changes[] = {
          fs::remove_all(installed);
          fs::create_directory_symlink(outside, installed);
      },
-     copy_failed_5},
+     refused_linked},
 };
 
 TEST(LosslessMachine, AReinstallNeverWritesThroughLinksNorEmptiesThePackage) {

@@ -190,7 +190,9 @@ TEST(StartUp, DistributionFolderWithAQuoteOrAPercentIsRefused) {
         u.os.distribution_folder = folder;
         u.start();
         EXPECT_TRUE(u.os.commands.empty()) << to_utf8(folder);
-        EXPECT_EQ(u.screen.messages, std::vector<text>{u"实时错误 '52':\r\n\r\n文件名或文件号错误"});
+        ASSERT_EQ(u.screen.messages.size(), 1u);
+        EXPECT_TRUE(u.screen.messages[0].starts_with(u"实时错误 '52':\r\n\r\n文件名或文件号错误：" + folder))
+            << to_utf8(u.screen.messages[0]);
         EXPECT_TRUE(u.ui.ended());
     }
 }

@@ -233,7 +233,9 @@ TEST(InstallationRun, APathHoldingAQuoteIsRefusedBeforeAnythingIsMade) {
     f.choose(0);
     f.go();
     EXPECT_TRUE(f.u.ui.ended());
-    EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"实时错误 '52':\r\n\r\n文件名或文件号错误"});
+    // The refusal names what it refuses.
+    EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"实时错误 '52':\r\n\r\n文件名或文件号错误：" +
+                                                     f.u.os.distribution_folder + u"\\QuendoCSS"});
     EXPECT_TRUE(f.u.os.commands.empty());
     EXPECT_TRUE(f.u.os.calls_of(u"make_folder").empty());
     EXPECT_TRUE(f.u.os.settings.empty());
@@ -317,7 +319,8 @@ TEST(InstallationRun, APathThatWouldChangeTheCommandOrCouldNotBeRemovedStopsTheR
         f.u.os.environment.push_back(u"ComSpec=C:\\WINDOWS\\system32\\cmd.exe");
         f.choose(0);
         f.go();
-        EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"实时错误 '52':\r\n\r\n文件名或文件号错误"})
+        ASSERT_EQ(f.u.screen.messages.size(), 1u) << c.what;
+        EXPECT_TRUE(f.u.screen.messages[0].starts_with(u"实时错误 '52':\r\n\r\n文件名或文件号错误："))
             << c.what;
         EXPECT_TRUE(f.u.os.commands.empty()) << c.what;
         EXPECT_TRUE(f.u.os.calls_of(u"make_folder").empty()) << c.what;

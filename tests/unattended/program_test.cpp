@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "tests/sandbox/file_watch.h"
@@ -157,6 +158,27 @@ TEST_F(UnattendedProgram, AnOutputThatCannotBeWrittenExits4WithTheReason) {
     EXPECT_EQ(log.exit_code, 4);
     EXPECT_NE(log.error.find("quendo-setup: cannot write the log /dev/full: "), std::string::npos)
         << log.error;
+
+    EXPECT_EQ(run("/help > /dev/full").exit_code, 4);
+}
+
+// Without ProgramFiles the shared Common Files folders have no place: the removal lists
+// them instead of removing them from the root of drive C:.
+TEST_F(UnattendedProgram, WithoutProgramFilesTheEverythingRemovalLeavesTheDriveRootAlone) {
+    ASSERT_EQ(run("/list").exit_code, 0);  // makes the machine
+    const fs::path environment = machine() / "environment";
+    std::string kept;
+    std::istringstream lines(read_file(environment));
+    for (std::string line; std::getline(lines, line);)
+        if (!line.starts_with("ProgramFiles=")) kept += line + "\n";
+    std::ofstream(environment, std::ios::trunc) << kept;
+    fs::create_directories(machine() / "drive_c/Common Files/exreg");
+    std::ofstream(machine() / "drive_c/Common Files/exreg/mine.txt") << "mine";
+
+    const outcome removal = run("/uninstall all");
+    EXPECT_EQ(removal.exit_code, 3) << removal.error;
+    EXPECT_EQ(read_file(machine() / "drive_c/Common Files/exreg/mine.txt"), "mine");
+    EXPECT_NE(removal.error.find("\\Common Files\\exreg\\：路径不完整"), std::string::npos) << removal.error;
 }
 
 TEST_F(UnattendedProgram, AProgramFolderWindowsCannotNameExits1WithTheReasonLogged) {

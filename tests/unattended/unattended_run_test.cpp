@@ -201,6 +201,18 @@ TEST_F(UnattendedRun, ARunTimeErrorExits4WithItsNumberAndTextLogged) {
     EXPECT_EQ(log().back(), step(u"end", u"exit code 4 (run-time error)"));
 }
 
+// An interpreter path that the command line would change is refused by name.
+TEST_F(UnattendedRun, AComSpecHoldingAQuoteOrAPercentIsNamedInTheRefusal) {
+    for (const text& comspec : {text(u"C:\\odd\"dir\\cmd.exe"), text(u"C:\\%QQ%\\cmd.exe")}) {
+        host.logs.clear();
+        os.environment = {u"ComSpec=" + comspec, u"ProgramFiles=C:\\Program Files"};
+        package(u"QuendoCSS");
+        EXPECT_EQ(run({u"/install", u"QuendoCSS", u"/log", u"run.log"}), 4);
+        EXPECT_TRUE(logged({u"message", u"实时错误 '52': |  | 文件名或文件号错误：" + comspec}))
+            << to_utf8(comspec);
+    }
+}
+
 TEST_F(UnattendedRun, ARunTimeErrorInTheStartUpStepExits4) {
     os.environment = {u"ProgramFiles=C:\\Program Files"};  // no ComSpec: the copy cannot start
     os.files.clear();

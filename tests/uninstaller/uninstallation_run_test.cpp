@@ -711,7 +711,8 @@ TEST(EverythingRemoval, AProgramFilesValueWithAPercentIsNeverPutInACommand) {
     f.u.os.environment.push_back(u"ProgramFiles=C:\\Data%QQ% %QQ%C:\\Data");
     f.remove_everything();
     EXPECT_TRUE(f.u.os.commands.empty());
-    EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"实时错误 '52':\r\n\r\n文件名或文件号错误"});
+    EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"实时错误 '52':\r\n\r\n文件名或文件号错误："
+                                                     u"C:\\Data%QQ% %QQ%C:\\Data\\ZELK_Numbrel\\Quendo\\"});
     EXPECT_TRUE(f.u.ui.ended());
 }
 
