@@ -29,7 +29,8 @@ void remove_links_beneath(const text& folder, std::vector<text>& left) {
         if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
             // A folder link is a folder to Windows, and a file to wine, which removes it
             // as the file system's symbolic link that it is.
-            if (!(is_folder && RemoveDirectoryW(wide(path))) && !DeleteFileW(wide(path))) left.push_back(path);
+            if (!(is_folder && RemoveDirectoryW(wide(path))) && !DeleteFileW(wide(path)))
+                left.push_back(path);
         } else if (is_folder) {
             remove_links_beneath(path + u"\\", left);
         }
