@@ -50,7 +50,7 @@ void start_form::on_load() {
         copy = command_prefix(os_) + u"Copy /y " + quoted(source) + u" " + quoted(target);
         os_.check_program(copy);
     }
-    const text registration = u"regsvr32 " + target + u" /s";
+    const text registration = system_program(os_, u"regsvr32.exe") + u" " + target + u" /s";
     os_.check_program(registration);
     // What can fail has been checked: the menu need not wait for the two programs. This
     // form is gone by then; the machine and the shared values are not.

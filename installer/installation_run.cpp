@@ -1,5 +1,7 @@
 #include "installer/installation_run.h"
 
+#include <optional>
+
 #include "installer/desktop_shortcuts.h"
 #include "installer/install_folder.h"
 #include "installer/package_check.h"
@@ -20,7 +22,24 @@ constexpr std::size_t files_named_at_most = 10;
 // "/h": hidden and system files (desktop.ini, Thumbs.db) are part of the package too;
 // "/r": a reinstall overwrites a file the user made read-only.
 text package_copy_command(services& os, const text& package, const text& install_dir) {
-    return command_prefix(os) + u"xcopy /e /y /h /r " + quoted(package) + u" " + quoted(install_dir);
+    return command_prefix(os) + system_program(os, u"xcopy.exe") + u" /e /y /h /r " + quoted(package) + u" " +
+           quoted(install_dir);
+}
+
+// The longest path xcopy reads or writes: it fails on longer ones (a 372-character
+// one made wine's crash), however long Windows lets a path be.
+constexpr std::size_t longest_copy_path = 254;
+
+// The first path of the copy, read or written, that is too long for it.
+std::optional<text> path_too_long(const text& package, const text& install_dir,
+                                  const std::vector<package_file>& files) {
+    for (const text& folder : {package + u"\\", install_dir}) {
+        if (folder.size() > longest_copy_path) return folder;
+        for (const auto& file : files)
+            if (const text path = folder + file.folder + file.name; path.size() > longest_copy_path)
+                return path;
+    }
+    return std::nullopt;
 }
 
 // xcopy ends with 1 when it found no file to copy: for a package that holds none, whole.
@@ -67,6 +86,9 @@ run_result install_edition(forms& ui, form& install, services& os, common& share
     if (os.examine_path(install_dir) == path_state::linked)
         return {run_outcome::folder_linked,
                 u"安装未完成：" + install_dir + u"：路径中有链接，不是本软件的安装文件夹"};
+    const std::vector<package_file> files = package_files(os, package);
+    if (const auto too_long = path_too_long(package, install_dir, files))
+        return {run_outcome::copy_failed, u"路径过长，无法复制，安装未完成：" + *too_long};
     // Recorded before its folder is made, and whatever the copy's outcome: every folder
     // the run makes, the uninstaller lists and can remove, even when a later step fails.
     // A record that cannot be written ends the run before anything is made.
@@ -78,9 +100,6 @@ run_result install_edition(forms& ui, form& install, services& os, common& share
     control_state& package_box = install.control(u"Check1", 0);
     package_box.value = 1;
     install.control(u"Check1", 1).value = 1;
-    // Read while the copy runs: the wait costs nothing more.
-    const std::vector<package_file> files = package_files(os, package);
-
     const int exit_code = ui.wait_for(*copy);
     if (!copy_complete(exit_code, files)) {
         package_box.value = 0;

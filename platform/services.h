@@ -137,6 +137,12 @@ public:
     // `folder` (trailing backslash allowed) held open for looking up its entries by name;
     // nothing when there is no such folder.
     virtual std::unique_ptr<folder_handle> open_folder(const text& folder) = 0;
+    // Removes every symbolic link, junction and other reparse point inside `folder`
+    // (trailing backslash allowed), the link itself and never what it points to, looking
+    // through every folder beneath that is no link: the interpreter's "rd /s" may follow
+    // links. What it could not remove or look into, by full path; `folder` itself when it
+    // is a link. Nothing when there is no such folder.
+    virtual std::vector<text> remove_links_within(const text& folder) = 0;
 
     // Processes
     // Fails as run_hidden would when the program at the head of the command line is not

@@ -29,6 +29,11 @@ public:
     // see gone even when its command cannot be started. Whether it was started.
     bool start(const text& folder) {
         if (!take(folder)) return false;
+        // rd /s may follow a link inside and empty what it points to: the links go first,
+        // and a tree with one that stays is not handed to rd.
+        const auto links_left = os_.remove_links_within(folder);
+        for (const auto& link : links_left) refused_.push_back(link + u"：链接未能删除");
+        if (!links_left.empty()) return false;
         running_.push_back(os_.run_hidden(removal_command(os_, folder)));
         return true;
     }

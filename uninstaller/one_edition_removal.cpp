@@ -29,6 +29,9 @@ folder_outcome remove_folder(forms& ui, services& os, const text& code, const te
         case path_state::unknown: return folder_outcome::stays;
         default: break;
     }
+    // rd /s may follow a link inside and empty what it points to: the links go first,
+    // and a folder with one that stays is not handed to rd.
+    if (!os.remove_links_within(folder).empty()) return folder_outcome::stays;
     ui.wait_for(*os.run_hidden(removal_command(os, folder)));
     // The interpreter's exit code proves nothing here; the folder itself does.
     return os.examine_path(folder) == path_state::absent ? folder_outcome::gone : folder_outcome::stays;

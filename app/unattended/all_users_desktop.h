@@ -24,6 +24,9 @@ public:
     std::unique_ptr<folder_handle> open_folder(const text& folder) override {
         return machine_.open_folder(folder);
     }
+    std::vector<text> remove_links_within(const text& folder) override {
+        return machine_.remove_links_within(folder);
+    }
     void check_program(const text& command) override { machine_.check_program(command); }
     std::unique_ptr<process> run_hidden(const text& command) override { return machine_.run_hidden(command); }
     bool registered_as_server(const text& class_id, const text& file) override {

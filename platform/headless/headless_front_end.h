@@ -15,7 +15,7 @@
 namespace quendo {
 
 // Takes the machine's run lock, waiting up to `wait` for another run to end, each step
-// logged; whether it is held.
+// logged; whether it is held. A lock that cannot be opened is not held, the reason logged.
 bool take_run_lock(machine_lock& lock, step_log& log, std::chrono::seconds wait);
 
 class headless_front_end : public blocking_front_end {

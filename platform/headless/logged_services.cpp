@@ -93,6 +93,12 @@ text failure_outcome(const run_time_error& e) {
     return u"run-time error " + decimal(e.number()) + u": " + e.description();
 }
 
+std::vector<text> logged_services::remove_links_within(const text& folder) {
+    auto left = machine_.remove_links_within(folder);
+    for (const auto& link : left) log_.write(u"link " + link, u"not removed");
+    return left;
+}
+
 void logged_services::make_folder(const text& path) {
     logged(log_, u"folder " + path, u"made", [&] { machine_.make_folder(path); });
 }

@@ -24,6 +24,8 @@ public:
     std::unique_ptr<folder_handle> open_folder(const text& folder) override {
         return machine_.open_folder(folder);
     }
+    // Each link that stays is a line of its own.
+    std::vector<text> remove_links_within(const text& folder) override;
     void make_folder(const text& path) override;
     void delete_matching(const text& pattern) override;
     void check_program(const text& command) override;

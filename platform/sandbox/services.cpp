@@ -1,5 +1,6 @@
 #include "platform/sandbox/services.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -134,7 +135,56 @@ int open_machine_folder(const machine& on, const text& folder) {
     return -1;
 }
 
+// Unlinks each symbolic link in the open folder `descriptor` (which this closes) and in
+// the folders beneath it on the same file system; a mount, a link that stays and a
+// folder that cannot be read are added to `left` (named below `windows_folder`).
+void remove_links_beneath(int descriptor, const text& windows_folder, std::vector<text>& left) {
+    struct stat folder_status;
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::fdopendir(descriptor), ::closedir);
+    if (!listing || ::fstat(descriptor, &folder_status) != 0) {
+        if (!listing) ::close(descriptor);
+        left.push_back(windows_folder);
+        return;
+    }
+    while (const dirent* entry = ::readdir(listing.get())) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        const text path = windows_folder + u"\\" + from_utf8(name);
+        struct stat st;
+        if (::fstatat(descriptor, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            left.push_back(path);
+        } else if (S_ISLNK(st.st_mode)) {
+            if (::unlinkat(descriptor, entry->d_name, 0) != 0) left.push_back(path);
+        } else if (S_ISDIR(st.st_mode)) {
+            const int inner =
+                st.st_dev == folder_status.st_dev
+                    ? ::openat(descriptor, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+                    : -1;
+            if (inner < 0)
+                left.push_back(path);  // a mount point, or a folder that cannot be opened
+            else
+                remove_links_beneath(inner, path, left);
+        }
+    }
+}
+
 }  // namespace
+
+std::vector<text> sandbox_services::remove_links_within(const text& folder) {
+    switch (examine_path(folder)) {
+        case path_state::absent: return {};
+        case path_state::present: break;
+        default: return {folder};
+    }
+    const auto linux_path = machine_.paths().to_linux(*machine_.paths().absolute(folder));
+    const int descriptor = ::open(linux_path->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    // A file: the interpreter's rd refuses it anyway.
+    if (descriptor < 0) return errno == ENOTDIR ? std::vector<text>{} : std::vector<text>{folder};
+    std::vector<text> left;
+    const text windows_folder = folder.ends_with(u'\\') ? folder.substr(0, folder.size() - 1) : folder;
+    remove_links_beneath(descriptor, windows_folder, left);
+    return left;
+}
 
 std::optional<std::vector<folder_entry>> sandbox_services::folder_contents(const text& folder) {
     const int descriptor = open_machine_folder(machine_, folder);

@@ -148,9 +148,10 @@ int windows_front_end::wait_painting(process& program) {
 }
 
 bool windows_front_end::take_painting(machine_lock& lock) {
-    auto& mutex = dynamic_cast<windows_run_lock&>(lock);
-    if (mutex.take_within(std::chrono::milliseconds(0))) return true;
-    return mutex.taken_by(wait_dispatching(mutex.handle()));
+    auto& run_lock = dynamic_cast<windows_run_lock&>(lock);
+    while (!run_lock.take_within(std::chrono::milliseconds(0)))
+        if (wait_dispatching(run_lock.retry_timer()) == WAIT_FAILED) raise_last_error();
+    return true;
 }
 
 void windows_front_end::when_painted(std::function<void()> painted) {

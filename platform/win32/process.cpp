@@ -44,9 +44,44 @@ private:
     kernel_handle handle_;
 };
 
+// The job every program this utility starts goes into. Its handle is never closed
+// by the utility: the system closes it as the utility ends, in whatever way, and the
+// job then ends every program still in it (and what they started), so that no copy
+// or removal goes on writing after its run. Nothing when no job can be made.
+HANDLE programs_job() {
+    static const HANDLE job = [] {
+        HANDLE made = CreateJobObjectW(nullptr, nullptr);
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        if (made &&
+            !SetInformationJobObject(made, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+            CloseHandle(made);
+            made = nullptr;
+        }
+        return made;
+    }();
+    return job;
+}
+
+// CreateProcessW, the program suspended until it is in the job. A utility that runs in
+// a job of its own (a remote shell's, a scheduler's) asks for its programs to break
+// away from it, so that they can join ours; a job that allows no breakaway refuses
+// that, and then they start in it as before.
+bool create_suspended(const text& program, wchar_t* line, const text& working_folder, STARTUPINFOW& startup,
+                      PROCESS_INFORMATION& started) {
+    for (const DWORD breakaway : {DWORD{CREATE_BREAKAWAY_FROM_JOB}, DWORD{0}}) {
+        if (CreateProcessW(wide(program), line, nullptr, nullptr, FALSE, CREATE_SUSPENDED | breakaway,
+                           nullptr, wide(working_folder), &startup, &started))
+            return true;
+        if (GetLastError() != ERROR_ACCESS_DENIED) return false;
+    }
+    return false;
+}
+
 }  // namespace
 
-std::unique_ptr<process> start_program(const text& program, const text& command_line) {
+std::unique_ptr<process> start_program(const text& program, const text& command_line,
+                                       const text& working_folder) {
     std::vector<wchar_t> line(command_line.begin(), command_line.end());
     line.push_back(L'\0');  // CreateProcessW may write into the command line
     STARTUPINFOW startup{};
@@ -54,14 +89,22 @@ std::unique_ptr<process> start_program(const text& program, const text& command_
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_HIDE;
     PROCESS_INFORMATION started{};
-    if (!CreateProcessW(wide(program), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &started)) {
+    if (!create_suspended(program, line.data(), working_folder, startup, started)) {
         const DWORD error = GetLastError();
         // A program that is not there, whichever level of its path is missing.
         raise_system_error(error == ERROR_PATH_NOT_FOUND ? ERROR_FILE_NOT_FOUND : error);
     }
+    kernel_handle handle(started.hProcess);
     const kernel_handle thread(started.hThread);
-    return std::make_unique<started_process>(kernel_handle(started.hProcess));
+    // Before Windows 8 a program in another job (one that allows no breakaway) can join
+    // no second one: that job then decides how long it lives.
+    if (const HANDLE job = programs_job()) AssignProcessToJobObject(job, handle.get());
+    if (ResumeThread(thread.get()) == static_cast<DWORD>(-1)) {
+        const DWORD error = GetLastError();
+        TerminateProcess(handle.get(), 1);
+        raise_system_error(error);
+    }
+    return std::make_unique<started_process>(std::move(handle));
 }
 
 }  // namespace quendo::win32

@@ -8,10 +8,11 @@
 
 namespace quendo::win32 {
 
-// Starts `program` with the whole `command_line`, its window hidden, in the working
-// folder of this process. Returns at once. Fails with run-time error 53 when the program
+// Starts `program` with the whole `command_line`, its window hidden, in
+// `working_folder`. Returns at once. Fails with run-time error 53 when the program
 // is not there, whichever level of its path is missing, else with the error of
 // system_errors.h.
-std::unique_ptr<process> start_program(const text& program, const text& command_line);
+std::unique_ptr<process> start_program(const text& program, const text& command_line,
+                                       const text& working_folder);
 
 }  // namespace quendo::win32

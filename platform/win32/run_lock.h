@@ -1,5 +1,8 @@
-// The machine-wide run lock on Windows: a named mutex in the global namespace, so that
-// utilities of every session and user exclude one another.
+// The machine-wide run lock on Windows: a file in the Windows folder, held open without
+// sharing. Only an account that may install can write there, so no other account can
+// take the lock or hold it (a named mutex, which any account may make first with a
+// DACL that shuts everyone out, could be squatted by an exam account). The file goes
+// when its holder closes it, or ends.
 #pragma once
 
 #include "platform/services.h"
@@ -7,28 +10,31 @@
 
 namespace quendo::win32 {
 
-inline constexpr text_view run_lock_name = u"Global\\Quendo Setup run";
+inline constexpr text_view run_lock_file_name = u"Quendo Setup run.lock";
 
 class windows_run_lock : public machine_lock {
 public:
-    // Opens (and makes when missing) the mutex; a run-time error when it cannot.
-    windows_run_lock();
-    ~windows_run_lock() override;
-    windows_run_lock(const windows_run_lock&) = delete;
-    windows_run_lock& operator=(const windows_run_lock&) = delete;
+    // Nothing is opened yet. `folder`: where the lock file lies, the Windows folder
+    // shared by every session (GetSystemWindowsDirectoryW) when not given.
+    explicit windows_run_lock(text folder = {});
 
+    // Takes the lock when it is free or comes free within `timeout`. A lock file that
+    // cannot be opened for another reason than another holder (no right to write the
+    // Windows folder: an account that may not install) is a run-time error.
     bool take_within(std::chrono::milliseconds timeout) override;
     void take() override;
 
-    // The mutex, for a wait of the caller's own (one that keeps windows painted).
-    HANDLE handle() const { return mutex_.get(); }
-    // Whether a wait on handle() that ended with `wait_result` took the lock: a holder
-    // that ended without releasing it leaves it to the waiter. Raises on WAIT_FAILED.
-    bool taken_by(DWORD wait_result);
+    // Signalled every few hundred milliseconds, for a wait of the caller's own (one that
+    // keeps windows painted) between tries of take_within(0).
+    HANDLE retry_timer();
 
 private:
-    kernel_handle mutex_;
-    bool held_ = false;
+    // One try: whether the lock is held now.
+    bool try_take();
+
+    text path_;
+    kernel_handle file_;
+    kernel_handle timer_;
 };
 
 }  // namespace quendo::win32

@@ -8,6 +8,7 @@
 #include "platform/clock_text.h"
 #include "platform/program_to_start.h"
 #include "platform/win32/filled_text.h"
+#include "platform/win32/links_within.h"
 #include "platform/win32/owned.h"
 #include "platform/win32/run_lock.h"
 #include "platform/win32/automation_objects.h"
@@ -167,6 +168,10 @@ path_state windows_services::examine_path(const text& path) {
     return path_state::present;
 }
 
+std::vector<text> windows_services::remove_links_within(const text& folder) {
+    return win32::remove_links_within(folder);
+}
+
 void windows_services::make_folder(const text& path) {
     if (!CreateDirectoryW(wide(path), nullptr)) raise_last_error();
 }
@@ -192,6 +197,22 @@ void windows_services::delete_matching(const text& pattern) {
     if (refused) raise(error_number::path_file_access);
 }
 
+namespace {
+
+// A file that begins as every Windows program does ("MZ"); one that cannot be read is
+// left for CreateProcessW to judge.
+bool has_program_header(const text& program) {
+    const kernel_handle file(CreateFileW(wide(program), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                         nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file) return true;
+    char header[2] = {};
+    DWORD read = 0;
+    return !ReadFile(file.get(), header, sizeof header, &read, nullptr) ||
+           (read == sizeof header && header[0] == 'M' && header[1] == 'Z');
+}
+
+}  // namespace
+
 text windows_services::program_of(const text& command) {
     const text program = program_to_start(command, system_folder());
     if (program.empty()) raise(error_number::file_not_found);
@@ -199,14 +220,23 @@ text windows_services::program_of(const text& command) {
 }
 
 void windows_services::check_program(const text& command) {
-    if (GetFileAttributesW(wide(program_of(command))) != INVALID_FILE_ATTRIBUTES) return;
-    const DWORD error = GetLastError();
-    // Not there, whichever level of its path is missing: as CreateProcessW would say.
-    raise_system_error(error == ERROR_PATH_NOT_FOUND ? ERROR_FILE_NOT_FOUND : error);
+    const text program = program_of(command);
+    const DWORD attributes = GetFileAttributesW(wide(program));
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        // Not there, whichever level of its path is missing: as CreateProcessW would say.
+        raise_system_error(error == ERROR_PATH_NOT_FOUND ? ERROR_FILE_NOT_FOUND : error);
+    }
+    // A folder of the program's name is no program either.
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) raise(error_number::file_not_found);
+    if (!has_program_header(program)) raise_system_error(ERROR_BAD_EXE_FORMAT);
 }
 
 std::unique_ptr<process> windows_services::run_hidden(const text& command) {
-    return start_program(program_of(command), command);
+    // In the system folder: the interpreter looks for a program in its working folder
+    // first, and ours (the distribution folder, often a USB stick or a share) is no
+    // place to take one from.
+    return start_program(program_of(command), command, system_folder());
 }
 
 std::optional<std::vector<folder_entry>> windows_services::folder_contents(const text& folder) {

@@ -24,7 +24,8 @@ bool is_drive_root(const text& path) { return path.size() == 2 && path[1] == u':
 // The source and target of an xcopy command line as the utility composes it: its last
 // two quoted paths. Nothing for any other command.
 std::optional<std::pair<text, text>> xcopy_paths(const text& command) {
-    if (fold_case(command).find(u"XCOPY ") == text::npos) return std::nullopt;
+    const text folded = fold_case(command);
+    if (folded.find(u"XCOPY ") == text::npos && folded.find(u"XCOPY.EXE ") == text::npos) return std::nullopt;
     std::vector<text> quoted;
     for (auto open = command.find(u'"'); open != text::npos;) {
         const auto close = command.find(u'"', open + 1);
@@ -247,6 +248,28 @@ path_state recording_platform::examine_path(const text& path) {
     }
     // Tests set up a folder without its parents at times: the path itself answers.
     return has(folders, wanted) || has(files, wanted) ? path_state::present : path_state::absent;
+}
+
+// A link goes with what is seen through it; what it points to stays where it lies.
+std::vector<text> recording_platform::remove_links_within(const text& folder) {
+    record(u"remove_links_within", folder);
+    const text within = without_trailing_backslash(folder) + u"\\";
+    const auto inside = [&](const text& path, const text& above) {
+        return path.size() > above.size() && equal_ignoring_case(path.substr(0, above.size()), above);
+    };
+    std::vector<text> left;
+    for (const text& link : std::set<text>(links)) {
+        if (!inside(link, within)) continue;
+        if (has(stuck_links, link)) {
+            left.push_back(link);
+            continue;
+        }
+        for (auto* entries : {&folders, &files, &links}) {
+            erase(*entries, link);
+            std::erase_if(*entries, [&](const text& e) { return inside(e, link + u"\\"); });
+        }
+    }
+    return left;
 }
 
 void recording_platform::make_folder(const text& path) {

@@ -38,6 +38,8 @@ public:
     std::map<text, std::uint64_t> file_times;  // time last written, likewise
     // Folders or files (also in `folders` or `files`) that are symbolic links or junctions.
     std::set<text> links;
+    // Links (in `links`) that remove_links_within cannot remove.
+    std::set<text> stuck_links;
     // Folders whose entries cannot be looked at: no right to search them.
     std::set<text> unsearchable_folders;
     // Puts `folder` ("D:\\a\\b") and every folder above it in `folders`.
@@ -89,6 +91,7 @@ public:
     void delete_matching(const text& pattern) override;
     std::optional<std::vector<folder_entry>> folder_contents(const text& folder) override;
     std::unique_ptr<folder_handle> open_folder(const text& folder) override;
+    std::vector<text> remove_links_within(const text& folder) override;
     void check_program(const text& command) override;
     std::unique_ptr<process> run_hidden(const text& command) override;
     bool registered_as_server(const text& class_id, const text& file) override;

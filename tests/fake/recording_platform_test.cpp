@@ -70,7 +70,9 @@ TEST(RecordingPlatform, LooksUpNamesInAnOpenFolderAsTheBindingsDo) {
 
 // The utility reads xcopy's exit code: the fake's must be what xcopy ends with.
 TEST(RecordingPlatform, XcopyEndsAsXcopyDoes) {
-    const text copy_of = u"C:\\WINDOWS\\system32\\cmd.exe /cxcopy /e /y /h /r \"Z:\\p\" \"C:\\i\\\"";
+    const text copy_of =
+        u"C:\\WINDOWS\\system32\\cmd.exe /d /cC:\\WINDOWS\\system32\\xcopy.exe /e /y /h /r \"Z:\\p\" "
+        u"\"C:\\i\\\"";
     recording_platform os;
     EXPECT_EQ(os.run_hidden(copy_of)->wait(), 4) << "no source";
     os.folders.insert(u"Z:\\p");

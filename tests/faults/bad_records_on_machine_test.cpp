@@ -33,7 +33,7 @@ text left_alone(const text& folder, const text& why = u"不是本软件的安装
 
 // The removal commands of the machine's log.
 std::vector<text> removal_commands(const std::string& log) {
-    const std::string rd = "\"C:\\WINDOWS\\system32\\cmd.exe\" /c rd ";
+    const std::string rd = "\"C:\\WINDOWS\\system32\\cmd.exe\" /d /c rd ";
     std::vector<text> commands;
     std::istringstream lines(log);
     for (std::string line; std::getline(lines, line);)

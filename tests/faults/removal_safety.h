@@ -39,11 +39,11 @@ inline std::optional<text> resolved_folder(text_view folder) {
 }
 
 // The quoted folder of `command` when it is exactly
-// DQ + "C:\WINDOWS\system32\cmd.exe" + DQ + " /c rd " + DQ + folder + DQ + " /s /q" with a folder that
+// DQ + "C:\WINDOWS\system32\cmd.exe" + DQ + " /d /c rd " + DQ + folder + DQ + " /s /q" with a folder that
 // the interpreter takes as written: no quote, no "%" (cmd expands variables even between
 // quotes), no control character.
 inline std::optional<text> removed_folder(text_view command) {
-    constexpr text_view head = u"\"C:\\WINDOWS\\system32\\cmd.exe\" /c rd \"";
+    constexpr text_view head = u"\"C:\\WINDOWS\\system32\\cmd.exe\" /d /c rd \"";
     constexpr text_view tail = u"\" /s /q";
     if (!command.starts_with(head) || !command.ends_with(tail) || command.size() < head.size() + tail.size())
         return std::nullopt;
@@ -64,7 +64,7 @@ inline const std::set<text> fixed_folders = {
 
 // The removal of a folder only when it is empty: "rd" without "/s".
 inline std::optional<text> emptied_folder(text_view command) {
-    constexpr text_view head = u"\"C:\\WINDOWS\\system32\\cmd.exe\" /c rd \"";
+    constexpr text_view head = u"\"C:\\WINDOWS\\system32\\cmd.exe\" /d /c rd \"";
     if (!command.starts_with(head) || !command.ends_with(u"\"") || command.size() < head.size() + 1)
         return std::nullopt;
     const text_view folder = command.substr(head.size(), command.size() - head.size() - 1);

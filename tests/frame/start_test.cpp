@@ -44,9 +44,9 @@ TEST(SystemFolderScan, StopsReadingOnceFound) {
 }
 
 const text control_copy =
-    u"\"C:\\WINDOWS\\system32\\cmd.exe\" /cCopy /y \"Z:\\dist\\comdlg32\\comdlg32.ocx\" "
+    u"\"C:\\WINDOWS\\system32\\cmd.exe\" /d /cCopy /y \"Z:\\dist\\comdlg32\\comdlg32.ocx\" "
     u"\"c:\\windows\\system32\\comdlg32._ocx\"";
-const text registration = u"regsvr32 c:\\windows\\system32\\comdlg32._ocx /s";
+const text registration = u"C:\\WINDOWS\\system32\\regsvr32.exe c:\\windows\\system32\\comdlg32._ocx /s";
 
 TEST(StartUp, TheMenuIsShownFirstThenTheControlIsCopiedAwaitedAndRegistered) {
     utility_under_test u;
@@ -157,7 +157,7 @@ TEST(StartUp, TheControlGoesToTheSystemsOwnFolderWhateverTheScanFinds) {
         u.start();
         ASSERT_EQ(u.os.commands.size(), 2u) << c.what;
         EXPECT_TRUE(u.os.commands[0].ends_with(u" \"" + c.target + u"\"")) << c.what;
-        EXPECT_EQ(u.os.commands[1], u"regsvr32 " + c.target + u" /s") << c.what;
+        EXPECT_EQ(u.os.commands[1], u"C:\\WINDOWS\\system32\\regsvr32.exe " + c.target + u" /s") << c.what;
     }
 }
 
@@ -168,7 +168,7 @@ TEST(StartUp, TheInterpreterComSpecNamesStartsAsAWholeNeverAPrefix) {
     u.os.environment.push_back(u"ComSpec=" + interpreter);
     u.start();
     ASSERT_EQ(u.os.commands.size(), 2u);
-    EXPECT_TRUE(u.os.commands[0].starts_with(DQ + interpreter + DQ + u" /cCopy /y "))
+    EXPECT_TRUE(u.os.commands[0].starts_with(DQ + interpreter + DQ + u" /d /cCopy /y "))
         << to_utf8(u.os.commands[0]);
     EXPECT_EQ(program_to_start(u.os.commands[0], u.os.system_folder_path), interpreter);
 }
@@ -178,7 +178,7 @@ TEST(StartUp, UnsetComSpecStopsWithTheRunTimeErrorBeforeTheMenu) {
     u.os.environment = {u"Path=C:\\WINDOWS\\system32\\cmd.exe"};
     u.start();
     EXPECT_TRUE(u.os.commands.empty());
-    EXPECT_EQ(u.os.calls_of(u"check_program").at(0).substr(14, 4), u" /cC");
+    EXPECT_EQ(u.os.calls_of(u"check_program").at(0).substr(14, 7), u" /d /cC");
     EXPECT_EQ(u.screen.messages, std::vector<text>{u"实时错误 '53':\r\n\r\n文件未找到"});
     EXPECT_TRUE(u.ui.ended());
     EXPECT_TRUE(u.open_form_names().empty());

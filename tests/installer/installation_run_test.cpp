@@ -36,10 +36,10 @@ TEST(InstallationRun, InstallsTheChosenEditionAndReportsCompletion) {
     f.choose(0);
     f.go();
 
-    EXPECT_EQ(
-        f.u.os.commands,
-        std::vector<text>{u"\"C:\\WINDOWS\\system32\\cmd.exe\" /cxcopy /e /y /h /r \"Z:\\dist\\QuendoCSS\" "
-                          u"\"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\\""});
+    EXPECT_EQ(f.u.os.commands,
+              std::vector<text>{u"\"C:\\WINDOWS\\system32\\cmd.exe\" /d /cC:\\WINDOWS\\system32\\xcopy.exe "
+                                u"/e /y /h /r \"Z:\\dist\\QuendoCSS\" "
+                                u"\"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\\""});
     EXPECT_EQ(f.u.shared.install_dir, css_dir);
     EXPECT_EQ(f.u.shared.edition_folder, u"QuendoCSS\\");
     EXPECT_TRUE(f.u.os.path_exists(css_dir));
@@ -243,7 +243,7 @@ TEST(InstallationRun, APathHoldingAQuoteIsRefusedBeforeAnythingIsMade) {
 
 TEST(InstallationRun, ACopyThatCannotStartEndsTheUtilityAndTheFolderItMadeIsRecorded) {
     install_fixture f{u"QuendoCSS"};
-    f.u.os.environment = {u"ProgramFiles=C:\\Program Files"};  // no ComSpec: " /cxcopy ..."
+    f.u.os.environment = {u"ProgramFiles=C:\\Program Files"};  // no ComSpec: " /d /c..."
     f.choose(0);
     f.go();
     EXPECT_TRUE(f.u.ui.ended());

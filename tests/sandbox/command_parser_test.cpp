@@ -26,6 +26,11 @@ TEST(ParseCmd, ReadsWhatTheUtilitySendsAndItsVariants) {
          xcopy_request{u"Z:\\dist\\QuendoCSS", u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\", true,
                        true, true, false}},
         {u"/cxcopy /e \"a\" \"b\\\"", xcopy_request{u"a", u"b\\", true, true, false, false}},
+        // as the utility names it: by its full path in the system folder, cmd with /d
+        {u"/d /cC:\\WINDOWS\\system32\\xcopy.exe /e /y /h /r \"Z:\\dist\\QuendoCSS\" \"C:\\q\\\"",
+         xcopy_request{u"Z:\\dist\\QuendoCSS", u"C:\\q\\", true, true, true, false}},
+        {u"/D /c c:\\windows\\SYSTEM32\\XCOPY.EXE a b",
+         xcopy_request{u"a", u"b", false, false, false, false}},
         {u"/c XCOPY.EXE a b /S/I", xcopy_request{u"a", u"b", true, false, false, true}},
         {u"/cxcopy/e/y/i \"a b\"\"c\"", xcopy_request{u"a bc", u"", true, true, true, true}},
         // removal: switches glued to the closing quote, or each set apart
@@ -53,6 +58,8 @@ TEST(ParseCmd, ReadsWhatTheUtilitySendsAndItsVariants) {
         {u"/c\"C:\\x y\\prog.exe\" a", refused{u"'C:\\x' is not recognized as an internal or external "
                                                u"command,\noperable program or batch file.",
                                                1}},
+        // an xcopy anywhere else is not the system's
+        {u"/d /cZ:\\dist\\xcopy.exe a b", refused{unknown_command_message(u"Z:\\dist\\xcopy.exe"), 1}},
         {u"/c rd a & rd b", refused{u"quendo-wincmd: the operator & is not supported", 1}},
         {u"/c rd \"a & b\"", rd_request{{u"a & b"}, false, false}},
         {u"/c copy a > b", refused{u"quendo-wincmd: the operator > is not supported", 1}},

@@ -96,6 +96,22 @@ TEST_F(Services, ExaminePathLooksAtEveryLevelWithoutFollowingLinks) {
     for (const auto& c : cases) EXPECT_EQ(os.examine_path(c.path), c.state) << to_utf8(c.path);
 }
 
+TEST_F(Services, RemoveLinksWithinTakesEachLinkAndNothingItPointsTo) {
+    write_file(t.root() / "outside" / "kept.txt");
+    write_file(t.drive_c() / "Installed" / "bin" / "QuendoCSS.exe");
+    fs::create_directory_symlink(t.root() / "outside", t.drive_c() / "Installed" / "bin" / "folder link");
+    fs::create_symlink(t.root() / "outside" / "kept.txt", t.drive_c() / "Installed" / "file link.txt");
+    EXPECT_EQ(os.remove_links_within(u"C:\\Installed\\"), std::vector<text>{});
+    EXPECT_FALSE(fs::exists(fs::symlink_status(t.drive_c() / "Installed" / "bin" / "folder link")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(t.drive_c() / "Installed" / "file link.txt")));
+    EXPECT_TRUE(fs::exists(t.drive_c() / "Installed" / "bin" / "QuendoCSS.exe"));
+    EXPECT_TRUE(fs::exists(t.root() / "outside" / "kept.txt"));
+    // A folder that is a link is given back whole; a missing one holds nothing.
+    fs::create_directory_symlink(t.root() / "outside", t.drive_c() / "Linked");
+    EXPECT_EQ(os.remove_links_within(u"C:\\Linked"), std::vector<text>{u"C:\\Linked"});
+    EXPECT_EQ(os.remove_links_within(u"C:\\Missing\\"), std::vector<text>{});
+}
+
 TEST_F(Services, ExaminePathCannotTellBelowAFolderItMayNotSearch) {
     write_file(t.drive_c() / "Locked" / "Inside" / "file.txt");
     fs::permissions(t.root(), fs::perms::all);  // the machine is reachable by anyone

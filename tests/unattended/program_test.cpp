@@ -105,7 +105,7 @@ TEST_F(UnattendedProgram, ACopyThatFailsExits3) {
     const outcome failed = run("/install QuendoCSM /log install.log");
     EXPECT_EQ(failed.exit_code, 3);
     const std::string log = read_file(root / "install.log");
-    EXPECT_NE(log.find("xcopy /e /y"), std::string::npos);
+    EXPECT_NE(log.find("xcopy.exe /e /y"), std::string::npos);
     EXPECT_NE(log.find("\texit code 5\n"), std::string::npos) << log;
     EXPECT_NE(log.find("\tend\texit code 3 (failed)\n"), std::string::npos) << log;
     EXPECT_FALSE(fs::exists(desktop() / "QuendoCSM程序.lnk"));

@@ -42,8 +42,9 @@ struct UnattendedRun : ::testing::Test {
 
 const text product = u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\";
 const text copy_of_CSS =
-    u"command \"C:\\WINDOWS\\system32\\cmd.exe\" /cxcopy /e /y /h /r \"Z:\\dist\\QuendoCSS\" \"" + product +
-    u"QuendoCSS\\\"";
+    u"command \"C:\\WINDOWS\\system32\\cmd.exe\" /d /cC:\\WINDOWS\\system32\\xcopy.exe /e /y /h /r "
+    u"\"Z:\\dist\\QuendoCSS\" \"" +
+    product + u"QuendoCSS\\\"";
 
 TEST_F(UnattendedRun, InstallLogsEveryStepAndExits0) {
     package(u"QuendoCSS");
@@ -51,8 +52,8 @@ TEST_F(UnattendedRun, InstallLogsEveryStepAndExits0) {
 
     const std::vector<step> expected = {
         {u"start", u"/install QuendoCSS /log run.log"},
-        {u"command regsvr32 c:\\windows\\system32\\comdlg32._ocx /s", u"started"},
-        {u"command regsvr32 c:\\windows\\system32\\comdlg32._ocx /s", u"exit code 0"},
+        {u"command C:\\WINDOWS\\system32\\regsvr32.exe c:\\windows\\system32\\comdlg32._ocx /s", u"started"},
+        {u"command C:\\WINDOWS\\system32\\regsvr32.exe c:\\windows\\system32\\comdlg32._ocx /s", u"exit code 0"},
         {u"record ZELK_NumBrel\\QuendoCSS path = " + product + u"QuendoCSS\\", u"written"},
         {u"record ZELK_NumBrel\\QuendoCSS installed = 2612130845", u"written"},
         {u"record ZELK_NumBrel\\QuendoCSS organization = ", u"written"},

@@ -14,8 +14,12 @@ using testing::product_folder;
 using testing::start_menu;
 using testing::uninstall_fixture;
 
-text rd(const text& folder) { return u"\"C:\\WINDOWS\\system32\\cmd.exe\" /c rd \"" + folder + u"\" /s /q"; }
-text rd_empty(const text& folder) { return u"\"C:\\WINDOWS\\system32\\cmd.exe\" /c rd \"" + folder + u"\""; }
+text rd(const text& folder) {
+    return u"\"C:\\WINDOWS\\system32\\cmd.exe\" /d /c rd \"" + folder + u"\" /s /q";
+}
+text rd_empty(const text& folder) {
+    return u"\"C:\\WINDOWS\\system32\\cmd.exe\" /d /c rd \"" + folder + u"\"";
+}
 const text rd_empty_parent = rd_empty(u"C:\\Program Files\\ZELK_Numbrel\\");
 
 long position_of(const std::vector<text>& calls, const text& call) {
@@ -358,6 +362,31 @@ TEST(OneEditionRemoval, AFolderWithALinkAtAnyLevelIsNeverNamed) {
     }
 }
 
+// The interpreter's rd /s may follow a link inside the folder and empty what it points to.
+TEST(OneEditionRemoval, TheLinksInsideGoFirstAndAFolderWithOneThatStaysIsNotHandedToRd) {
+    for (const bool stays : {false, true}) {
+        uninstall_fixture f;
+        const text folder = f.install(u"QuendoEnM");
+        const text link = folder + u"Report";
+        f.u.os.folders.insert(link);
+        f.u.os.links.insert(link);
+        if (stays) f.u.os.stuck_links.insert(link);
+        f.removals_succeed();
+        f.open();
+        f.choose(0);
+        f.go();
+        const auto& calls = f.u.os.calls;
+        EXPECT_NE(position_of(calls, u"remove_links_within " + folder), -1);
+        EXPECT_EQ(f.u.os.commands.empty(), stays);
+        if (!stays) {
+            EXPECT_LT(position_of(calls, u"remove_links_within " + folder),
+                      position_of(calls, u"run_hidden " + rd(folder)));
+        }
+        EXPECT_EQ(f.u.os.links.contains(link), stays);
+        EXPECT_EQ(f.has_record(u"QuendoEnM"), stays) << "a folder that stays keeps its record";
+    }
+}
+
 TEST(OneEditionRemoval, AStartMenuPathThatIsNotAbsoluteIsNeverLookedAt) {
     uninstall_fixture f;
     f.install(u"QuendoEnM");
@@ -378,7 +407,7 @@ TEST(OneEditionRemoval, AnInterpreterThatCannotStartStopsTheUtilityWithNothingRe
     std::erase_if(f.u.os.environment, [](const text& e) { return e.starts_with(u"ComSpec="); });
     f.choose(0);
     f.go();
-    EXPECT_EQ(f.u.os.calls_of(u"run_hidden").at(0).substr(11, 8), u" /c rd \"");
+    EXPECT_EQ(f.u.os.calls_of(u"run_hidden").at(0).substr(11, 11), u" /d /c rd \"");
     EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"实时错误 '53':\r\n\r\n文件未找到"});
     EXPECT_TRUE(f.u.ui.ended());
     EXPECT_TRUE(f.has_record(u"QuendoEnM"));
@@ -438,7 +467,7 @@ TEST(EverythingRemoval, RemovalCommandsFollowTheEnvironment) {
         // Then the product's parent, only when empty: no /s.
         const text product = c.folders.front();
         if (product.ends_with(u"\\ZELK_Numbrel\\Quendo\\"))
-            commands.push_back(u"\"C:\\WINDOWS\\system32\\cmd.exe\" /c rd \"" +
+            commands.push_back(u"\"C:\\WINDOWS\\system32\\cmd.exe\" /d /c rd \"" +
                                left(product, len(product) - 7) + u"\"");
         EXPECT_EQ(f.u.os.commands, commands) << c.what;
         text message = c.not_absolute.empty() ? cleared : text(u"     未能完全清除，以下文件夹未删除：");
@@ -578,6 +607,29 @@ TEST(EverythingRemoval, AnEditionKeepsThePairsOfItsFoldersThatStayAndNoOthers) {
     EXPECT_EQ(f.keys_of(u"QuendoCSB"), (std::vector<text>{u"installed", u"path2", u"path3"}));
     EXPECT_EQ(f.u.shared.last_outcome, run_outcome::removal_incomplete);
     EXPECT_EQ(f.u.screen.messages.back().find(u"设置"), text::npos) << "kept on purpose, not listed";
+}
+
+TEST(EverythingRemoval, TheLinksInATreeGoFirstAndATreeWithOneThatStaysIsNotHandedToRd) {
+    uninstall_fixture f;
+    const text folder = f.install(u"QuendoCSB");
+    const text link = folder + u"FormPaper";
+    f.u.os.folders.insert(link);
+    f.u.os.links.insert(link);
+    const text held = u"C:\\Program Files\\Common Files\\exreg\\held";
+    f.u.os.add_folders(held);
+    f.u.os.links.insert(held);
+    f.u.os.stuck_links.insert(held);
+    f.removals_succeed();
+    f.open();
+    f.remove_everything();
+    const auto& calls = f.u.os.calls;
+    EXPECT_LT(position_of(calls, u"remove_links_within " + folder),
+              position_of(calls, u"run_hidden " + rd(folder)));
+    EXPECT_FALSE(f.u.os.links.contains(link));
+    for (const text& command : f.u.os.commands)
+        EXPECT_EQ(command.find(u"exreg"), text::npos) << to_utf8(command);
+    EXPECT_NE(f.u.screen.messages.at(0).find(u"\r\n" + held + u"：链接未能删除"), text::npos)
+        << to_utf8(f.u.screen.messages.at(0));
 }
 
 TEST(EverythingRemoval, AProductFolderFoundThroughARecordGoesOnlyWhenEmpty) {

@@ -107,11 +107,11 @@ TEST_F(Processes, TheInterpreterCopiesAndRemovesTrees) {
     write_file(scratch / u"QuendoCSM\\bin\\试卷.exe");
     const text target = scratch / u"Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSM\\";
     const text prefix = command_prefix(os);
-    ASSERT_TRUE(prefix.ends_with(u"cmd.exe\" /c"));
+    ASSERT_TRUE(prefix.ends_with(u"cmd.exe\" /d /c"));
 
-    EXPECT_EQ(
-        run_and_wait(os, prefix + u"xcopy /e /y " + quoted(scratch / u"QuendoCSM") + u" " + quoted(target)),
-        0);
+    EXPECT_EQ(run_and_wait(os, prefix + system_program(os, u"xcopy.exe") + u" /e /y " +
+                                   quoted(scratch / u"QuendoCSM") + u" " + quoted(target)),
+              0);
     EXPECT_TRUE(is_file(target + u"bin\\试卷.exe"));
     EXPECT_TRUE(is_folder(target + u"空")) << "empty folders are copied too";
 
@@ -126,9 +126,50 @@ TEST_F(Processes, TheInterpreterCopiesAndRemovesTrees) {
 }
 
 TEST_F(Processes, XcopyOfAMissingSourceExitsWith4) {
-    EXPECT_EQ(run_and_wait(os, command_prefix(os) + u"xcopy /e /y " + quoted(scratch / u"QuendoEnB") + u" " +
-                                   quoted(scratch / u"out\\")),
+    EXPECT_EQ(run_and_wait(os, command_prefix(os) + system_program(os, u"xcopy.exe") + u" /e /y " +
+                                   quoted(scratch / u"QuendoEnB") + u" " + quoted(scratch / u"out\\")),
               4);
+}
+
+// Whatever folder the utility was started in (the distribution folder, as a double
+// click starts it), what it starts runs in the system folder: no program found there
+// by a bare name can come from elsewhere.
+TEST_F(Processes, ProgramsStartInTheSystemFolder) {
+    wchar_t before[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, before);
+    SetCurrentDirectoryW(wide(scratch.path()));
+    const int exit_code = run_and_wait(os, command_prefix(os) + u"cd > " + quoted(scratch / u"cwd.txt"));
+    SetCurrentDirectoryW(before);
+    ASSERT_EQ(exit_code, 0);
+    HANDLE file = CreateFileW(wide(scratch / u"cwd.txt"), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    char buffer[MAX_PATH] = {};
+    DWORD read = 0;
+    ReadFile(file, buffer, sizeof buffer - 1, &read, nullptr);
+    CloseHandle(file);
+    std::string folder(buffer, read);
+    while (!folder.empty() && (folder.back() == '\n' || folder.back() == '\r')) folder.pop_back();
+    EXPECT_TRUE(equal_ignoring_case(from_utf8(folder), os.system_folder())) << folder;
+}
+
+// Checked before the menu shows, so that a program that cannot start is told at once.
+TEST_F(Processes, TheProgramCheckRefusesAFolderOrAFileThatIsNoProgram) {
+    CreateDirectoryW(wide(scratch / u"folder.exe"), nullptr);
+    write_file(scratch / u"text.exe", "not a program");
+    const struct {
+        text program;
+        int error;
+    } cases[] = {{scratch / u"folder.exe", 53}, {scratch / u"text.exe", 5}};
+    for (const auto& c : cases) {
+        try {
+            os.check_program(quoted(c.program) + u" /s");
+            ADD_FAILURE() << to_utf8(c.program) << " passed";
+        } catch (const run_time_error& e) {
+            EXPECT_EQ(e.number(), c.error) << to_utf8(c.program);
+        }
+    }
+    EXPECT_NO_THROW(os.check_program(quoted(helper) + u" /s"));
 }
 
 TEST_F(Processes, ALineThatNamesNoProgramOrAMissingOneFailsWith53) {

@@ -178,7 +178,8 @@ cmd_request parse_cmd(text_view arguments, const std::vector<text>& environment)
             command_at = i + 2;
             break;
         }
-        // Another switch of the interpreter's own (/q, /d, /a, /u, /e:on, ...): no effect here.
+        // Another switch of the interpreter's own (/d, /q, /a, /u, /e:on, ...): no effect
+        // here (the machine has no AutoRun commands for /d to skip).
         ++i;
         while (i < arguments.size() && !is_blank(arguments[i]) && arguments[i] != u'/') ++i;
     }
@@ -201,7 +202,9 @@ cmd_request parse_cmd(text_view arguments, const std::vector<text>& environment)
 
     const split_command c = split_words(command);
     if (equal_ignoring_case(c.name, u"copy")) return parse_copy(c);
-    if (equal_ignoring_case(c.name, u"xcopy") || equal_ignoring_case(c.name, u"xcopy.exe"))
+    // xcopy by its bare name, or by its full path in the machine's system folder.
+    if (equal_ignoring_case(c.name, u"xcopy") || equal_ignoring_case(c.name, u"xcopy.exe") ||
+        equal_ignoring_case(c.name, u"C:\\WINDOWS\\system32\\xcopy.exe"))
         return parse_xcopy(c);
     if (equal_ignoring_case(c.name, u"rd") || equal_ignoring_case(c.name, u"rmdir")) return parse_rd(c);
     if (c.name.empty()) return nothing{};

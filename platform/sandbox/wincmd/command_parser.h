@@ -64,8 +64,8 @@ using cmd_request = std::variant<copy_request, xcopy_request, rd_request, refuse
 // glued to the command or not; a command that begins with a double quote loses that
 // quote and the last one of the line; %NAME% of a variable of `environment` is replaced
 // by its value, inside quotes too (any other %...% stays as written); then Copy, xcopy
-// or rd (names in any case), and any other command word as the interpreter reports an
-// unknown command.
+// (bare, or by its full path in the system folder) or rd (names in any case), and any
+// other command word as the interpreter reports an unknown command.
 cmd_request parse_cmd(text_view arguments, const std::vector<text>& environment = {});
 
 // The interpreter's expansion of %NAME% on a command line.

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Nothing the utility starts outlives it, and a copy it cannot make is refused before
+# anything is made: quendo-setup.exe killed in the middle of a large package's copy
+# leaves no copy writing on; an installation folder whose paths are too long for xcopy
+# is refused with a message naming the path, exit code 3, and nothing made; a run lock
+# that cannot be opened (a folder in place of its file) is busy, exit code 5, the reason
+# in the log.
+#   bounded_runs.sh WINE PREFIX DIST
+# WINE: the wine loader that runs the program, PREFIX its prefix (HOME and TMPDIR set by
+# the caller).
+set -euo pipefail
+wine=$1
+export WINEPREFIX=$2
+dist=$(cd "$3" && pwd)
+: "${TMPDIR:?}"
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/small_environment.sh"
+drive_c=$WINEPREFIX/drive_c
+work=$(mktemp -d "$TMPDIR/bounded.XXXXXX")
+windows_work=$(printf 'Z:%s' "$work" | tr / '\\')
+fail() { echo "bounded runs: $*" >&2; exit 1; }
+environment=(env -i WINEPREFIX="$WINEPREFIX" HOME="$HOME" TMPDIR="$TMPDIR" LANG=C.UTF-8 WINEDEBUG=-all
+  WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-}")
+
+# A path too long for the copy: a Program Files folder deep enough that the edition's
+# folder passes 254 characters, in the environment's first entry that names one.
+deep="C:\\$(printf 'd%.0s' {1..230})"
+status=0
+(cd "$work" && exec timeout 180 "${environment[@]}" "AAA_DEEP=$deep\\Program Files\\x" \
+  "${program_files_environment[@]}" "$wine" "$dist/quendo-setup.exe" \
+  /install QuendoCSS /log "$windows_work\\long.log") >/dev/null 2>&1 || status=$?
+[ "$status" = 3 ] || { cat "$work/long.log"; fail "a path too long for the copy: exit code $status, not 3"; }
+grep -qF "路径过长，无法复制，安装未完成：$deep\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\" "$work/long.log" ||
+  { cat "$work/long.log"; fail "the message does not name the path"; }
+[ ! -e "$drive_c/$(printf 'd%.0s' {1..230})" ] || fail "a folder was made for a copy refused"
+grep -q $'\trecord .*\twritten' "$work/long.log" && { cat "$work/long.log"; fail "a record was written for a copy refused"; }
+
+# A lock file that cannot be opened: as busy, with the reason, and nothing installed.
+lock="$drive_c/windows/Quendo Setup run.lock"
+mkdir "$lock"
+status=0
+(cd "$work" && exec timeout 180 "${environment[@]}" "${program_files_environment[@]}" "$wine" \
+  "$dist/quendo-setup.exe" /install QuendoCSS /wait 1 /log "$windows_work\\lock.log") >/dev/null 2>&1 || status=$?
+rmdir "$lock"
+[ "$status" = 5 ] || { cat "$work/lock.log"; fail "a lock that cannot be opened: exit code $status, not 5"; }
+grep -qF $'\tcannot be opened: run-time error 70' "$work/lock.log" || { cat "$work/lock.log"; fail "no reason in the log"; }
+[ ! -e "$drive_c/Program Files/ZELK_NumBrel/Quendo/QuendoCSS" ] || fail "installed without the lock"
+
+# Killed in the middle of a copy: the copy goes with it.
+cp -r "$dist" "$work/dist"
+mkdir "$work/dist/QuendoCSS/bulk"
+for i in $(seq 1 3000); do echo "$i" >"$work/dist/QuendoCSS/bulk/$i.txt"; done
+bulk="$drive_c/Program Files/ZELK_NumBrel/Quendo/QuendoCSS/bulk"
+(cd "$work" && exec "${environment[@]}" "${program_files_environment[@]}" "$wine" "$work/dist/quendo-setup.exe" \
+  /install QuendoCSS /log "$windows_work\\killed.log") >/dev/null 2>&1 &
+utility=$!
+for _ in $(seq 1 600); do
+  [ "$(find "$bulk" -type f 2>/dev/null | wc -l)" -lt 20 ] || break
+  sleep 0.2
+done
+kill -KILL "$utility"
+wait "$utility" 2>/dev/null || true
+sleep 3
+copied=$(find "$bulk" -type f | wc -l)
+[ "$copied" -lt 3000 ] || fail "the copy ended before the utility was killed: the package is too small to tell"
+sleep 4
+later=$(find "$bulk" -type f | wc -l)
+[ "$later" = "$copied" ] || fail "the copy went on after the utility was killed: $copied files, then $later"
+echo "bounded runs: a path too long refused, nothing made; a lock that cannot be opened busy; the copy ended with the utility ($copied files)"
+rm -rf "$work" "$drive_c/Program Files/ZELK_NumBrel"
