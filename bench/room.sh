@@ -45,7 +45,8 @@ rerun_time=$(timed_play rerun install.yml -e quendo_edition=QuendoCSS)
 report_time=$(timed_play report room_report.yml -e "quendo_report_folder=$work/report")
 grep -q '^PCs ready: 30 of 30' "$work/report/room-report.md" || { echo "bench/room.sh: not every PC ready" >&2; exit 1; }
 tasks_install=$(sed -n 's/^pc[0-9]* *: ok=\([0-9]*\).*/\1/p' "$work/install.out" | sort -n | tail -n 1)
-tasks_rerun=$(sed -n 's/^pc[0-9]* *: ok=\([0-9]*\).*/\1/p' "$work/rerun.out" | sort -n | tail -n 1)
+# (pc01 also runs the play's one check of every PC's arguments, on the controller.)
+tasks_rerun=$(sed -n 's/^pc\(0[2-9]\|[1-9][0-9]\) *: ok=\([0-9]*\).*/\2/p' "$work/rerun.out" | sort -n | tail -n 1)
 
 # 2. /verify of 20,000 files: the demo package's files, and 20,000 of 10 kB in 100 folders.
 mkdir -p "$work/verify"

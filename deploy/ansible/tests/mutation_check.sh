@@ -41,4 +41,11 @@ mutant "present decided by the record alone" roles/quendo_edition/action_plugins
 mutant "the Windows task always installing QuendoCSS" roles/quendo_edition/tasks/run_windows.yml \
   'argv: "{{ quendo_run_argv }}"' "argv: \"{{ [quendo_program, '/install', 'QuendoCSS'] + quendo_run_argv[3:] }}\"" \
   windows_render.sh
-echo "mutation check: all four faults caught"
+mutant "the missing rows dropped from the report" templates/rows.j2 \
+  "set _ = held.append([host, 'missing', edition.code, '', '', package, 'not installed'])" "set _ = none" \
+  room_test.sh "$dist"
+mutant "quendo_state's choices dropped from the argument specification" roles/quendo_edition/meta/argument_specs.yml \
+  "        choices: [present, absent]
+        default: present" "        default: present" \
+  room_test.sh "$dist"
+echo "mutation check: all six faults caught"

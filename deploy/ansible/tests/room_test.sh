@@ -3,9 +3,11 @@
 # each with a sandbox machine of its own, all installing from one distribution folder.
 #   room_test.sh DIST     (DIST: the Linux program's distribution folder, build/linux/dist)
 # QUENDO_ROOM_PCS sets the room's size (20; at least 5). The PCs with a part to play:
-# pc02, whose copy fails until its cause is removed; pc03, damaged by a student; pc04,
-# kept busy by another run; the last PC, which holds nothing until the report has said so;
-# and, for the report, a PC that is not reachable.
+# pc01, which gets a second edition; pc02, whose copy fails until its cause is removed;
+# pc03, damaged by a student; pc04, kept busy by another run; the last PC, which holds
+# nothing until the report has said so; and, for the report, a PC that is not reachable
+# and one whose program cannot read its machine. The first PC of a play also runs the
+# play's one check of the arguments (one task more in its recap).
 set -euo pipefail
 dist=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -31,8 +33,10 @@ but() { grep -vxF -f <(printf '%s\n' "$@") <<<"$pcs"; }  # the PCs but these
   echo "ansible_python_interpreter={{ ansible_playbook_python }}"
   echo "quendo_distribution=$dist/"
 } >"$work/room.ini"
-# A PC of the room that does not answer, for the report.
-printf '[quendo_room]\npc-gone ansible_connection=ssh ansible_host=127.0.0.1 ansible_port=9\n' >"$work/gone.ini"
+# A PC of the room that does not answer, and one whose machine is a file, for the report.
+: >"$work/not-a-machine"
+printf '[quendo_room]\npc-gone ansible_connection=ssh ansible_host=127.0.0.1 ansible_port=9\npc-odd ansible_connection=local quendo_machine=%s\n' \
+  "$work/not-a-machine" >"$work/odd.ini"
 
 # playbook NAME EXPECTED-STATUS ARGS...: runs it, output in $work/NAME.out.
 playbook() {
@@ -68,9 +72,28 @@ nothing_held() {  # pc: no edition's folder, no record
   for code in $codes; do [ -z "$(reg_value "$1" "$code" path)" ] || return 1; done
 }
 
+# 0. Arguments refused before any PC is read: one line, said once for the play.
+refused() {  # name message args...
+  local name=$1 message=$2
+  shift 2
+  playbook "$name" 2 "$@"
+  # The message as one line: YAML's wrapping undone, its doubled quotes single.
+  [ "$(grep -c '^fatal:' "$work/$name.out")" = 1 ] &&
+    tr '\n' ' ' <"$work/$name.out" | sed "s/  */ /g; s/''/'/g" | grep -qF "$message" &&
+    ! grep -q 'conditional check\|Run quendo-setup /list\|^ok: \[pc' "$work/$name.out" ||
+    { cat "$work/$name.out"; fail "$name: not refused once with '$message' before any PC was read"; }
+}
+refused refused_state "value of quendo_state must be one of: present, absent, got: Present" \
+  install.yml -e quendo_edition=QuendoCSS -e quendo_state=Present
+refused refused_log "quendo_log 'setup.log' is not an absolute path to a file" install.yml -e quendo_edition=QuendoCSS -e quendo_log=setup.log
+refused refused_string "quendo_report_editions 'QuendoCSS' is not a list of editions" room_report.yml -e quendo_report_editions=QuendoCSS
+refused refused_code "quendo_report_editions: 'QuendoCCS' is not an edition" room_report.yml -e '{"quendo_report_editions": ["QuendoCCS"]}'
+for pc in $pcs; do nothing_held "$pc" || fail "refused arguments: $pc changed"; done
+
 # 1. Check mode on the empty room predicts an installation everywhere and changes nothing.
 playbook predict_install 0 install.yml --check --diff -e quendo_edition=QuendoCSS
-expect_recap predict_install "ok=3 changed=1 failed=0" $pcs
+expect_recap predict_install "ok=3 changed=1 failed=0" $(but pc01)
+expect_recap predict_install "ok=4 changed=1 failed=0" pc01
 grep -q '^+QuendoCSS (installed, complete)' "$work/predict_install.out" || { cat "$work/predict_install.out"; fail "check mode: no diff of the editions"; }
 for pc in $pcs; do nothing_held "$pc" || fail "check mode: $pc changed"; done
 
@@ -92,29 +115,34 @@ for pc in $(but pc02 "$empty"); do installed "$pc" QuendoCSS || fail "$pc: Quend
 rm "$(product pc02 QuendoCSS)/Report"
 playbook repair 0 install.yml -e quendo_edition=QuendoCSS --limit "!$empty"
 expect_recap repair "ok=[0-9]* changed=1 failed=0" pc02
-expect_recap repair "ok=3 changed=0 failed=0" $(but pc02 "$empty")
+expect_recap repair "ok=3 changed=0 failed=0" $(but pc01 pc02 "$empty")
+expect_recap repair "ok=4 changed=0 failed=0" pc01
 installed pc02 QuendoCSS || fail "pc02: not repaired"
 
 # 4. A student deletes pc03's program file and shortcuts. The report says so, problems
 # first, and every other column as the PC's registry has it.
 rm "$(product pc03 QuendoCSS)/QuendoCSS.exe" "$(desktop pc03)"/QuendoCSS*.lnk
-playbook report 0 room_report.yml -i "$work/gone.ini" -e "quendo_report_folder=$work/report"
+playbook report 0 room_report.yml -i "$work/odd.ini" -e "quendo_report_folder=$work/report"
 csv=$work/report/room-report.csv
-[ "$(head -n 1 "$csv")" = "host,status,edition,folder,install stamp,package present,detail" ] || fail "CSV header: $(head -n 1 "$csv")"
+# UTF-8 with a byte-order mark; the install stamp a text formula, never read as a number.
+[ "$(head -n 1 "$csv")" = $'\xEF\xBB\xBFhost,status,edition,folder,install stamp,package present,detail' ] || fail "CSV header: $(head -n 1 "$csv")"
 row() { printf '"%s",' "$@" | sed 's/,$//'; echo; }
 stamp() { reg_value "$1" QuendoCSS installed; }
+as_text() { echo "=\"\"$1\"\""; }
 folder='C:\Program Files\ZELK_NumBrel\Quendo\QuendoCSS\'
 reported=$(tail -n +2 "$csv")
 grep -qE '^"pc-gone","unreachable","","","","",".*(refused|unreachable|connect).*"$' <<<"$reported" || { echo "$reported"; fail "report: pc-gone not unreachable with its reason"; }
-grep -qE "^\"pc03\",\"incomplete\",\"QuendoCSS\",\"C:\\\\Program Files\\\\ZELK_NumBrel\\\\Quendo\\\\QuendoCSS\\\\\",\"$(stamp pc03)\",\"yes\",\".*QuendoCSS\\.exe.*\"$" <<<"$reported" ||
+grep -qE '^"pc-odd","no list","","","","","exit code 4: .*run-time error 75.*"$' <<<"$reported" || { echo "$reported"; fail "report: pc-odd not without a list, with the program's error"; }
+grep -qE "^\"pc03\",\"incomplete\",\"QuendoCSS\",\"C:\\\\Program Files\\\\ZELK_NumBrel\\\\Quendo\\\\QuendoCSS\\\\\",\"=\"\"$(stamp pc03)\"\"\",\"yes\",\".*QuendoCSS\\.exe.*\"$" <<<"$reported" ||
   { echo "$reported"; fail "report: pc03 not incomplete with the missing program file first"; }
-expected_ready=$(for pc in $(but pc03 "$empty"); do row "$pc" ready QuendoCSS "$folder" "$(stamp "$pc")" yes ""; done)
+expected_ready=$(for pc in $(but pc03 "$empty"); do row "$pc" ready QuendoCSS "$folder" "$(as_text "$(stamp "$pc")")" yes ""; done)
 expected=$(grep '"pc-gone"' <<<"$reported"
+  grep '"pc-odd"' <<<"$reported"
   grep '"pc03"' <<<"$reported"
   row "$empty" "nothing installed" "" "" "" "" "none of QuendoCSS"
   echo "$expected_ready")
 [ "$reported" = "$expected" ] || { diff <(echo "$expected") <(echo "$reported"); fail "the report differs from the PCs"; }
-[ "$(head -n 1 "$work/report/room-report.md")" = "PCs ready: $((count - 2)) of $((count + 1)) in the room (editions: QuendoCSS)" ] ||
+[ "$(head -n 1 "$work/report/room-report.md")" = "PCs ready: $((count - 2)) of $((count + 2)) in the room (editions: QuendoCSS)" ] ||
   fail "summary: $(head -n 1 "$work/report/room-report.md")"
 
 # 5. pc04 loses a shortcut too, but another run holds it: the run that repairs pc03 and
@@ -128,6 +156,11 @@ expect_recap busy "ok=[0-9]* changed=[12] failed=0" pc03 "$empty"
 expect_recap busy "ok=[0-9]* changed=0 failed=1" pc04
 sed -n '/^fatal: \[pc04\]/,/^$/p' "$work/busy.out" | grep -q 'ended with exit code 5 (another installation or removal kept the PC busy longer than quendo_wait)\.$' ||
   { cat "$work/busy.out"; fail "pc04: not failed as busy"; }
+grep -q '^FAILED - RETRYING: \[pc04\]: .* (1 retries left)' "$work/busy.out" || { cat "$work/busy.out"; fail "pc04: not tried again before failing as busy"; }
+# Waiting longer than the PC's deadline, it is given up at the deadline.
+playbook deadline 2 install.yml -e quendo_edition=QuendoCSS --limit pc04 -e quendo_wait=20 -e quendo_deadline=10
+grep -q '^fatal: \[pc04\]: .*' "$work/deadline.out" && tr '\n' ' ' <"$work/deadline.out" | sed 's/  */ /g' | grep -q 'in the expected time frame (10)' ||
+  { cat "$work/deadline.out"; fail "pc04: not given up at its deadline"; }
 installed pc03 QuendoCSS || fail "pc03: not repaired"
 # The report while the other run still holds pc04: busy, not incomplete.
 playbook report_busy 0 room_report.yml -e "quendo_report_folder=$work/report" -e quendo_wait=1
@@ -142,11 +175,26 @@ grep -q '^| pc04 | incomplete | QuendoCSS | .*QuendoCSS报告.lnk |$' "$work/rep
 
 # 6. Check mode predicts the removal on every PC and removes nothing.
 playbook predict_removal 0 install.yml --check -e quendo_edition=QuendoCSS -e quendo_state=absent
-expect_recap predict_removal "ok=3 changed=1 failed=0" $pcs
+expect_recap predict_removal "ok=3 changed=1 failed=0" $(but pc01)
+expect_recap predict_removal "ok=4 changed=1 failed=0" pc01
 for pc in $(but pc04); do installed "$pc" QuendoCSS || fail "check mode: $pc lost QuendoCSS"; done
 
 # 7. Removing one edition leaves the other: QuendoCTM stays on pc01.
 playbook second 0 install.yml -e quendo_edition=QuendoCTM --limit pc01
+# The report: pc01's second edition is extra, not missing on every other PC; counted
+# against pc01 only when the room holds exactly its editions; asked for by name (in any
+# letter case), it is missing on the others.
+summary() { head -n 1 "$work/report/room-report.md"; }
+playbook report_extra 0 room_report.yml -e "quendo_report_folder=$work/report"
+[ "$(summary)" = "PCs ready: $((count - 1)) of $count in the room (editions: QuendoCSS)" ] || fail "extra: $(summary)"
+grep -q '^| pc01 | extra | QuendoCTM | .* | not asked for |$' "$work/report/room-report.md" || { cat "$work/report/room-report.md"; fail "report: pc01's QuendoCTM not extra"; }
+playbook report_exactly 0 room_report.yml -e "quendo_report_folder=$work/report" -e quendo_report_exactly=true
+[ "$(summary)" = "PCs ready: $((count - 2)) of $count in the room (editions: QuendoCSS, exactly)" ] || fail "exactly: $(summary)"
+playbook report_missing 0 room_report.yml -e "quendo_report_folder=$work/report" -e '{"quendo_report_editions": ["quendocss", "QUENDOCTM"]}'
+[ "$(summary)" = "PCs ready: 1 of $count in the room (editions: QuendoCSS, QuendoCTM)" ] || fail "missing: $(summary)"
+for pc in $(but pc01); do
+  grep -q "^| $pc | missing | QuendoCTM |  |  | yes | not installed |\$" "$work/report/room-report.md" || { cat "$work/report/room-report.md"; fail "report: $pc not missing QuendoCTM"; }
+done
 playbook remove_one 0 install.yml -e quendo_edition=QuendoCSS -e quendo_state=absent
 expect_recap remove_one "ok=[0-9]* changed=1 failed=0" $pcs
 for pc in $pcs; do
@@ -159,4 +207,4 @@ playbook remove_all 0 install.yml -e quendo_edition=ALL -e quendo_state=absent
 expect_recap remove_all "ok=[0-9]* changed=1 failed=0" pc01
 expect_recap remove_all "ok=3 changed=0 failed=0" $(but pc01)
 for pc in $pcs; do nothing_held "$pc" || fail "$pc: something still recorded"; done
-echo "room test: $count PCs: install predicted, a failed copy repaired, a damaged PC reported and repaired, a busy PC failed and reported busy, removals predicted and done"
+echo "room test: $count PCs: arguments refused once, install predicted, a failed copy repaired, a damaged PC reported and repaired, a busy PC retried, failed and reported busy, every status of the report seen, removals predicted and done"

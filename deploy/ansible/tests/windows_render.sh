@@ -61,8 +61,8 @@ expect_calls() {  # name, then the expected calls on stdin
 listing QuendoCSS
 QUENDO_FAKE_RUN_RC=3 run install 2 install.yml -e quendo_edition=quendoctm -e 'quendo_distribution=C:\QuendoSetup\'
 expect_calls install <<'CALLS'
-win_copy: dest=C:\QuendoSetup\ src=/srv/quendo/dist-win/
 win_command: C:\QuendoSetup\quendo-setup.exe /list /json /verify /allusers /wait 60
+win_copy: dest=C:\QuendoSetup\ src=/srv/quendo/dist-win/
 win_file: path=C:\QuendoSetup\logs state=directory
 win_command: C:\QuendoSetup\quendo-setup.exe /install QuendoCTM /allusers /log C:\QuendoSetup\logs\quendo-setup.log /wait 60
 win_shell: 
@@ -73,14 +73,26 @@ grep -qx '  *C:\\QuendoSetup\\quendo-setup.exe /install QuendoCTM .* ended with 
 grep -qx '  *2026-12-13 20:00:01  end  exit code 3 (incomplete)' "$work/install.out" ||
   { cat "$work/install.out"; fail "install: the run's log lines are not lines of the failure"; }
 
-# A complete edition is left alone: only the list runs.
+# A complete edition is left alone: only the list runs, the distribution is not copied.
 listing QuendoCSS
-run again 0 install.yml -e quendo_edition=QUENDOCSS -e quendo_distribution_source=
+run again 0 install.yml -e quendo_edition=QUENDOCSS
 expect_calls again <<'CALLS'
 win_command: C:\QuendoSetup\quendo-setup.exe /list /json /verify /allusers /wait 60
 CALLS
 
+# A PC without the program yet: the list fails, the distribution is copied, the
+# edition installed.
+: >"$work/listing.json"
+run fresh 0 install.yml -e quendo_edition=QuendoCSS
+expect_calls fresh <<'CALLS'
+win_command: C:\QuendoSetup\quendo-setup.exe /list /json /verify /allusers /wait 60
+win_copy: dest=C:\QuendoSetup\ src=/srv/quendo/dist-win/
+win_file: path=C:\QuendoSetup\logs state=directory
+win_command: C:\QuendoSetup\quendo-setup.exe /install QuendoCSS /allusers /log C:\QuendoSetup\logs\quendo-setup.log /wait 60
+CALLS
+
 # Removal of one edition, with a share for the distribution folder and a longer wait.
+listing QuendoCSS
 run remove 0 install.yml -e quendo_edition=QuendoCSS -e quendo_state=absent -e quendo_distribution_source= \
   -e '{"quendo_distribution": "\\\\server\\quendo\\dist-win"}' -e quendo_wait=300
 expect_calls remove <<'CALLS'
@@ -90,9 +102,12 @@ win_command: \\server\quendo\dist-win\quendo-setup.exe /uninstall QuendoCSS /all
 CALLS
 
 # Arguments refused before anything runs on the PC.
-for bad in "quendo_edition=QuendoCCS" "quendo_edition=all" "quendo_distribution=QuendoSetup" "quendo_wait=90000"; do
-  run refused 2 install.yml -e "$bad"
+for bad in "quendo_edition=QuendoCCS" "quendo_edition=all" "quendo_distribution=QuendoSetup" "quendo_wait=90000" \
+  "quendo_log=logs\\quendo-setup.log" "quendo_log=C:\\logs\\" "quendo_deadline=5" "quendo_busy_retries=-1" "quendo_copy_throttle=0"; do
+  run refused 2 install.yml -e quendo_edition=QuendoCSS -e "$bad"
   expect_calls refused </dev/null
+  [ "$(grep -c '^    msg: ' "$work/refused.out")" = 1 ] && ! grep -q 'conditional check' "$work/refused.out" ||
+    { cat "$work/refused.out"; fail "$bad: not refused in one message"; }
 done
 run refused 2 install.yml
 grep -q "quendo_edition" "$work/refused.out" || fail "no edition: not named in the refusal"

@@ -1,9 +1,12 @@
 """Decides on the controller, from quendo-setup /list /json /verify, whether a PC needs its
-edition installed, repaired or removed. It touches nothing: in check mode it reports the
-predicted change, with the editions and folders before and after for --diff."""
+edition installed, repaired or removed, and whether the distribution is to be copied onto
+it first (copy_distribution: the role has one to copy; only for a run, or when the PC gave
+no list because the program is not there yet). It touches nothing: in check mode it
+reports the predicted change, with the editions and folders before and after for --diff."""
 
 import json
 
+from ansible.module_utils.parsing.convert_bool import boolean
 from ansible.plugins.action import ActionBase
 
 
@@ -51,7 +54,7 @@ def plan(listing, code, state):
 
 class ActionModule(ActionBase):
     TRANSFERS_FILES = False
-    _VALID_ARGS = frozenset(('probe', 'edition', 'state'))
+    _VALID_ARGS = frozenset(('probe', 'edition', 'state', 'copy_distribution'))
 
     def run(self, tmp=None, task_vars=None):
         result = super(ActionModule, self).run(tmp, task_vars)
@@ -62,14 +65,28 @@ class ActionModule(ActionBase):
             result['msg'] = ('quendo-setup /list /json /verify ended with exit code 5 (another installation or '
                              'removal kept the PC busy longer than quendo_wait).\nNothing was run on the PC.')
             return result
+        if 'expected time frame' in probe.get('msg', ''):
+            result['failed'] = True
+            result['msg'] = ('quendo-setup /list /json /verify did not end within quendo_deadline and was given up '
+                             '(timed out).\nNothing was run on the PC.')
+            return result
+        can_copy = boolean(self._task.args.get('copy_distribution', False), strict=False)
         try:
             listing = json.loads(probe.get('stdout', ''))
             decided = plan(listing, self._task.args['edition'], self._task.args['state'])
         except (ValueError, KeyError, IndexError, TypeError) as error:
-            result['failed'] = True
-            result['msg'] = 'quendo-setup /list /json /verify gave no usable list (exit code %s, %s): %s' % (
-                probe.get('rc'), error, (probe.get('stderr') or probe.get('msg') or '').strip())
-            return result
+            if can_copy and self._task.args['state'] == 'present':
+                # No program to read with yet: the copy puts it there, and the installation
+                # follows (it makes the edition complete, whatever the PC held).
+                code = self._task.args['edition']
+                decided = {'needed': True, 'arguments': ['/install', code], 'before': [],
+                           'after': ['%s (installed, complete)' % code]}
+            else:
+                result['failed'] = True
+                result['msg'] = 'quendo-setup /list /json /verify gave no usable list (exit code %s, %s): %s' % (
+                    probe.get('rc'), error, (probe.get('stderr') or probe.get('msg') or '').strip())
+                return result
+        decided['copy_distribution'] = can_copy and decided['needed']
         result.update(decided)
         # The change itself is reported by the run of quendo-setup; in check mode, that run
         # is skipped and this prediction stands for it.

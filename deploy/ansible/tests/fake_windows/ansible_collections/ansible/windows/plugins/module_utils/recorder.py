@@ -1,7 +1,8 @@
 """A stand-in for the ansible.windows modules when no Windows host is at hand: it rejects
 options the real module does not document, records the arguments a task passes, and
-answers as a PC would (QUENDO_FAKE_LISTING: what /list /json /verify prints;
-QUENDO_FAKE_RUN_RC: the exit code of an installation or removal)."""
+answers as a PC would (QUENDO_FAKE_LISTING: what /list /json /verify prints, empty when
+the program is not on the PC; QUENDO_FAKE_RUN_RC: the exit code of an installation or
+removal)."""
 
 import json
 import os
@@ -32,6 +33,8 @@ def run(name):
     if name == 'win_command' and '/list' in argv:
         with open(os.environ['QUENDO_FAKE_LISTING'], encoding='utf-8') as listing:
             result['stdout'] = listing.read()
+        if not result['stdout']:
+            result.update(rc=2, stderr='The system cannot find the file specified.')
     elif name == 'win_command':
         result['rc'] = int(os.environ.get('QUENDO_FAKE_RUN_RC', '0'))
         result['changed'] = result['rc'] == 0
