@@ -53,7 +53,8 @@ TEST_F(UnattendedRun, InstallLogsEveryStepAndExits0) {
     const std::vector<step> expected = {
         {u"start", u"/install QuendoCSS /log run.log"},
         {u"command C:\\WINDOWS\\system32\\regsvr32.exe c:\\windows\\system32\\comdlg32._ocx /s", u"started"},
-        {u"command C:\\WINDOWS\\system32\\regsvr32.exe c:\\windows\\system32\\comdlg32._ocx /s", u"exit code 0"},
+        {u"command C:\\WINDOWS\\system32\\regsvr32.exe c:\\windows\\system32\\comdlg32._ocx /s",
+         u"exit code 0"},
         {u"record ZELK_NumBrel\\QuendoCSS path = " + product + u"QuendoCSS\\", u"written"},
         {u"record ZELK_NumBrel\\QuendoCSS installed = 2612130845", u"written"},
         {u"record ZELK_NumBrel\\QuendoCSS organization = ", u"written"},
