@@ -1,5 +1,7 @@
 #include "installer/installation_run.h"
 
+#include <algorithm>
+
 #include "installer/desktop_shortcuts.h"
 #include "installer/install_folder.h"
 #include "installer/package_check.h"
@@ -23,9 +25,11 @@ text package_copy_command(services& os, const text& package, const text& install
     return command_prefix(os) + u"xcopy /e /y /h /r " + quoted(package) + u" " + quoted(install_dir);
 }
 
-// xcopy ends with 1 when it found no file to copy: for a package that holds none, whole.
+// xcopy ends with 1 when it found no file to copy: for a package that holds none (empty
+// folders at most), whole.
 bool copy_complete(int exit_code, const std::vector<package_file>& files) {
-    return exit_code == 0 || (exit_code == 1 && files.empty());
+    return exit_code == 0 || (exit_code == 1 && std::all_of(files.begin(), files.end(),
+                                                            [](const auto& f) { return f.is_folder; }));
 }
 
 // The files named as they lie in the distribution folder.

@@ -72,12 +72,15 @@ const installed_change changes[] = {
          fs::create_directory_symlink(outside, installed / "FormPaper");
      },
      completed},
+    // The machine's own drive is never passed through a link: the run stops with the
+    // binding's error naming it.
     {"the installation folder a link to a folder outside",
      [](const fs::path&, const fs::path& installed, const fs::path& outside) {
          fs::remove_all(installed);
          fs::create_directory_symlink(outside, installed);
      },
-     copy_failed_5},
+     u"实时错误 '75':\r\n\r\n路径/文件访问错误：C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS "
+     u"是链接，沙盒机器不经由链接读写"},
 };
 
 TEST(LosslessMachine, AReinstallNeverWritesThroughLinksNorEmptiesThePackage) {

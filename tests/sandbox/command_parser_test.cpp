@@ -24,7 +24,7 @@ TEST(ParseCmd, ReadsWhatTheUtilitySendsAndItsVariants) {
         {u"/cxcopy /e /y /h /r \"Z:\\dist\\QuendoCSS\" \"C:\\Program "
          u"Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\\"",
          xcopy_request{u"Z:\\dist\\QuendoCSS", u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\", true,
-                       true, true, false}},
+                       true, true, false, true}},
         {u"/cxcopy /e \"a\" \"b\\\"", xcopy_request{u"a", u"b\\", true, true, false, false}},
         {u"/c XCOPY.EXE a b /S/I", xcopy_request{u"a", u"b", true, false, false, true}},
         {u"/cxcopy/e/y/i \"a b\"\"c\"", xcopy_request{u"a bc", u"", true, true, true, true}},
