@@ -55,7 +55,7 @@ timings install_then_remove(const fs::path& machine, const fs::path& dist, const
     const double install = seconds_since(start);
     if (screen.messages.empty() || screen.messages.back() != u"安装完成")
         throw std::runtime_error("the installation did not complete");
-    const auto installed = sandbox::machine_paths(machine).to_linux(shared.install_dir);
+    const auto installed = sandbox::machine(machine).linux_path_of(shared.install_dir);
     if (!installed || files_and_bytes(*installed) != package)
         throw std::runtime_error("the installed folder does not hold the whole package");
 

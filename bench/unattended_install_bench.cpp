@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
         const fs::path log = work / "unattended.log";
         // Where the edition goes with the machine's default Program Files folder.
         const text installed_folder = u"C:\\Program Files\\" + text(product_folder) + from_utf8(edition);
-        const auto installed_now = [&] { return sandbox::machine_paths(machine).to_linux(installed_folder); };
+        const auto installed_now = [&] { return sandbox::machine(machine).linux_path_of(installed_folder); };
         const fs::path copy = work / "copy";
 
         std::vector<double> ours, cp;

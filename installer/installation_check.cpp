@@ -71,7 +71,7 @@ std::vector<installation_problem> shortcut_problems(services& os, const text& co
 
 void check_files(services& os, const std::vector<package_file>& package, verified_folder& folder) {
     if (!folder.present) {
-        folder.problems.push_back({u"folder_missing", folder.path});
+        folder.problems.push_back({folder.linked ? u"folder_linked" : u"folder_missing", folder.path});
         return;
     }
     const text copy = with_backslash(folder.path);
@@ -89,7 +89,11 @@ std::vector<verified_folder> recorded_folders_of(services& os, const text& code)
         if (key == u"installed") stamp = value;
     std::vector<verified_folder> folders;
     for (const auto& [key, value] : pairs)
-        if (names_installed_folder(key, value)) folders.push_back({value, stamp, os.path_exists(value), {}});
+        if (names_installed_folder(key, value)) {
+            const path_state state = os.examine_path(value);
+            const bool present = state == path_state::present && os.path_exists(value);
+            folders.push_back({value, stamp, present, state == path_state::linked, {}});
+        }
     return folders;
 }
 

@@ -12,6 +12,8 @@ namespace quendo {
 // One thing wrong with an installation: `what` is one of
 //   missing, size, time      a file of the package is not in the folder, or differs
 //   folder_missing           the recorded folder is not there
+//   folder_linked            the recorded folder, or a level of its path, is a link,
+//                            a junction or another reparse point: not the product's
 //   package_missing          the edition's package is not in the distribution folder
 //   shortcut_missing         a desktop shortcut of the edition is not there
 //   shortcut_target          a desktop shortcut points elsewhere
@@ -23,9 +25,10 @@ struct installation_problem {
 };
 
 struct verified_folder {
-    text path;       // as recorded
-    text installed;  // the record's install stamp, as stored
-    bool present = false;
+    text path;             // as recorded
+    text installed;        // the record's install stamp, as stored
+    bool present = false;  // there, with no link at any level
+    bool linked = false;   // a level of it is a link: neither present nor looked into
     std::vector<installation_problem> problems;
 };
 
@@ -36,7 +39,8 @@ struct edition_verification {
 };
 
 // The recorded folders of edition `code`, in the record's order, with the record's
-// stamp and whether each is there; nothing looked at beyond that.
+// stamp and whether each is there (looked at level by level, no link followed); nothing
+// looked at beyond that.
 std::vector<verified_folder> recorded_folders_of(services& os, const text& code);
 
 // Verifies every recorded folder of edition `code` against its package in the

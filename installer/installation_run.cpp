@@ -1,5 +1,6 @@
 #include "installer/installation_run.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "installer/desktop_shortcuts.h"
@@ -42,9 +43,11 @@ std::optional<text> path_too_long(const text& package, const text& install_dir,
     return std::nullopt;
 }
 
-// xcopy ends with 1 when it found no file to copy: for a package that holds none, whole.
+// xcopy ends with 1 when it found no file to copy: for a package that holds none (empty
+// folders at most), whole.
 bool copy_complete(int exit_code, const std::vector<package_file>& files) {
-    return exit_code == 0 || (exit_code == 1 && files.empty());
+    return exit_code == 0 || (exit_code == 1 && std::all_of(files.begin(), files.end(),
+                                                            [](const auto& f) { return f.is_folder; }));
 }
 
 // The files named as they lie in the distribution folder.

@@ -10,20 +10,23 @@
 
 namespace quendo {
 
-// A file of a package, as it lies in the package folder.
+// A file of a package, as it lies in the package folder, or one of its empty folders.
 struct package_file {
     text folder;  // relative to the package folder: empty, or ending in "\"
     text name;
     std::uint64_t size = 0;
     std::uint64_t written = 0;  // time of last writing, as folder_entry gives it
-    // Another file or folder of the same folder has the same name but for letter case:
-    // Windows can hold only one of them under that name.
+    // Another file or folder of the package has the same path but for letter case (two
+    // files of one folder, or of folders whose names differ only so, which Windows holds
+    // as one folder): Windows can hold only one of them under that path.
     bool name_taken_twice = false;
+    // An empty folder of the package: the copy holds it as a folder (its path ends in "\").
+    bool is_folder = false;
 };
 
-// Every file of the folder `package`, in name order level by level (a folder's files
-// and subfolders in one order, each subfolder's files where it comes). Empty folders
-// hold none.
+// Every file and every empty folder of the folder `package`, in name order level by
+// level (a folder's files and subfolders in one order, each subfolder's entries where it
+// comes). Links on the Linux side are read as what they point to, as xcopy reads them.
 std::vector<package_file> package_files(services& os, const text& package);
 
 enum class file_difference { missing, size, time };
@@ -38,9 +41,11 @@ struct differing_file {
 enum class compared { sizes, sizes_and_times };
 
 // The files of `files` that `copy` (ending in "\") lacks, holds with another size (or,
-// when asked, another time of last writing), or could not hold under their own name; at
-// most `limit` of them, in the order of `files`. Names compare as Windows compares them:
-// a copy over an older installation keeps the older names' case.
+// when asked, another time of last writing), or could not hold under their own path; at
+// most `limit` of them, in the order of `files`. An empty folder of the package that the
+// copy does not hold as a folder is missing. Names compare as Windows compares them: a
+// copy over an older installation keeps the older names' case. The copy is looked at
+// without following links: a folder of it that is a link (or a mount) is not there.
 std::vector<differing_file> package_differences(services& os, const std::vector<package_file>& files,
                                                 const text& copy, std::size_t limit, compared what);
 

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/sandbox/file_status.h"
+#include "platform/sandbox/own_files.h"
 #include "platform/sandbox/shell_link.h"
 #include "platform/sandbox/system_errors.h"
 #include "platform/sandbox/whole_file.h"
@@ -32,64 +32,79 @@ void sandbox_shell::save_shortcut(const text& link, const text& target, const te
     if (!link_path || link_path->names_folder || !target_path || target.size() > longest_path ||
         icon.size() > longest_path)
         raise(error_number::invalid_argument);
-    const auto link_file = machine_.paths().to_linux(*link_path);
-    struct stat st;
-    if (!link_file || !stat_of(link_file->parent_path(), st) || !S_ISDIR(st.st_mode))
-        raise(error_number::path_not_found);
+    const located at = machine_.locate(*link_path);
+    if (!at.reached() && is_crossing(at.error)) refuse_crossings(at);
+    if (!at.reached()) raise(error_number::path_not_found);
+    // A link in the shortcut's place is replaced, never written through; a mount is not.
+    if (at.what == located::kind::mount) refuse_crossings(at);
 
     shell_link contents;
     contents.target = to_text(*target_path);
     contents.icon_location = icon;
     contents.show_command = static_cast<std::uint32_t>(window_style.value_or(1));
     if (target_path->names_folder) contents.file_attributes = file_attribute_directory;
-    if (const auto target_file = machine_.paths().to_linux(*target_path);
-        target_file && stat_of(*target_file, st)) {
-        contents.file_attributes = S_ISDIR(st.st_mode) ? file_attribute_directory : file_attribute_archive;
-        contents.creation_time = filetime(st.st_ctim.tv_sec, st.st_ctim.tv_nsec);
-        contents.access_time = filetime(st.st_atim.tv_sec, st.st_atim.tv_nsec);
-        contents.write_time = filetime(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
-        if (S_ISREG(st.st_mode)) contents.file_size = static_cast<std::uint32_t>(st.st_size);
+    // What is known of the target, where it can be looked at by the drive's rule.
+    if (const located target_at = machine_.locate(*target_path);
+        target_at.reached() &&
+        (target_at.what == located::kind::file || target_at.what == located::kind::folder)) {
+        const auto& st = target_at.status;
+        const bool folder = target_at.what == located::kind::folder;
+        contents.file_attributes = folder ? file_attribute_directory : file_attribute_archive;
+        contents.write_time = filetime(st.written.tv_sec, st.written.tv_nsec);
+        contents.creation_time = filetime(st.changed.tv_sec, st.changed.tv_nsec);
+        contents.access_time = filetime(st.accessed.tv_sec, st.accessed.tv_nsec);
+        if (!folder) contents.file_size = static_cast<std::uint32_t>(st.size);
     }
 
     // Written in the machine's temporary folder and renamed over: a shortcut of the same
     // name is replaced whole, and a save that dies half way leaves nothing on the desktop
     // (where no removal would ever match it).
-    if (const int error = write_whole_file(*link_file, shell_link_bytes(contents),
-                                           machine_.temporary_folder(), existing_file::replaced))
+    const descriptor temporary(machine_.open_temporary_folder());
+    if (temporary.get() < 0) {
+        if (is_crossing(errno)) refuse_link(machine_.temporary_folder(), errno);
+        raise_last_error();
+    }
+    if (const int error = write_whole_file(temporary.get(), at.folder.get(), at.name,
+                                           shell_link_bytes(contents), existing_file::replaced))
         raise_system_error(error);
 }
 
 text sandbox_shell::shortcut_target(const text& link) {
-    const auto absolute = machine_.paths().absolute(link);
-    const auto file = absolute ? machine_.paths().to_linux(*absolute) : std::nullopt;
-    if (!file) return {};
-    const int fd = ::open(file->c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return {};
+    const located at = machine_.locate(link);
+    if (!at.reached() || at.what != located::kind::file) return {};
+    const descriptor file(at.open(O_RDONLY));
+    if (file.get() < 0) return {};
     std::string bytes;
     char buffer[4096];
-    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;)
+    for (ssize_t got; (got = ::read(file.get(), buffer, sizeof buffer)) > 0;)
         bytes.append(buffer, static_cast<std::size_t>(got));
-    ::close(fd);
     return shell_link_target(bytes);
 }
 
 sandbox_file_system::sandbox_file_system(const machine& m) : machine_(m) {}
 
-bool sandbox_file_system::FileExists(const text& path) {
-    const auto absolute = machine_.paths().absolute(path);
-    if (!absolute || absolute->names_folder) return false;
-    const auto file = machine_.paths().to_linux(*absolute);
-    struct stat st;
-    return file && stat_of(*file, st) && S_ISREG(st.st_mode);
+namespace {
+
+// The file a path names, looked up by the drive's rule; nothing when there is none. A
+// link or a mount on the machine's own drive is refused.
+std::optional<located> file_of(const machine& m, const text& path) {
+    const auto absolute = m.paths().absolute(path);
+    if (!absolute || absolute->names_folder) return std::nullopt;
+    located at = m.locate(*absolute);
+    refuse_crossings(at);
+    if (!at.reached() || at.what != located::kind::file) return std::nullopt;
+    return at;
 }
 
+}  // namespace
+
+bool sandbox_file_system::FileExists(const text& path) { return file_of(machine_, path).has_value(); }
+
 void sandbox_file_system::DeleteFile(const text& path, bool force) {
-    if (!FileExists(path)) raise(error_number::file_not_found);
-    const auto file = *machine_.paths().to_linux(path);
-    struct stat st;
-    if (!stat_of(file, st)) raise(error_number::file_not_found);
-    if (!force && (st.st_mode & 0222) == 0) raise(error_number::permission_denied);
-    if (::unlink(file.c_str()) != 0) raise_last_error();
+    const auto file = file_of(machine_, path);
+    if (!file) raise(error_number::file_not_found);
+    if (!force && (file->status.mode & 0222) == 0) raise(error_number::permission_denied);
+    if (::unlinkat(file->folder.get(), file->name.c_str(), 0) != 0) raise_last_error();
 }
 
 }  // namespace quendo::sandbox

@@ -45,7 +45,7 @@ std::optional<log_line> log_command(const std::filesystem::path& file, text_view
     const std::string head = to_utf8(date_and_time_text(local_clock())) + "  ";
     const std::string line = head + padded(outcome) + "  " + printable(command_line) + "\n";
     const int fd = open_own_file(file, O_WRONLY | O_APPEND | O_CREAT);
-    if (fd < 0 && errno == ELOOP) refuse_link(file);
+    if (fd < 0 && is_crossing(errno)) refuse_link(file, errno);
     if (fd < 0) return std::nullopt;
     // One write: lines of programs started at the same moment never interleave.
     const ssize_t written = ::write(fd, line.data(), line.size());

@@ -54,7 +54,7 @@ std::vector<text> parse_environment(std::string_view contents) {
 
 std::vector<text> read_environment(const std::filesystem::path& file) {
     const int fd = open_own_file(file, O_RDONLY);
-    if (fd < 0 && errno == ELOOP) refuse_link(file);
+    if (fd < 0 && is_crossing(errno)) refuse_link(file, errno);
     std::string contents;
     if (fd >= 0) {
         char block[8192];

@@ -1,12 +1,11 @@
 #include "platform/sandbox/folder_reading.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/sandbox/shell_link.h"
@@ -16,55 +15,77 @@ namespace quendo::sandbox {
 
 namespace {
 
-// A file or folder as Windows shows it; nothing for a link or any other kind.
-std::optional<folder_entry> entry_of(text name, const struct stat& st) {
-    if (S_ISDIR(st.st_mode)) return folder_entry{std::move(name), true, 0, 0};
-    if (S_ISREG(st.st_mode))
-        return folder_entry{std::move(name), false, static_cast<std::uint64_t>(st.st_size),
-                            filetime(st.st_mtim.tv_sec, st.st_mtim.tv_nsec)};
+// A file or folder as Windows shows it; nothing for a link, an entry elsewhere than
+// `folder_place` (when given) or any other kind.
+std::optional<folder_entry> entry_of(text name, const entry_status& st,
+                                     const std::optional<place>& folder_place) {
+    if (folder_place && !same_place(*folder_place, st.where)) return std::nullopt;
+    if (S_ISDIR(st.mode)) return folder_entry{std::move(name), true, 0, 0};
+    if (S_ISREG(st.mode))
+        return folder_entry{std::move(name), false, st.size, filetime(st.written.tv_sec, st.written.tv_nsec)};
     return std::nullopt;
+}
+
+// On the machine's own drive, where the folder lies: its entries must lie there too.
+std::optional<place> place_of_own(int folder, resolution how) {
+    if (how != resolution::beneath) return std::nullopt;
+    const auto status = status_at(folder, "", false);
+    if (!status) raise_system_error(errno);
+    return status->where;
 }
 
 }  // namespace
 
-std::vector<folder_entry> read_folder(int descriptor) {
-    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::fdopendir(descriptor), ::closedir);
-    if (!listing) {
-        const int error = errno;
-        ::close(descriptor);
-        raise_system_error(error);
-    }
+std::vector<folder_entry> read_folder(int fd, resolution how) {
+    const descriptor folder(fd);
+    const auto folder_place = place_of_own(fd, how);
+    const bool followed = how == resolution::followed;
     // One look at each entry, relative to the open folder: its kind and size together.
     std::vector<folder_entry> entries;
-    struct stat st;
-    errno = 0;
-    while (const dirent* entry = ::readdir(listing.get())) {
-        const std::string_view name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        if (::fstatat(::dirfd(listing.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            raise_system_error(errno);
-        if (auto found = entry_of(from_utf8(name), st)) entries.push_back(std::move(*found));
-        errno = 0;
-    }
-    if (errno != 0) raise_system_error(errno);
+    int error = 0;
+    const bool whole = read_names(fd, [&](std::string_view name, unsigned char) {
+        if (error != 0) return;
+        const std::string found(name);
+        const auto status = status_at(fd, found.c_str(), followed);
+        if (!status) {
+            // On the Linux side a link to nothing, or one that leads round in a circle, is
+            // passed over, as a listing that follows links cannot show it.
+            if (!followed || (errno != ENOENT && errno != ELOOP)) error = errno;
+            return;
+        }
+        if (auto entry = entry_of(from_utf8(name), *status, folder_place))
+            entries.push_back(std::move(*entry));
+    });
+    if (!whole) raise_system_error(errno);
+    if (error != 0) raise_system_error(error);
     return entries;
+}
+
+held_folder::held_folder(int descriptor, resolution how) : descriptor_(descriptor), how_(how) {
+    try {
+        place_ = place_of_own(descriptor, how);
+    } catch (...) {
+        ::close(descriptor_);
+        throw;
+    }
 }
 
 held_folder::~held_folder() { ::close(descriptor_); }
 
 std::optional<folder_entry> held_folder::find(const text& name) {
-    struct stat st;
-    if (::fstatat(descriptor_, to_utf8(name).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (auto found = entry_of(name, st)) return found;
-    } else if (errno != ENOENT) {
+    const std::string bytes = to_utf8(name);
+    if (const auto status = status_at(descriptor_, bytes.c_str(), how_ == resolution::followed)) {
+        if (auto found = entry_of(name, *status, place_)) return found;
+    } else if (errno != ENOENT && errno != ENAMETOOLONG &&
+               !(errno == ELOOP && how_ == resolution::followed)) {
         raise_system_error(errno);
     }
-    // Not there as written (or a link is): another case of the name may be.
+    // Not there as written (or a link or a mount is): another case of the name may be.
     if (!listing_) {
         const int copy = ::openat(descriptor_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (copy < 0) raise_system_error(errno);
         listing_.emplace();
-        for (auto& entry : read_folder(copy)) {
+        for (auto& entry : read_folder(copy, how_)) {
             auto [at, added] = listing_->try_emplace(fold_case(entry.name), entry);
             if (!added && entry.name < at->second.name) at->second = std::move(entry);
         }

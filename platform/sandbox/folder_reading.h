@@ -1,23 +1,27 @@
 // A folder of the sandbox machine read as Windows shows it, through its open descriptor:
-// files and folders only (a link or a device has no Windows counterpart here).
+// files and folders only. On the machine's own drive a link or an entry on another mount
+// is neither (no level of the drive is one); on the Linux side (Z:) a link shows as what
+// it points to, as xcopy reads a folder, and a link to nothing not at all.
 #pragma once
 
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/sandbox/beneath.h"
 #include "platform/services.h"
 
 namespace quendo::sandbox {
 
-// The files and folders of the open folder `descriptor`, which this closes.
-std::vector<folder_entry> read_folder(int descriptor);
+// The files and folders of the open folder `descriptor` (open for reading), which this
+// closes, by the drive's rule `how`.
+std::vector<folder_entry> read_folder(int descriptor, resolution how);
 
-// A folder held open by its descriptor: a name is one fstatat when it is there as
-// written; a name that is not is looked for in the folder's listing, read once.
+// A folder held open by its descriptor: a name is one look when it is there as written;
+// a name that is not is looked for in the folder's listing, read once.
 class held_folder : public folder_handle {
 public:
-    explicit held_folder(int descriptor) : descriptor_(descriptor) {}
+    held_folder(int descriptor, resolution how);
     ~held_folder() override;
     held_folder(const held_folder&) = delete;
     held_folder& operator=(const held_folder&) = delete;
@@ -26,6 +30,8 @@ public:
 
 private:
     int descriptor_;
+    resolution how_;
+    std::optional<place> place_;  // on the machine's own drive: where its entries must lie
     // By folded name, the first in name order of those that fold alike.
     std::optional<std::unordered_map<text, folder_entry>> listing_;
 };

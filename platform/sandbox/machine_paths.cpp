@@ -1,36 +1,46 @@
 #include "platform/sandbox/machine_paths.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
-#include <string>
+#include <cerrno>
+#include <climits>
 
 namespace quendo::sandbox {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-bool entry_exists(const fs::path& p) {
+std::optional<std::string> find_name(int folder, const std::string& name, int& error) {
+    error = 0;
     struct stat st;
-    return ::lstat(p.c_str(), &st) == 0;
-}
-
-}  // namespace
-
-std::optional<fs::path> find_entry(const fs::path& folder, text_view name) {
-    const fs::path exact = folder / to_utf8(name);
-    if (entry_exists(exact)) return exact;
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    if (ec) return std::nullopt;
-    const text wanted = fold_case(name);
-    std::optional<fs::path> best;
-    for (const auto& entry : it) {
-        const auto found = entry.path().filename();
-        if (fold_case(from_utf8(found.native())) != wanted) continue;
-        if (!best || found.native() < best->filename().native()) best = entry.path();
+    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return name;
+    // A name longer than any the file system holds is not there in any case either.
+    if (errno == ENAMETOOLONG || name.size() > NAME_MAX) return std::nullopt;
+    if (errno != ENOENT) {
+        error = errno;
+        return std::nullopt;
+    }
+    const descriptor listing(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (listing.get() < 0) {
+        error = errno;
+        return std::nullopt;
+    }
+    const text wanted = fold_case(from_utf8(name));
+    std::optional<std::string> best;
+    const bool whole = read_names(listing.get(), [&](std::string_view found, unsigned char) {
+        if (best && found >= *best) return;
+        if (fold_case(from_utf8(found)) == wanted) best = std::string(found);
+    });
+    if (!whole) {
+        error = errno;
+        return std::nullopt;
     }
     return best;
+}
+
+int located::open(int flags, mode_t mode) const {
+    if (name.empty()) return open_at(folder.get(), ".", flags, resolution::followed, mode);
+    return open_at(folder.get(), name, flags, how, mode);
 }
 
 machine_paths::machine_paths(const fs::path& machine_folder)
@@ -47,40 +57,6 @@ std::optional<windows_path> machine_paths::absolute(text_view path) const {
     // The utility's paths are nearly all absolute: those spare a getcwd and its conversion.
     if (is_fully_qualified(path)) return absolute_path(path, windows_path{});
     return absolute_path(path, working_folder());
-}
-
-std::optional<fs::path> machine_paths::to_linux(text_view path) const {
-    auto absolute_form = absolute(path);
-    if (!absolute_form) return std::nullopt;
-    return to_linux(*absolute_form);
-}
-
-std::optional<fs::path> machine_paths::to_linux(const windows_path& path) const {
-    fs::path at;
-    if (path.drive == u'C')
-        at = drive_c_;
-    else if (path.drive == u'Z')
-        at = "/";
-    else
-        return std::nullopt;
-    // A path that exists as written is what the lookup below would find name by name
-    // (each name is first looked for as written): one look instead of one per name,
-    // which counts when a whole tree is listed.
-    fs::path as_written = at;
-    for (const auto& name : path.names) as_written /= to_utf8(name);
-    if (!path.names.empty() && entry_exists(as_written)) return as_written;
-    bool looking = true;
-    for (const auto& name : path.names) {
-        if (looking) {
-            if (auto found = find_entry(at, name)) {
-                at = *found;
-                continue;
-            }
-            looking = false;
-        }
-        at /= to_utf8(name);
-    }
-    return at;
 }
 
 windows_path machine_paths::to_windows(const fs::path& linux_path) const {

@@ -1,6 +1,10 @@
 #include "platform/sandbox/registry.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <array>
 
@@ -118,12 +122,20 @@ private:
 };
 
 registry::registry(const std::filesystem::path& file) {
+    // SQLite opens its files by path: each is first looked at beneath the machine folder,
+    // and one that is a link or a mount is refused before SQLite ever opens it.
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const std::filesystem::path own = file.native() + suffix;
+        const int fd = open_own_file(own, O_PATH);
+        if (fd >= 0)
+            ::close(fd);
+        else if (is_crossing(errno))
+            refuse_link(own, errno);
+    }
     if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
                         nullptr) != SQLITE_OK) {
         sqlite3_close(db_);
         db_ = nullptr;
-        std::error_code ec;
-        if (std::filesystem::is_symlink(std::filesystem::symlink_status(file, ec))) refuse_link(file);
         store_failed();
     }
     sqlite3_busy_timeout(db_, busy_timeout_ms);

@@ -31,7 +31,7 @@ bool try_lock(int descriptor) {
 // utility has ended must not keep the lock.
 sandbox_run_lock::sandbox_run_lock(const std::filesystem::path& file)
     : descriptor_(open_own_file(file, O_RDWR | O_CREAT)) {
-    if (descriptor_ < 0 && errno == ELOOP) refuse_link(file);
+    if (descriptor_ < 0 && is_crossing(errno)) refuse_link(file, errno);
     if (descriptor_ < 0) raise(error_number::path_file_access);
 }
 

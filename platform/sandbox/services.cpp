@@ -15,8 +15,9 @@
 #include "platform/wildcard.h"
 #include "platform/sandbox/automation_objects.h"
 #include "platform/sandbox/environment_file.h"
-#include "platform/sandbox/file_status.h"
+#include "platform/sandbox/beneath.h"
 #include "platform/sandbox/folder_reading.h"
+#include "platform/sandbox/own_files.h"
 #include "platform/sandbox/process.h"
 #include "platform/sandbox/run_lock.h"
 #include "platform/sandbox/shell_link.h"
@@ -53,45 +54,76 @@ text sandbox_services::env_entry(long n) {
 
 text sandbox_services::env_value(const text& name) { return environment_value(environment_, name); }
 
+namespace {
+
+// A level missing, or a file in a folder's place.
+bool missing_on_the_way(int error) { return error == ENOENT || error == ENOTDIR || error == EINVAL; }
+
+// The folder a Windows path names, opened for reading, with the drive's rule; -1 when
+// there is no such folder. A link or a mount is refused, and a folder that is there but
+// cannot be read fails.
+int open_machine_folder(const machine& on, const text& folder, resolution& how) {
+    const located at = on.locate(folder);
+    refuse_crossings(at);
+    how = at.how;
+    if (!at.reached()) {
+        if (missing_on_the_way(at.error)) return -1;
+        raise_system_error(at.error);
+    }
+    if (at.what != located::kind::folder) return -1;
+    const int descriptor = at.open(O_RDONLY | O_DIRECTORY);
+    if (descriptor < 0) {
+        if (is_crossing(errno)) refuse_crossing(at.level, errno);
+        raise_system_error(errno);
+    }
+    return descriptor;
+}
+
+}  // namespace
+
 bool sandbox_services::path_exists(const text& path) {
     const auto absolute = machine_.paths().absolute(path);
     if (!absolute) return false;
-    const auto linux_path = machine_.paths().to_linux(*absolute);
-    struct stat st;
-    if (!linux_path || !stat_of(*linux_path, st)) return false;
-    return !absolute->names_folder || S_ISDIR(st.st_mode);
+    const located at = machine_.locate(*absolute);
+    refuse_crossings(at);
+    if (!at.reached()) return false;
+    switch (at.what) {
+        case located::kind::missing: return false;
+        case located::kind::folder: return true;
+        default: return !absolute->names_folder;
+    }
 }
 
 path_state sandbox_services::examine_path(const text& path) {
     const auto absolute = machine_.paths().absolute(path);
-    const auto linux_path = absolute ? machine_.paths().to_linux(*absolute) : std::nullopt;
     // A drive the machine does not have holds nothing.
-    if (!linux_path) return path_state::absent;
-    // The drive's own folder is the machine's; each level below it is looked at itself.
-    fs::path level = absolute->drive == u'C'
-                         ? fs::weakly_canonical(fs::absolute(machine_.folder())) / "drive_c"
-                         : fs::path("/");
-    for (const auto& name : linux_path->lexically_relative(level)) {
-        level /= name;
-        struct stat st;
-        if (::lstat(level.c_str(), &st) != 0) {
-            // A name longer than any the file system holds is not there either.
-            const bool no_such_name = errno == ENAMETOOLONG && level.filename().native().size() > NAME_MAX;
-            return errno == ENOENT || errno == ENOTDIR || no_such_name ? path_state::absent
-                                                                       : path_state::unknown;
-        }
-        if (S_ISLNK(st.st_mode)) return path_state::linked;
+    if (!absolute) return path_state::absent;
+    // Each level is looked at itself: a link is one on every drive.
+    const located at = machine_.locate(*absolute, true);
+    if (!at.reached()) {
+        if (is_crossing(at.error)) return path_state::linked;
+        return at.error == ENOENT || at.error == ENOTDIR ? path_state::absent : path_state::unknown;
     }
-    return path_state::present;
+    switch (at.what) {
+        case located::kind::missing: return path_state::absent;
+        case located::kind::link:
+        case located::kind::mount: return path_state::linked;
+        default: return path_state::present;
+    }
 }
 
 void sandbox_services::make_folder(const text& path) {
     const auto absolute = machine_.paths().absolute(path);
     if (!absolute) raise(error_number::path_not_found);
-    const auto linux_path = machine_.paths().to_linux(*absolute);
-    if (!linux_path) raise(error_number::path_not_found);
-    if (::mkdir(linux_path->c_str(), 0755) == 0) return;
-    // What is missing is a folder above it: Windows says the path is not found.
+    const located at = machine_.locate(*absolute);
+    refuse_crossings(at);
+    if (!at.reached()) {
+        // What is missing is a folder above it: Windows says the path is not found.
+        if (missing_on_the_way(at.error)) raise(error_number::path_not_found);
+        raise_system_error(at.error);
+    }
+    if (at.what != located::kind::missing || at.name.empty()) raise(error_number::path_file_access);
+    if (::mkdirat(at.folder.get(), at.name.c_str(), 0755) == 0) return;
     if (errno == ENOENT) raise(error_number::path_not_found);
     raise_last_error();
 }
@@ -100,40 +132,37 @@ void sandbox_services::delete_matching(const text& pattern) {
     auto [folder_text, name_pattern] = split_last_name(pattern);
     if (name_pattern.empty()) raise(error_number::file_not_found);
     if (folder_text.empty()) folder_text = u".";
-    const auto folder = machine_.paths().to_linux(folder_text);
-    struct stat st;
-    if (!folder || !stat_of(*folder, st) || !S_ISDIR(st.st_mode)) raise(error_number::path_not_found);
-    std::vector<fs::path> matching;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(*folder, ec)) {
-        if (!entry.is_regular_file(ec)) continue;
-        if (matches_wildcard(from_utf8(entry.path().filename().native()), name_pattern))
-            matching.push_back(entry.path());
-    }
+    resolution how;
+    const descriptor folder(open_machine_folder(machine_, folder_text, how));
+    if (folder.get() < 0) raise(error_number::path_not_found);
+    const bool followed = how == resolution::followed;
+    // Files only: a link (on the Linux side, one to a file goes, never the file) or a
+    // folder is no match.
+    std::vector<std::string> matching;
+    int error = 0;
+    const bool whole = read_names(folder.get(), [&](std::string_view name, unsigned char) {
+        const std::string found(name);
+        const auto status = status_at(folder.get(), found.c_str(), followed);
+        if (!status) {
+            if (errno != ENOENT) error = errno;
+            return;
+        }
+        if (S_ISREG(status->mode) && matches_wildcard(from_utf8(name), name_pattern))
+            matching.push_back(found);
+    });
+    if (!whole || error != 0) raise_system_error(whole ? error : errno);
     if (matching.empty()) raise(error_number::file_not_found);
     bool refused = false;
     for (const auto& file : matching) {
         // A read-only file is not deleted by this operation.
-        if (!stat_of(file, st) || (st.st_mode & 0222) == 0 || ::unlink(file.c_str()) != 0) refused = true;
+        const auto status = status_at(folder.get(), file.c_str(), followed);
+        if (!status || (status->mode & 0222) == 0 || ::unlinkat(folder.get(), file.c_str(), 0) != 0)
+            refused = true;
     }
     if (refused) raise(error_number::path_file_access);
 }
 
 namespace {
-
-// The folder a Windows path names, opened; -1 when there is no such folder.
-int open_machine_folder(const machine& on, const text& folder) {
-    const auto absolute = on.paths().absolute(folder);
-    const auto linux_path = absolute ? on.paths().to_linux(*absolute) : std::nullopt;
-    if (!linux_path) return -1;
-    const int descriptor = ::open(linux_path->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor >= 0) return descriptor;
-    // A folder that is there but cannot be read fails; anything else is no folder.
-    const int error = errno;
-    struct stat st;
-    if (stat_of(*linux_path, st) && S_ISDIR(st.st_mode)) raise_system_error(error);
-    return -1;
-}
 
 // Unlinks each symbolic link in the open folder `descriptor` (which this closes) and in
 // the folders beneath it on the same file system; a mount, a link that stays and a
@@ -176,10 +205,10 @@ std::vector<text> sandbox_services::remove_links_within(const text& folder) {
         case path_state::present: break;
         default: return {folder};
     }
-    const auto linux_path = machine_.paths().to_linux(*machine_.paths().absolute(folder));
-    const int descriptor = ::open(linux_path->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    resolution how;
+    const int descriptor = open_machine_folder(machine_, folder, how);
     // A file: the interpreter's rd refuses it anyway.
-    if (descriptor < 0) return errno == ENOTDIR ? std::vector<text>{} : std::vector<text>{folder};
+    if (descriptor < 0) return {};
     std::vector<text> left;
     const text windows_folder = folder.ends_with(u'\\') ? folder.substr(0, folder.size() - 1) : folder;
     remove_links_beneath(descriptor, windows_folder, left);
@@ -187,15 +216,17 @@ std::vector<text> sandbox_services::remove_links_within(const text& folder) {
 }
 
 std::optional<std::vector<folder_entry>> sandbox_services::folder_contents(const text& folder) {
-    const int descriptor = open_machine_folder(machine_, folder);
+    resolution how;
+    const int descriptor = open_machine_folder(machine_, folder, how);
     if (descriptor < 0) return std::nullopt;
-    return read_folder(descriptor);
+    return read_folder(descriptor, how);
 }
 
 std::unique_ptr<folder_handle> sandbox_services::open_folder(const text& folder) {
-    const int descriptor = open_machine_folder(machine_, folder);
+    resolution how;
+    const int descriptor = open_machine_folder(machine_, folder, how);
     if (descriptor < 0) return nullptr;
-    return std::make_unique<held_folder>(descriptor);
+    return std::make_unique<held_folder>(descriptor, how);
 }
 
 fs::path sandbox_services::program_of(const text& command) {
@@ -207,10 +238,27 @@ fs::path sandbox_services::program_of(const text& command) {
     if (program.empty()) return not_found();
     const auto absolute = machine_.paths().absolute(program);
     if (!absolute || absolute->names_folder) return not_found();
-    const auto executable = machine_.paths().to_linux(*absolute);
-    struct stat st;
-    if (!executable || !stat_of(*executable, st) || !S_ISREG(st.st_mode)) return not_found();
-    return *executable;
+    const located at = machine_.locate(*absolute);
+    if (!at.reached() && is_crossing(at.error)) {
+        log_command(machine_.commands_log(), command, "not started");
+        refuse_crossings(at);
+    }
+    if (!at.reached()) return not_found();
+    switch (at.what) {
+        case located::kind::file: return at.linux_path;
+        // The machine's own programs are links to the emulator: a program is started as
+        // Linux starts it, through its link.
+        case located::kind::link: {
+            const auto status = status_at(at.folder.get(), at.name.c_str(), true);
+            if (status && S_ISREG(status->mode)) return at.linux_path;
+            return not_found();
+        }
+        case located::kind::mount:
+            log_command(machine_.commands_log(), command, "not started");
+            refuse_crossings(at);
+            return not_found();
+        default: return not_found();
+    }
 }
 
 void sandbox_services::check_program(const text& command) { program_of(command); }

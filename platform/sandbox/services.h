@@ -17,7 +17,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The platform operations on a sandbox machine.
+// The platform operations on a sandbox machine. Every path on drive C: is looked up
+// beneath the machine folder by the one resolver (beneath.h): a link or a mount at any
+// level of it, the last too, fails the operation with run-time error 75 naming that level,
+// and nothing is read, written or deleted through it. examine_path calls such a level
+// linked instead, and a folder's listing and lookup show no link or mount. On Z:, the
+// Linux side, links are followed, as xcopy reads the distribution folder.
 class sandbox_services : public services {
 public:
     // Prepares the machine folder (see prepare_machine) and links its programs to

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
 
+#include "installer/installation_check.h"
 #include "tests/sandbox/headless_utility.h"
 
 namespace quendo {
@@ -80,26 +82,60 @@ TEST(CopyFaults, AFailedCopyIsReportedWithoutShortcutsAndKeepsTheRecord) {
     }
 }
 
-// On the real emulator: xcopy ends with 1 for a package without files, which installs;
-// two files whose names differ only in case land on one name, and both are listed.
-TEST(CopyFaults, AnEmptyPackageInstallsAndNamesDifferingOnlyInCaseAreListed) {
-    {
+// On the real emulator: xcopy ends with 1 for a package without files, which installs.
+TEST(CopyFaults, AnEmptyPackageInstalls) {
+    sandbox_utility u{"QuendoCSS"};
+    fs::create_directories(u.t.dist() / "QuendoEnB" / "empty folder");
+    u.choose_to_install(u"QuendoEnB");
+    u.ui.click(u"install", u"btn_go");
+    EXPECT_EQ(u.screen.messages, std::vector<text>{u"安装完成"});
+    EXPECT_TRUE(fs::is_directory(u.product() / "QuendoEnB" / "empty folder"));
+}
+
+// Package paths that differ only in letter case land on one path on Windows, whether the
+// names differ in the file's own name or in a folder's above it (Windows holds `Sub\` and
+// `SUB\` as one folder): every file of them is listed as not copied, and /verify finds
+// each missing. Found: "安装完成", one file's contents lost, and /verify complete.
+struct paths_alike {
+    const char* what;
+    std::vector<std::string> files;  // in the package, with their own contents
+    std::vector<text> listed;        // the files the message names, as in the package
+};
+
+const paths_alike alike[] = {
+    {"two files of one folder", {"Readme.txt", "README.txt"}, {u"README.txt", u"Readme.txt"}},
+    {"a file of one name in two folders", {"Sub/x.txt", "SUB/x.txt"}, {u"SUB\\x.txt", u"Sub\\x.txt"}},
+    {"folders alike at two levels", {"A/b/x.txt", "a/B/x.txt"}, {u"A\\b\\x.txt", u"a\\B\\x.txt"}},
+    {"a file and a folder of one name", {"Doc", "DOC/x.txt"}, {u"Doc"}},
+};
+
+TEST(CopyFaults, FilesWhosePathsDifferOnlyInCaseAreListedAsNotCopied) {
+    for (const auto& c : alike) {
+        SCOPED_TRACE(c.what);
         sandbox_utility u{"QuendoCSS"};
-        fs::create_directories(u.t.dist() / "QuendoEnB" / "empty folder");
-        u.choose_to_install(u"QuendoEnB");
-        u.ui.click(u"install", u"btn_go");
-        EXPECT_EQ(u.screen.messages, std::vector<text>{u"安装完成"});
-        EXPECT_TRUE(fs::is_directory(u.product() / "QuendoEnB" / "empty folder"));
-    }
-    {
-        sandbox_utility u{"QuendoCSS"};
-        write_file(u.t.dist() / "QuendoCSS" / "Readme.txt");
-        write_file(u.t.dist() / "QuendoCSS" / "README.txt");
+        for (const auto& file : c.files) write_file(u.t.dist() / "QuendoCSS" / file, file);
         u.choose_to_install(u"QuendoCSS");
         u.ui.click(u"install", u"btn_go");
-        EXPECT_EQ(u.screen.messages, std::vector<text>{u"软件包复制失败，安装未完成：以下文件未能复制：\r\n"
-                                                       u"QuendoCSS\\README.txt\r\nQuendoCSS\\Readme.txt"});
+        ASSERT_EQ(u.screen.messages.size(), 1u);
+        const text& message = u.screen.messages[0];
+        if (c.listed.size() > 1) {
+            text expected = u"软件包复制失败，安装未完成：以下文件未能复制：";
+            for (const auto& file : c.listed) expected += u"\r\nQuendoCSS\\" + file;
+            EXPECT_EQ(message, expected);
+        } else {
+            // A file where the package has a folder of its name: the copy itself fails.
+            EXPECT_NE(message, u"安装完成");
+        }
         EXPECT_TRUE(u.quendo_shortcuts().empty());
+        const auto verification = verify_edition(u.os, u"QuendoCSS");
+        EXPECT_EQ(verification.outcome, run_outcome::incomplete);
+        for (const auto& file : c.listed) {
+            const text path = u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\" + file;
+            const auto& problems = verification.folders.at(0).problems;
+            EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [&](const auto& p) {
+                return p.what == u"missing" && p.path == path;
+            })) << to_utf8(path);
+        }
     }
 }
 

@@ -74,6 +74,8 @@ const installed_change changes[] = {
          fs::create_directory_symlink(outside, installed / "FormPaper");
      },
      completed},
+    // The machine's own drive is never passed through a link: the run stops with the
+    // binding's error naming it.
     {"the installation folder a link to a folder outside",
      [](const fs::path&, const fs::path& installed, const fs::path& outside) {
          fs::remove_all(installed);

@@ -24,7 +24,7 @@ TEST(ParseCmd, ReadsWhatTheUtilitySendsAndItsVariants) {
         {u"/cxcopy /e /y /h /r \"Z:\\dist\\QuendoCSS\" \"C:\\Program "
          u"Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\\"",
          xcopy_request{u"Z:\\dist\\QuendoCSS", u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\", true,
-                       true, true, false}},
+                       true, true, false, true}},
         {u"/cxcopy /e \"a\" \"b\\\"", xcopy_request{u"a", u"b\\", true, true, false, false}},
         // as the utility names it: by its full path in the system folder, cmd with /d
         {u"/d /cC:\\WINDOWS\\system32\\xcopy.exe /e /y /h /r \"Z:\\dist\\QuendoCSS\" \"C:\\q\\\"",

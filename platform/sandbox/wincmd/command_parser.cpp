@@ -103,8 +103,10 @@ cmd_request parse_xcopy(const split_command& c) {
             r.overwrite = false;
         else if (is_switch(w, u"/i"))
             r.assume_folder = true;
+        else if (is_switch(w, u"/r"))
+            r.read_only_replaced = true;
         else if (is_switch(w, u"/q") || is_switch(w, u"/f") || is_switch(w, u"/c") || is_switch(w, u"/h") ||
-                 is_switch(w, u"/k") || is_switch(w, u"/r") || is_switch(w, u"/v"))
+                 is_switch(w, u"/k") || is_switch(w, u"/v"))
             continue;
         else
             return refused{u"Invalid switch - " + w.value, 4};

@@ -34,11 +34,12 @@ struct copy_request {
     bool operator==(const copy_request&) const = default;
 };
 struct xcopy_request {
-    text source, destination;    // destination empty: the working folder
-    bool subfolders = false;     // /s or /e
-    bool empty_folders = false;  // /e
-    bool overwrite = false;      // /y
-    bool assume_folder = false;  // /i
+    text source, destination;         // destination empty: the working folder
+    bool subfolders = false;          // /s or /e
+    bool empty_folders = false;       // /e
+    bool overwrite = false;           // /y
+    bool assume_folder = false;       // /i
+    bool read_only_replaced = false;  // /r
     bool operator==(const xcopy_request&) const = default;
 };
 struct rd_request {

@@ -13,49 +13,60 @@
 #include <unordered_map>
 
 #include "platform/clock_text.h"
-#include "platform/sandbox/file_status.h"
+#include "platform/sandbox/own_files.h"
 #include "platform/sandbox/registry.h"
+#include "platform/sandbox/whole_file.h"
 #include "platform/sandbox/wincmd/file_tree.h"
 #include "platform/wildcard.h"
 
 namespace quendo::wincmd {
 
 namespace fs = std::filesystem;
-using sandbox::stat_of;
+using sandbox::located;
+using sandbox::resolution;
 using sandbox::windows_path;
 
 namespace {
 
 std::ostream& operator<<(std::ostream& s, text_view t) { return s << to_utf8(t); }
 
-bool is_folder(const fs::path& p) {
-    struct stat st;
-    return stat_of(p, st) && S_ISDIR(st.st_mode);
-}
-bool is_link(const fs::path& p) {
-    struct stat st;
-    return ::lstat(p.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
 text windows_text(const sandbox::machine& m, const fs::path& p) { return to_text(m.paths().to_windows(p)); }
-
-// The entry of `folder` named `name` in any case, else the name as given.
-fs::path entry_in(const fs::path& folder, const fs::path& name) {
-    return sandbox::find_entry(folder, from_utf8(name.native())).value_or(folder / name);
-}
 
 constexpr text_view file_not_specified = u"The system cannot find the file specified.";
 constexpr text_view path_not_specified = u"The system cannot find the path specified.";
 constexpr text_view onto_itself = u"The file cannot be copied onto itself.";
+constexpr text_view access_denied = u"Access is denied.";
+
+// The refusal of a link or a mount on the machine's own drive, naming where it is: the
+// emulator reads or writes nothing through either.
+text refusal(const located& at) {
+    const bool mount = at.reached() ? at.what == located::kind::mount : at.error == EXDEV;
+    return u"Access denied - " + at.level + (mount ? u" (a mount point)" : u" (a link)");
+}
+
+// Whether the way to a path's last name, or that name itself, is a link or a mount on the
+// machine's own drive.
+bool crosses(const located& at) {
+    if (!at.reached()) return sandbox::is_crossing(at.error);
+    return at.what == located::kind::link || at.what == located::kind::mount;
+}
 
 // The names of an open folder, read once; for a target folder that was there before the
 // copy, found by names compared without case: the exact name first, else the first in
-// name order.
+// name order. A temporary file that a killed copy left there is cleared, not listed.
 class folder_listing {
 public:
     folder_listing() = default;
     explicit folder_listing(int folder) {
-        read_folder(folder, [&](std::string_view name, unsigned char) { add(std::string(name)); });
+        std::vector<std::string> temporaries;
+        sandbox::read_names(folder, [&](std::string_view name, unsigned char) {
+            if (sandbox::is_temporary_name(name))
+                temporaries.emplace_back(name);
+            else
+                add(std::string(name));
+        });
+        for (const auto& name : temporaries)
+            if (!sandbox::clear_when_abandoned(folder, name)) add(name);
     }
     const std::string* find(const std::string& name) const {
         const auto found = names_.find(key(name));
@@ -84,17 +95,20 @@ private:
 };
 
 // A source folder's entries: the files matching the pattern and the subfolders, each in
-// name order. Whatever matches and is not a folder is a file to copy: an entry that
-// cannot be read (a dangling link, a pipe) fails the copy instead of being left out unseen.
-bool read_source(int folder, text_view pattern, std::vector<std::string>& files,
+// name order. On the Linux side a link is copied as what it points to; on the machine's own
+// drive a link is no entry of the folder, as it is none of its listing. Whatever matches
+// and is not a folder is a file to copy: an entry that cannot be read (a dangling link, a
+// pipe) fails the copy instead of being left out unseen.
+bool read_source(int folder, text_view pattern, resolution how, std::vector<std::string>& files,
                  std::vector<std::string>& folders) {
     const bool every_name = pattern == u"*" || pattern == u"*.*";
-    const bool whole = read_folder(folder, [&](std::string_view name, unsigned char type) {
+    const bool whole = sandbox::read_names(folder, [&](std::string_view name, unsigned char type) {
         bool is_folder = type == DT_DIR;
         if (type == DT_LNK || type == DT_UNKNOWN) {
-            // A link in the source is copied as what it points to.
-            struct stat st;
-            is_folder = ::fstatat(folder, std::string(name).c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode);
+            const auto status =
+                sandbox::status_at(folder, std::string(name).c_str(), how == resolution::followed);
+            if (status && S_ISLNK(status->mode)) return;
+            is_folder = status && S_ISDIR(status->mode);
         }
         if (is_folder)
             folders.emplace_back(name);
@@ -107,24 +121,30 @@ bool read_source(int folder, text_view pattern, std::vector<std::string>& files,
 }
 
 // xcopy's walk over a source folder, folder by folder: each folder is opened once, on
-// both sides, and every file is reached by its name in them.
+// both sides, and every file is reached by its name in them. The target side is opened
+// by the one resolver: no folder of it is entered through a link or across a mount.
 class tree_copy {
 public:
-    tree_copy(const sandbox::machine& m, const xcopy_request& r, std::ostream& out, std::ostream& err)
-        : m_(m), r_(r), out_(out), err_(err) {}
+    tree_copy(const sandbox::machine& m, const xcopy_request& r, resolution source_how, std::ostream& out,
+              std::ostream& err)
+        : m_(m),
+          r_(r),
+          source_how_(source_how),
+          temporary_(m.open_temporary_folder()),
+          out_(out),
+          err_(err) {}
 
-    // Copies the files of `source` matching `pattern` (and its subfolders when asked)
-    // into the folder `target`; false once the copy has to end, with exit_code set.
-    bool tree(const fs::path& source, const fs::path& target, text_view pattern) {
-        descriptor from(::open(source.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (from.get() < 0) return fail(xcopy_bad_source_or_syntax, u"Access denied");
-        target_folder to{{}, nullptr, {}, target, {}};
-        if (is_link(target) && ::unlink(target.c_str()) != 0)
-            return fail(xcopy_write_error, u"Unable to create directory - " + windows_text(m_, target));
-        if (is_folder(target)) {
-            to.fd = descriptor(::open(target.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    // Copies the files of the open folder `from` matching `pattern` (and its subfolders
+    // when asked) into the folder `target`, which `at` located; false once the copy has
+    // to end, with exit_code set.
+    bool tree(const descriptor& from, const fs::path& source, const windows_path& target, const located& at,
+              text_view pattern) {
+        target_folder to{{}, nullptr, {}, at.linux_path, {}};
+        top_ = &target;
+        if (at.reached() && at.what == located::kind::folder) {
+            to.fd = descriptor(at.open(O_RDONLY | O_DIRECTORY));
             if (to.fd.get() < 0)
-                return fail(xcopy_write_error, u"Unable to create directory - " + windows_text(m_, target));
+                return fail(xcopy_write_error, u"Unable to create directory - " + to_text(target));
             to.existing = folder_listing(to.fd.get());
         } else if (r_.empty_folders && !make(to)) {
             return false;
@@ -132,13 +152,14 @@ public:
         return folder(from, source, to, pattern);
     }
 
-    // Copies one file onto `to`, which may exist already.
-    bool file(const fs::path& source, const fs::path& to) {
-        struct stat st;
-        if (::lstat(to.c_str(), &st) == 0 && !may_overwrite(to.parent_path(), to.filename(), st))
-            return false;
-        return copied_or_failed(copy_whole_file(source, to), source.parent_path(), source.filename(),
-                                to.parent_path(), to.filename());
+    // Copies the file `name` of the open folder `from` onto the file `to` located, which
+    // is there already.
+    bool file(const descriptor& from, const fs::path& source, const std::string& name, const located& to) {
+        const auto existing = sandbox::status_at(to.folder.get(), to.name.c_str(), false);
+        if (existing && !may_overwrite(to.linux_path.parent_path(), to.name, existing->mode)) return false;
+        return copied_or_failed(
+            copy_file_at(from.get(), name.c_str(), source_how_, target(to.folder.get(), to.name)), source,
+            name, to.linux_path.parent_path(), to.name);
     }
 
     int copied = 0;
@@ -158,33 +179,38 @@ private:
         folder_listing existing;
     };
 
+    copy_target target(int folder, const std::string& name) const {
+        return {folder, name.c_str(), temporary_.get(), r_.read_only_replaced};
+    }
+
     bool folder(const descriptor& from, const fs::path& source, target_folder& to, text_view pattern) {
         struct stat st;
         if (::fstat(from.get(), &st) != 0) return fail(xcopy_bad_source_or_syntax, u"Access denied");
         const auto id = std::make_pair(st.st_dev, st.st_ino);
         if (!on_path_.insert(id).second) return true;  // a link back up the tree
         std::vector<std::string> files, folders;
-        if (!read_source(from.get(), pattern, files, folders))
+        if (!read_source(from.get(), pattern, source_how_, files, folders))
             return fail(xcopy_bad_source_or_syntax, u"Access denied");
         for (const auto& name : files) {
             if (to.fd.get() < 0 && !make(to)) return false;
             const std::string* there = to.existing.find(name);
             if (there) {
-                struct stat existing;
-                if (::fstatat(to.fd.get(), there->c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
-                    !may_overwrite(to.path, *there, existing))
-                    return false;
+                const auto existing = sandbox::status_at(to.fd.get(), there->c_str(), false);
+                if (existing && !may_overwrite(to.path, *there, existing->mode)) return false;
             }
             const std::string& target_name = there ? *there : name;
-            if (!copied_or_failed(copy_file_at(from.get(), name.c_str(), to.fd.get(), target_name.c_str()),
-                                  source, name, to.path, target_name))
+            if (!copied_or_failed(
+                    copy_file_at(from.get(), name.c_str(), source_how_, target(to.fd.get(), target_name)),
+                    source, name, to.path, target_name))
                 return false;
             if (!there) to.existing.add(name);
         }
         if (r_.subfolders)
             for (const auto& name : folders) {
-                descriptor sub(::openat(from.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-                if (sub.get() < 0) return fail(xcopy_bad_source_or_syntax, u"Access denied");
+                descriptor sub(sandbox::open_at(from.get(), name, O_RDONLY | O_DIRECTORY, source_how_));
+                if (sub.get() < 0)
+                    return fail(xcopy_bad_source_or_syntax,
+                                u"Access denied - " + windows_text(m_, source / name));
                 const bool listed = to.fd.get() >= 0;
                 const std::string* there = listed ? to.existing.find(name) : nullptr;
                 const std::string target_name = there ? *there : name;
@@ -198,9 +224,9 @@ private:
         return true;
     }
 
-    // A target folder that was there before the copy: opened without following a link;
-    // a link in its place is replaced by a real folder, never followed (Windows would
-    // follow it; see copy_whole_file).
+    // A target folder that was there before the copy: a link in its place is replaced by
+    // a real folder, never followed (Windows would follow it; see copy_file_at); a mount
+    // is not entered.
     bool open_existing(target_folder& to) {
         const int in = to.up->fd.get();
         struct stat st;
@@ -210,10 +236,21 @@ private:
             if (::unlinkat(in, to.name.c_str(), 0) == 0) return true;
             return fail(xcopy_write_error, u"Unable to create directory - " + windows_text(m_, to.path));
         }
-        to.fd = descriptor(::openat(in, to.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (to.fd.get() < 0)
+        return open_below(to, false);
+    }
+
+    // Opens a target folder in the one above it by the one resolver, and lists it unless
+    // the copy has just made it.
+    bool open_below(target_folder& to, bool made) {
+        to.fd = descriptor(
+            sandbox::open_at(to.up->fd.get(), to.name, O_RDONLY | O_DIRECTORY, resolution::beneath));
+        if (to.fd.get() < 0) {
+            if (sandbox::is_crossing(errno))
+                return fail(xcopy_write_error, u"Access denied - " + windows_text(m_, to.path) +
+                                                   (errno == EXDEV ? u" (a mount point)" : u" (a link)"));
             return fail(xcopy_write_error, u"Unable to create directory - " + windows_text(m_, to.path));
-        to.existing = folder_listing(to.fd.get());
+        }
+        if (!made) to.existing = folder_listing(to.fd.get());
         return true;
     }
 
@@ -221,27 +258,29 @@ private:
     // not there yet (without /e, a folder is made for its first file).
     bool make(target_folder& to) {
         if (to.fd.get() >= 0) return true;
-        bool made = false;
         if (!to.up) {
-            std::error_code ec;
-            made = fs::create_directories(to.path, ec);
-            to.fd = descriptor(::open(to.path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        } else {
-            if (!make(*to.up)) return false;
-            made = ::mkdirat(to.up->fd.get(), to.name.c_str(), 0755) == 0;
-            if (made || errno == EEXIST)
-                to.fd = descriptor(::openat(to.up->fd.get(), to.name.c_str(),
-                                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            text stopped_at;
+            bool made = false;
+            to.fd = descriptor(m_.make_folders(*top_, stopped_at, &made));
+            if (to.fd.get() < 0) {
+                if (sandbox::is_crossing(errno))
+                    return fail(xcopy_write_error, u"Access denied - " + stopped_at +
+                                                       (errno == EXDEV ? u" (a mount point)" : u" (a link)"));
+                return fail(xcopy_write_error, u"Unable to create directory - " + stopped_at);
+            }
+            if (!made) to.existing = folder_listing(to.fd.get());
+            return true;
         }
-        if (to.fd.get() < 0)
+        if (!make(*to.up)) return false;
+        const bool made = ::mkdirat(to.up->fd.get(), to.name.c_str(), 0755) == 0;
+        if (!made && errno != EEXIST)
             return fail(xcopy_write_error, u"Unable to create directory - " + windows_text(m_, to.path));
-        if (!made) to.existing = folder_listing(to.fd.get());
-        return true;
+        return open_below(to, made);
     }
 
     // Whether an existing target may be overwritten; the copy ends where it may not.
-    bool may_overwrite(const fs::path& folder, const std::string& name, const struct stat& st) {
-        if (S_ISDIR(st.st_mode))
+    bool may_overwrite(const fs::path& folder, const std::string& name, mode_t mode) {
+        if (S_ISDIR(mode))
             return fail(xcopy_write_error, u"File creation error - " + windows_text(m_, folder / name));
         if (r_.overwrite) return true;
         // Nobody can answer in a hidden window: the copy ends here instead of waiting for
@@ -287,8 +326,13 @@ private:
 
     const sandbox::machine& m_;
     const xcopy_request& r_;
+    resolution source_how_;
+    // The machine's tmp/ for the replacements; when it cannot be opened (a link there is
+    // never written through), each replacement is written beside its file instead.
+    descriptor temporary_;
     std::ostream& out_;
     std::ostream& err_;
+    const windows_path* top_ = nullptr;
     std::set<std::pair<dev_t, ino_t>> on_path_;
     fs::path listed_folder_;
     std::string listed_prefix_;
@@ -298,6 +342,11 @@ bool inside(const fs::path& inner, const fs::path& outer) {
     const auto a = fs::weakly_canonical(inner), b = fs::weakly_canonical(outer);
     auto rel = a.lexically_relative(b);
     return !rel.empty() && *rel.begin() != "..";
+}
+
+// The folder holding a located entry, opened for reading its names.
+descriptor folder_of(const located& at) {
+    return descriptor(sandbox::open_at(at.folder.get(), ".", O_RDONLY | O_DIRECTORY, resolution::followed));
 }
 
 }  // namespace
@@ -326,35 +375,47 @@ int run_copy(const sandbox::machine& m, const copy_request& r, std::ostream& out
         return 1;
     };
     const auto source_path = m.paths().absolute(r.source);
-    const auto source =
-        source_path && !source_path->names_folder ? m.paths().to_linux(*source_path) : std::nullopt;
-    struct stat st;
-    if (!source || !stat_of(*source, st) || !S_ISREG(st.st_mode)) return none_copied(file_not_specified);
+    if (!source_path || source_path->names_folder) return none_copied(file_not_specified);
+    const located source = m.locate(*source_path);
+    if (crosses(source)) return none_copied(refusal(source));
+    if (!source.reached() || source.what != located::kind::file) return none_copied(file_not_specified);
 
     const auto target_path = m.paths().absolute(r.destination.empty() ? u"." : r.destination);
-    const auto named = target_path ? m.paths().to_linux(*target_path) : std::nullopt;
-    if (!named) return none_copied(u"The filename, directory name, or volume label syntax is incorrect.");
-    fs::path target;
-    if (is_folder(*named))
-        target = entry_in(*named, source->filename());
-    else if (target_path->names_folder || !is_folder(named->parent_path()))
+    if (!target_path)
+        return none_copied(u"The filename, directory name, or volume label syntax is incorrect.");
+    located target = m.locate(*target_path);
+    if (crosses(target)) return none_copied(refusal(target));
+    if (!target.reached()) return none_copied(path_not_specified);
+    if (target.what == located::kind::folder) {
+        // Into the folder, under the source's name as the folder holds it.
+        sandbox::descriptor folder(target.open(O_PATH | O_DIRECTORY));
+        int error = 0;
+        const auto found =
+            folder.get() < 0 ? std::nullopt : sandbox::find_name(folder.get(), source.name, error);
+        if (folder.get() < 0 || error != 0) return none_copied(access_denied);
+        target.linux_path /= found.value_or(source.name);
+        target.name = found.value_or(source.name);
+        target.folder = std::move(folder);
+    } else if (target_path->names_folder) {
         return none_copied(path_not_specified);
-    else
-        target = *named;
+    }
 
-    struct stat existing;
-    if (stat_of(target, existing)) {
-        if (existing.st_dev == st.st_dev && existing.st_ino == st.st_ino) return none_copied(onto_itself);
-        if (S_ISDIR(existing.st_mode)) return none_copied(u"Access is denied.");
+    const auto existing = sandbox::status_at(target.folder.get(), target.name.c_str(), false);
+    if (existing) {
+        if (existing->where.device == source.status.where.device && existing->inode == source.status.inode)
+            return none_copied(onto_itself);
+        if (S_ISDIR(existing->mode)) return none_copied(access_denied);
         if (!r.overwrite) {
-            err << "Overwrite " << windows_text(m, target) << "? (Yes/No/All): \n";
+            err << "Overwrite " << windows_text(m, target.linux_path) << "? (Yes/No/All): \n";
             return none_copied(u"No answer: not overwritten.");
         }
     }
-    switch (copy_whole_file(*source, target)) {
+    const descriptor temporary(m.open_temporary_folder());
+    switch (copy_file_at(source.folder.get(), source.name.c_str(), source.how,
+                         {target.folder.get(), target.name.c_str(), temporary.get(), false})) {
         case copy_result::copied: break;
         case copy_result::same_file: return none_copied(onto_itself);
-        default: return none_copied(u"Access is denied.");
+        default: return none_copied(access_denied);
     }
     out << "        1 file(s) copied.\n";
     return 0;
@@ -368,53 +429,64 @@ int run_xcopy(const sandbox::machine& m, const xcopy_request& r, std::ostream& o
     };
     // The source: a folder (all its files), a file, or a pattern in a folder.
     auto [folder_text, name] = sandbox::split_last_name(r.source);
-    fs::path source_folder;
+    descriptor source_folder;
+    fs::path source_path;
     text pattern;
     bool single_file = false;
+    resolution source_how = resolution::beneath;
     if (is_wildcard(name)) {
-        const auto folder = m.paths().to_linux(folder_text.empty() ? u"." : folder_text);
-        if (!folder || !is_folder(*folder))
+        const located folder = m.locate(folder_text.empty() ? u"." : folder_text);
+        if (crosses(folder)) return end(xcopy_bad_source_or_syntax, refusal(folder));
+        if (!folder.reached() || folder.what != located::kind::folder)
             return end(xcopy_bad_source_or_syntax, u"File not found - " + name);
-        source_folder = *folder;
+        source_folder = descriptor(folder.open(O_RDONLY | O_DIRECTORY));
+        source_path = folder.linux_path;
+        source_how = folder.how;
         pattern = name;
     } else {
-        const auto source = m.paths().to_linux(r.source);
-        struct stat st;
-        if (!source || !stat_of(*source, st))
+        const located source = m.locate(r.source);
+        if (crosses(source)) return end(xcopy_bad_source_or_syntax, refusal(source));
+        if (!source.reached() || source.what == located::kind::missing)
             return end(xcopy_bad_source_or_syntax, u"File not found - " + (name.empty() ? r.source : name));
-        if (S_ISDIR(st.st_mode)) {
-            source_folder = *source;
+        source_how = source.how;
+        if (source.what == located::kind::folder) {
+            source_folder = descriptor(source.open(O_RDONLY | O_DIRECTORY));
+            source_path = source.linux_path;
             pattern = u"*";
         } else {
-            source_folder = source->parent_path();
-            pattern = from_utf8(source->filename().native());
+            source_folder = folder_of(source);
+            source_path = source.linux_path.parent_path();
+            pattern = from_utf8(source.name);
             single_file = true;
         }
     }
+    if (source_folder.get() < 0) return end(xcopy_bad_source_or_syntax, u"Access denied");
 
     const auto target_path = m.paths().absolute(r.destination.empty() ? u"." : r.destination);
-    const auto target = target_path ? m.paths().to_linux(*target_path) : std::nullopt;
-    if (!target) return end(xcopy_bad_source_or_syntax, u"Invalid path");
-    tree_copy copy(m, r, out, err);
-    const bool target_is_folder =
-        target_path->names_folder || is_folder(*target) || (r.assume_folder && !single_file);
+    if (!target_path) return end(xcopy_bad_source_or_syntax, u"Invalid path");
+    const located target = m.locate(*target_path);
+    // A target that is a link or a mount, or lies beyond one, is refused whole: the copy
+    // would land wherever it points, out of reach of the removal, which never follows a
+    // link. (Windows would copy through it.)
+    if (crosses(target)) return end(xcopy_write_error, refusal(target));
+    tree_copy copy(m, r, source_how, out, err);
+    const bool target_is_folder = target_path->names_folder ||
+                                  (target.reached() && target.what == located::kind::folder) ||
+                                  (r.assume_folder && !single_file);
     if (!target_is_folder) {
-        struct stat st;
-        if (!single_file || !stat_of(*target, st)) {
+        if (!single_file || !target.reached() || target.what == located::kind::missing) {
             // xcopy would ask; in a hidden window nobody answers.
             err << "Does " << to_text(*target_path)
                 << " specify a file name\nor directory name on the target\n(F = file, D = directory)? \n";
             return end(xcopy_bad_source_or_syntax, u"No answer: the copy was ended.");
         }
-        copy.file(source_folder / to_utf8(pattern), *target);
+        copy.file(source_folder, source_path, to_utf8(pattern), target);
     } else {
-        if (r.subfolders && inside(*target, source_folder))
+        if (r.subfolders &&
+            inside(target.reached() ? target.linux_path : *m.linux_path_of(to_text(*target_path)),
+                   source_path))
             return end(xcopy_bad_source_or_syntax, u"Cannot perform a cyclic copy");
-        // A target folder that is a link is refused whole: the copy would land wherever
-        // it points, out of reach of the removal, which never follows a link. (Windows
-        // would copy through it.)
-        if (is_link(*target)) return end(xcopy_write_error, u"Access denied - " + to_text(*target_path));
-        copy.tree(source_folder, *target, pattern);
+        copy.tree(source_folder, source_path, *target_path, target, pattern);
     }
     out << copy.copied << " File(s) copied\n";
     if (copy.exit_code != 0) return copy.exit_code;
@@ -429,33 +501,55 @@ int run_rd(const sandbox::machine& m, const rd_request& r, std::ostream& out, st
     };
     for (const auto& f : r.folders) {
         const auto path = m.paths().absolute(f);
-        const auto folder = path ? m.paths().to_linux(*path) : std::nullopt;
-        struct stat st;
-        if (!folder) {
+        if (!path) {
             fail(123, u"The filename, directory name, or volume label syntax is incorrect.");
-        } else if (path->names.empty()) {
+            continue;
+        }
+        if (path->names.empty()) {
             // A drive's root is never removed.
             fail(32, u"The process cannot access the file because it is being used by another process.");
-        } else if (::lstat(folder->c_str(), &st) != 0) {
-            fail(2, file_not_specified);
-        } else if (S_ISLNK(st.st_mode) && is_folder(*folder)) {
-            // A link to a folder goes, never what it points to.
-            if (::unlink(folder->c_str()) != 0) fail(5, u"Access is denied.");
-        } else if (!S_ISDIR(st.st_mode)) {
-            fail(267, u"The directory name is invalid.");
-        } else if (!r.tree) {
-            if (::rmdir(folder->c_str()) != 0)
-                fail(errno == ENOTEMPTY || errno == EEXIST ? 145 : 5, errno == ENOTEMPTY || errno == EEXIST
-                                                                          ? u"The directory is not empty."
-                                                                          : u"Access is denied.");
+            continue;
+        }
+        const located at = m.locate(*path);
+        if (!at.reached()) {
+            if (sandbox::is_crossing(at.error))
+                fail(5, refusal(at));
+            else
+                fail(2, file_not_specified);
+            continue;
+        }
+        // The last name itself, on every drive: a link there is taken away, not followed.
+        const auto itself = sandbox::status_at(at.folder.get(), at.name.c_str(), false);
+        const auto what = itself && S_ISLNK(itself->mode) ? located::kind::link : at.what;
+        switch (what) {
+            case located::kind::missing: fail(2, file_not_specified); continue;
+            case located::kind::link: {
+                // A link to a folder goes, never what it points to.
+                const auto points_to = sandbox::status_at(at.folder.get(), at.name.c_str(), true);
+                if (!points_to || !S_ISDIR(points_to->mode))
+                    fail(267, u"The directory name is invalid.");
+                else if (::unlinkat(at.folder.get(), at.name.c_str(), 0) != 0)
+                    fail(5, access_denied);
+                continue;
+            }
+            // A folder mounted from elsewhere is neither emptied nor taken away.
+            case located::kind::mount: fail(5, refusal(at)); continue;
+            case located::kind::folder: break;
+            default: fail(267, u"The directory name is invalid."); continue;
+        }
+        if (!r.tree) {
+            if (::unlinkat(at.folder.get(), at.name.c_str(), AT_REMOVEDIR) != 0) {
+                const bool not_empty = errno == ENOTEMPTY || errno == EEXIST;
+                fail(not_empty ? 145 : 5, not_empty ? u"The directory is not empty." : access_denied);
+            }
         } else if (!r.quiet) {
             // rd would ask; in a hidden window nobody answers, and nothing is removed.
             out << to_text(*path) << ", Are you sure (Y/N)? \n";
             fail(1, u"No answer: nothing was removed.");
-        } else if (remove_tree(*folder) != 0) {
+        } else if (remove_tree(at.folder.get(), at.name) != 0) {
             // What could not be removed (a mount inside is never entered) is reported,
             // and rd fails. Windows' rd would still end with 0 here, hiding what was left.
-            fail(5, u"Access is denied.");
+            fail(5, access_denied);
         }
     }
     return exit_code;
@@ -465,14 +559,13 @@ int run_regsvr32(const sandbox::machine& m, const regsvr32_request& r, std::ostr
     sandbox::registry store(m.registry_file());
     const auto key = *sandbox::parse_key_path(sandbox::registered_servers_key);
     for (const auto& file : r.files) {
-        const auto path = m.paths().to_linux(file);
-        struct stat st;
-        if (!path || !stat_of(*path, st) || !S_ISREG(st.st_mode)) {
+        const located at = m.locate(file);
+        if (!at.reached() || at.what != located::kind::file) {
             if (!r.silent)
                 err << "LoadLibrary(\"" << file << "\") failed - The specified module could not be found.\n";
             return 3;
         }
-        const text name = windows_text(m, *path);
+        const text name = windows_text(m, at.linux_path);
         if (r.unregister) {
             if (!store.delete_value(key, name)) {
                 if (!r.silent) err << "DllUnregisterServer in " << file << " failed.\n";

@@ -16,6 +16,8 @@
 
 #include "platform/sandbox/whole_file.h"
 
+#include "platform/sandbox/beneath.h"
+
 namespace quendo::wincmd {
 
 namespace {
@@ -52,26 +54,37 @@ copy_result write_copy(int from, int to, const struct stat& source) {
     return copy_result::copied;
 }
 
-// Where a folder lies: its device and, where the kernel tells, its mount (a folder bound
-// from the same device is a mount of its own).
-struct place {
-    dev_t device = 0;
-    std::uint64_t mount = 0;
-    bool operator==(const place&) const = default;
-};
+// Writes the copy into a new temporary file of `temporary_folder` and renames it over the
+// target; 0, or the errno that stopped it (EXDEV: the folders lie on different file
+// systems). Nothing is left behind but by a process killed meanwhile.
+int replace_through(int from, const struct stat& source, mode_t mode, const copy_target& to,
+                    int temporary_folder) {
+    std::string temporary;
+    // The temporary file stays locked by `held` until it has its place.
+    const descriptor held(sandbox::make_temporary_file(temporary_folder, mode, temporary));
+    if (held.get() < 0) return errno != 0 ? errno : EIO;
+    const int copy = ::dup(held.get());
+    int error = copy < 0 ? errno : write_copy(from, copy, source) == copy_result::copied ? 0 : EIO;
+    if (error == 0 && ::renameat(temporary_folder, temporary.c_str(), to.folder, to.name) == 0) return 0;
+    if (error == 0) error = errno;
+    ::unlinkat(temporary_folder, temporary.c_str(), 0);
+    return error;
+}
 
 // A folder as found: where it lies, and which it is there.
 struct folder_identity {
-    place where;
-    std::uint64_t inode = 0;
+    sandbox::place where;
+    ino_t inode = 0;
 };
 
 std::optional<folder_identity> identify(int folder) {
-    struct statx st;
-    if (::statx(folder, "", AT_EMPTY_PATH, STATX_INO | STATX_MNT_ID, &st) != 0) return std::nullopt;
-    return folder_identity{
-        {makedev(st.stx_dev_major, st.stx_dev_minor), (st.stx_mask & STATX_MNT_ID) ? st.stx_mnt_id : 0},
-        st.stx_ino};
+    const auto status = sandbox::status_at(folder, "", false);
+    if (!status) return std::nullopt;
+    return folder_identity{status->where, status->inode};
+}
+
+bool same_folder(const folder_identity& a, const folder_identity& b) {
+    return sandbox::same_place(a.where, b.where) && a.inode == b.inode;
 }
 
 // A folder being emptied: its listing (read whole on entering: the files are gone by
@@ -135,10 +148,7 @@ int remove_entries(int dir, const folder_identity& top) {
                 const int up =
                     ::openat(::dirfd(here.listing), "..", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
                 const auto found = up < 0 ? std::nullopt : identify(up);
-                parent.listing =
-                    found && found->where == parent.identity.where && found->inode == parent.identity.inode
-                        ? ::fdopendir(up)
-                        : nullptr;
+                parent.listing = found && same_folder(*found, parent.identity) ? ::fdopendir(up) : nullptr;
                 if (!parent.listing) {
                     // The tree was moved meanwhile: nothing above is touched any more.
                     if (up >= 0) ::close(up);
@@ -154,10 +164,11 @@ int remove_entries(int dir, const folder_identity& top) {
         }
         here.entered = std::move(here.folders.back());
         here.folders.pop_back();
-        const int sub = ::openat(::dirfd(here.listing), here.entered.c_str(),
-                                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        // By the one resolver: a link is not followed, a mount not entered.
+        const int sub = sandbox::open_at(::dirfd(here.listing), here.entered, O_RDONLY | O_DIRECTORY,
+                                         sandbox::resolution::beneath);
         const auto identity = sub < 0 ? std::nullopt : identify(sub);
-        if (!identity || identity->where != top.where) {
+        if (!identity) {
             if (sub >= 0) ::close(sub);
             ++left;
             continue;
@@ -179,75 +190,56 @@ int remove_entries(int dir, const folder_identity& top) {
 
 }  // namespace
 
-bool read_folder(int folder, const std::function<void(std::string_view name, unsigned char type)>& each) {
-    alignas(dirent64) char block[32768];
-    for (;;) {
-        const ssize_t n = ::getdents64(folder, block, sizeof block);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return n == 0;
-        for (ssize_t at = 0; at < n;) {
-            const auto* e = reinterpret_cast<const dirent64*>(block + at);
-            const std::string_view name = e->d_name;
-            if (name != "." && name != "..") each(name, e->d_type);
-            at += e->d_reclen;
-        }
-    }
-}
-
-copy_result copy_whole_file(const std::filesystem::path& source, const std::filesystem::path& target) {
-    // The target is reached from its folder, opened without following a link, and is
-    // never opened through a link: a link in its place is replaced by the file.
-    const std::filesystem::path folder_path = target.has_parent_path() ? target.parent_path() : ".";
-    descriptor folder(::open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    return copy_file_at(AT_FDCWD, source.c_str(), folder.get(), target.filename().c_str());
-}
-
-copy_result copy_file_at(int source_folder, const char* source_name, int target_folder, const char* name) {
+copy_result copy_file_at(int source_folder, const char* source_name, sandbox::resolution source_how,
+                         const copy_target& to) {
     // Not blocking: a pipe in the source opens at once, and is refused below.
-    descriptor from(::openat(source_folder, source_name, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const descriptor from(sandbox::open_at(source_folder, source_name, O_RDONLY | O_NONBLOCK, source_how));
     struct stat st;
     if (from.get() < 0 || ::fstat(from.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return copy_result::source_unreadable;
-    if (target_folder < 0) return copy_result::target_unwritable;
+    if (to.folder < 0) return copy_result::target_unwritable;
     const mode_t mode = (st.st_mode & 0777) | S_IWUSR;
     // Most targets are new: made under their own name, and never an existing file's.
-    descriptor made(
-        ::openat(target_folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    descriptor made(sandbox::open_at(to.folder, to.name, O_WRONLY | O_CREAT | O_EXCL,
+                                     sandbox::resolution::beneath, mode));
     if (made.get() >= 0) return write_copy(from.get(), made.release(), st);
     if (errno != EEXIST) return copy_result::target_unwritable;
 
     struct stat existing;
-    if (::fstatat(target_folder, name, &existing, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(to.folder, to.name, &existing, AT_SYMLINK_NOFOLLOW) != 0)
         return copy_result::target_unwritable;
     // Writing the target would empty the source before a byte is read.
     if (existing.st_dev == st.st_dev && existing.st_ino == st.st_ino) return copy_result::same_file;
-    // A file that could not be written to stays as it is, a folder too.
-    if (S_ISDIR(existing.st_mode) ||
-        (S_ISREG(existing.st_mode) && ::faccessat(target_folder, name, W_OK, AT_EACCESS) != 0))
-        return copy_result::target_unwritable;
+    // A folder stays as it is; so does a file that may not be written to: read-only
+    // (Windows' read-only attribute: no one may write it) unless /r says otherwise, or
+    // another's that this process may not write.
+    if (S_ISDIR(existing.st_mode)) return copy_result::target_unwritable;
+    if (S_ISREG(existing.st_mode)) {
+        const bool read_only = (existing.st_mode & 0222) == 0;
+        if (read_only ? !to.read_only_replaced : ::faccessat(to.folder, to.name, W_OK, AT_EACCESS) != 0)
+            return copy_result::target_unwritable;
+    }
     // An existing file is replaced, never written into: another hard link to it (a file
     // outside the tree) keeps its contents. A link in its place is replaced the same way.
-    std::string temporary;
-    descriptor replacement(
-        sandbox::make_temporary_file(target_folder, std::string(name) + ".~copy-", mode, temporary));
-    if (replacement.get() < 0) return copy_result::target_unwritable;
-    copy_result written = write_copy(from.get(), replacement.release(), st);
-    if (written == copy_result::copied &&
-        ::renameat(target_folder, temporary.c_str(), target_folder, name) != 0)
-        written = copy_result::target_unwritable;
-    if (written != copy_result::copied) ::unlinkat(target_folder, temporary.c_str(), 0);
-    return written;
+    // The replacement is written in the machine's tmp/: a copy killed half way leaves it
+    // there, where the machine's next command clears it, and its name fits whatever the
+    // target's length.
+    int error =
+        to.temporary_folder >= 0 ? replace_through(from.get(), st, mode, to, to.temporary_folder) : EXDEV;
+    if (error == EXDEV && ::lseek(from.get(), 0, SEEK_SET) == 0)
+        error = replace_through(from.get(), st, mode, to, to.folder);
+    return error == 0 ? copy_result::copied : copy_result::target_unwritable;
 }
 
-int remove_tree(const std::filesystem::path& folder) {
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+int remove_tree(int parent, const std::string& name) {
+    const int dir = sandbox::open_at(parent, name, O_RDONLY | O_DIRECTORY, sandbox::resolution::beneath);
     const auto top = dir < 0 ? std::nullopt : identify(dir);
     if (!top) {
         if (dir >= 0) ::close(dir);
         return 1;
     }
     int left = remove_entries(dir, *top);
-    if (::rmdir(folder.c_str()) != 0) ++left;
+    if (::unlinkat(parent, name.c_str(), AT_REMOVEDIR) != 0) ++left;
     return left;
 }
 
