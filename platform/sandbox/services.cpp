@@ -129,7 +129,11 @@ void sandbox_services::make_folder(const text& path) {
 }
 
 void sandbox_services::delete_matching(const text& pattern) {
-    auto [folder_text, name_pattern] = split_last_name(pattern);
+    // Named rather than bound: the lambda below reads the pattern, and clang 14 (the
+    // fuzzer's compiler) cannot capture a structured binding.
+    auto split = split_last_name(pattern);
+    text& folder_text = split.first;
+    const text& name_pattern = split.second;
     if (name_pattern.empty()) raise(error_number::file_not_found);
     if (folder_text.empty()) folder_text = u".";
     resolution how;
@@ -287,10 +291,10 @@ void sandbox_services::settings_save(const text& app, const text& section, const
 
 bool sandbox_services::registered_as_server(const text& class_id, const text& file) {
     (void)class_id;  // the machine's regsvr32 records files, not the classes they serve
-    const auto linux_path = machine_.paths().to_linux(file);
-    if (!linux_path) return false;
+    const located at = machine_.locate(file);
+    if (!at.reached() || at.what != located::kind::file) return false;
     // Named as regsvr32 named it: the names of the entries that are there, as stored.
-    const text name = to_text(machine_.paths().to_windows(*linux_path));
+    const text name = to_text(machine_.paths().to_windows(at.linux_path));
     const auto registered = store().values(*parse_key_path(registered_servers_key));
     if (!registered) return false;
     for (const auto& value : *registered)
