@@ -379,7 +379,9 @@ std::unique_ptr<process> recording_platform::run_hidden(const text& command) {
     } else if (const auto paths = xcopy_paths(command)) {
         exit_code = copy_tree(paths->first, paths->second);
     }
-    constexpr text_view registration_head = u"regsvr32 ", registration_tail = u" /s";
+    // The system folder's regsvr32, named by its full path as the utility names it.
+    const text registration_head = system_folder_path + u"\\regsvr32.exe ";
+    constexpr text_view registration_tail = u" /s";
     if (exit_code == 0 && command.starts_with(registration_head) && command.ends_with(registration_tail)) {
         const text file = command.substr(
             registration_head.size(), command.size() - registration_head.size() - registration_tail.size());

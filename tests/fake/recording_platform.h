@@ -51,7 +51,7 @@ public:
     // command ends with 0.
     std::deque<int> exit_codes;
     // The files registered as in-process servers, for whatever class is asked (as the
-    // sandbox machine's regsvr32 records them). A "regsvr32 <file> /s" that ends with 0
+    // sandbox machine's regsvr32 records them). A "<system folder>\regsvr32.exe <file> /s" that ends with 0
     // while the file is there adds it.
     std::set<text> registered_servers;
     // Runs when a command is started (before run_hidden returns), e.g. to play its effect.

@@ -13,7 +13,7 @@ namespace quendo::testing {
 namespace {
 
 const text control = u"C:\\WINDOWS\\system32\\comdlg32._ocx";
-const text registration = u"regsvr32 c:\\windows\\system32\\comdlg32._ocx /s";
+const text registration = u"C:\\WINDOWS\\system32\\regsvr32.exe c:\\windows\\system32\\comdlg32._ocx /s";
 const text css = u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\";
 
 struct ControlRegistration : ::testing::Test {
