@@ -40,13 +40,15 @@ struct planting {
 std::string below_installed(const char* name) { return std::string(installed_edition) + "/" + name; }
 
 const planting plantings[] = {
-    // Found: the install wrote its files outside and /verify said complete.
-    {"Program Files, before the first install", "drive_c/Program Files", false, false, 2, 4},
-    {"Program Files", "drive_c/Program Files", true, false, 3, 4},
-    {"ZELK_NumBrel, before the first install", "drive_c/Program Files/ZELK_NumBrel", false, false, 2, 4},
-    {"ZELK_NumBrel", "drive_c/Program Files/ZELK_NumBrel", true, false, 3, 4},
+    // Found: the install wrote its files outside and /verify said complete. A link or a
+    // mount on the installation folder's path is refused by the install before anything
+    // is made (exit 3), as the removal would refuse it.
+    {"Program Files, before the first install", "drive_c/Program Files", false, false, 2, 3},
+    {"Program Files", "drive_c/Program Files", true, false, 3, 3},
+    {"ZELK_NumBrel, before the first install", "drive_c/Program Files/ZELK_NumBrel", false, false, 2, 3},
+    {"ZELK_NumBrel", "drive_c/Program Files/ZELK_NumBrel", true, false, 3, 3},
     {"the desktop", "drive_c/Documents and Settings/setup/桌面", true, false, 4, 4},
-    {"the installed edition's folder", installed_edition, true, false, 3, 4},
+    {"the installed edition's folder", installed_edition, true, false, 3, 3},
     // xcopy replaces a link inside the tree it copies by a real folder, and completes.
     {"a folder of the installed edition", nullptr, true, false, 3, 0},
     // Found: the shortcuts were written in an outside tmp/ and renamed onto the desktop.
@@ -55,7 +57,7 @@ const planting plantings[] = {
     {"drive_c/ itself", "drive_c", true, false, 4, 4},
     // Found: a reinstall replaced a user's file in the mounted folder.
     {"a bind mount inside the installed folder", nullptr, true, true, 3, 3},
-    {"a bind mount at the installed edition's folder", installed_edition, true, true, 3, 4},
+    {"a bind mount at the installed edition's folder", installed_edition, true, true, 3, 3},
 };
 
 // Every entry below `folder`, links not followed: a file's contents and inode, a link's

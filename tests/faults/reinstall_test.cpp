@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <map>
@@ -84,19 +85,25 @@ TEST(Reinstall, AnInstalledEditionInstallsAgainToTheSameFiles) {
 }
 
 // A name of 240 to 255 UTF-16 units is legal on Windows; on Linux a name has at most 255
-// bytes, so these are ASCII. Found: the reinstall failed with xcopy 5, the emulator's
-// temporary name being 15 bytes longer than the name.
-TEST(Reinstall, APackageFileWithALongNameInstallsAgain) {
+// bytes, so these are ASCII. The utility refuses a copy whose paths are that long before
+// anything is made (xcopy fails on them), so the copy of a repair is run here as the
+// command the utility starts. Found: the copy over the earlier file failed with exit
+// code 5, the emulator's temporary name being 15 bytes longer than the name.
+TEST(Reinstall, TheCopyReplacesAFileWithALongName) {
     for (const std::size_t length : {240u, 250u, 255u}) {
         SCOPED_TRACE(length);
         sandbox_utility u{"QuendoCSM"};
         const std::string name = std::string(length - 4, 'n') + ".dat";
+        text package = u"Z:" + from_utf8((u.t.dist() / "QuendoCSM").string());
+        std::replace(package.begin(), package.end(), u'/', u'\\');
+        const text copy =
+            u"\"C:\\WINDOWS\\system32\\cmd.exe\" /d /cC:\\WINDOWS\\system32\\xcopy.exe /e /y /h /r \"" +
+            package + u"\" \"C:\\q\\\"";
         write_file(u.t.dist() / "QuendoCSM" / name, "long");
-        u.install(u"QuendoCSM");
+        EXPECT_EQ(u.os.run_hidden(copy)->wait(), 0);
         write_file(u.t.dist() / "QuendoCSM" / name, "longer");
-        u.install(u"QuendoCSM");
-        EXPECT_EQ(u.screen.messages, (std::vector<text>{u"安装完成", u"安装完成"}));
-        EXPECT_EQ(testing::read_file(u.product() / "QuendoCSM" / name), "longer");
+        EXPECT_EQ(u.os.run_hidden(copy)->wait(), 0);
+        EXPECT_EQ(testing::read_file(u.t.folder() / "drive_c" / "q" / name), "longer");
     }
 }
 

@@ -28,7 +28,7 @@ TEST(ParseCmd, ReadsWhatTheUtilitySendsAndItsVariants) {
         {u"/cxcopy /e \"a\" \"b\\\"", xcopy_request{u"a", u"b\\", true, true, false, false}},
         // as the utility names it: by its full path in the system folder, cmd with /d
         {u"/d /cC:\\WINDOWS\\system32\\xcopy.exe /e /y /h /r \"Z:\\dist\\QuendoCSS\" \"C:\\q\\\"",
-         xcopy_request{u"Z:\\dist\\QuendoCSS", u"C:\\q\\", true, true, true, false}},
+         xcopy_request{u"Z:\\dist\\QuendoCSS", u"C:\\q\\", true, true, true, false, true}},
         {u"/D /c c:\\windows\\SYSTEM32\\XCOPY.EXE a b",
          xcopy_request{u"a", u"b", false, false, false, false}},
         {u"/c XCOPY.EXE a b /S/I", xcopy_request{u"a", u"b", true, false, false, true}},

@@ -31,7 +31,8 @@ PY
 }
 
 mutant "a report column filled from the wrong field" templates/rows.j2 \
-  'folder.path, folder.installed, package' 'folder.path, folder.path, package' room_test.sh "$dist"
+  "'incomplete', edition.code, folder.path, folder.installed, package" \
+  "'incomplete', edition.code, folder.path, folder.path, package" room_test.sh "$dist"
 mutant "single-edition removal never run" roles/quendo_edition/action_plugins/quendo_plan.py \
   "needed = any(e.get('folders') for e in concerned)" "needed = code == 'all' and any(e.get('folders') for e in concerned)" \
   room_test.sh "$dist"
