@@ -31,7 +31,15 @@ constexpr std::array<root_name, 5> roots{{
 // that a user never faces a frozen window. Readers never wait for a writer (WAL).
 constexpr int busy_timeout_ms = 5'000;
 
-[[noreturn]] void store_failed() { raise(error_number::path_file_access); }
+// Run-time error 75 naming the store's file, so that an administrator knows which file
+// is damaged or held.
+[[noreturn]] void store_failed(const std::string& file) {
+    raise(error_number::path_file_access, from_utf8(file));
+}
+[[noreturn]] void store_failed(sqlite3* db) {
+    const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
+    store_failed(file ? std::string(file) : std::string());
+}
 
 }  // namespace
 
@@ -69,7 +77,7 @@ text to_text(const key_path& key) {
 class registry::statement {
 public:
     statement(sqlite3* db, const char* sql) {
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) store_failed();
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) store_failed(db);
     }
     ~statement() { sqlite3_finalize(stmt_); }
     statement& bind(int index, long long value) {
@@ -88,7 +96,7 @@ public:
         const int rc = sqlite3_step(stmt_);
         if (rc == SQLITE_ROW) return true;
         if (rc == SQLITE_DONE) return false;
-        store_failed();
+        store_failed(sqlite3_db_handle(stmt_));
     }
     long long integer(int column) { return sqlite3_column_int64(stmt_, column); }
     text string(int column) {
@@ -136,7 +144,7 @@ registry::registry(const std::filesystem::path& file) {
                         nullptr) != SQLITE_OK) {
         sqlite3_close(db_);
         db_ = nullptr;
-        store_failed();
+        store_failed(file.string());
     }
     sqlite3_busy_timeout(db_, busy_timeout_ms);
     // The write-ahead log and its index stay when the last user closes the store, so that
@@ -185,7 +193,7 @@ void registry::make_tables() {
 registry::~registry() { sqlite3_close(db_); }
 
 void registry::run(const char* sql) {
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) store_failed();
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) store_failed(db_);
 }
 
 std::optional<long long> registry::find_key(const key_path& key, key_path* stored) {
@@ -207,7 +215,7 @@ long long registry::make_key(const key_path& key) {
         insert.bind(1, id).bind(2, name).bind(3, fold_case(name)).step();
         statement s(db_, "SELECT id FROM keys WHERE parent = ?1 AND folded = ?2");
         s.bind(1, id).bind(2, fold_case(name));
-        if (!s.step()) store_failed();
+        if (!s.step()) store_failed(db_);
         id = s.integer(0);
     }
     return id;

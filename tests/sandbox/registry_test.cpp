@@ -10,6 +10,7 @@
 
 #include "platform/run_time_error.h"
 #include "platform/sandbox/registry.h"
+#include "tests/sandbox/file_contents.h"
 #include "tests/sandbox/held_write_lock.h"
 #include "tests/sandbox/temporary_machine.h"
 
@@ -87,6 +88,22 @@ TEST(Registry, ReadersNeverWaitForAWriterAndAWriterGivesUpWithError75) {
         ADD_FAILURE() << "written under another writer's lock";
     } catch (const run_time_error& e) {
         EXPECT_EQ(e.number(), 75);
+    }
+}
+
+// Found: a damaged store gave run-time error 75 without naming a file, and no re-run
+// could repair it.
+TEST(Registry, ADamagedStoreFailsWithError75NamingItsFile) {
+    temporary_machine t;
+    fs::create_directories(t.folder());
+    const fs::path file = t.folder() / "registry.sqlite3";
+    quendo::testing::write_file(file, std::string(4096, 'x'));
+    try {
+        registry(file).set_value({u"HKEY_CURRENT_USER", u"Software"}, u"a", u"b");
+        ADD_FAILURE() << "a damaged store was written";
+    } catch (const run_time_error& e) {
+        EXPECT_EQ(e.number(), 75);
+        EXPECT_NE(e.description().find(from_utf8(file.string())), text::npos) << to_utf8(e.description());
     }
 }
 
