@@ -303,5 +303,22 @@ TEST_F(UnattendedProgram, WithoutItsWindowsProgramBesideItSaysSoAndExits1) {
     EXPECT_EQ(std::count(windows.error.begin(), windows.error.end(), '\n'), 1);
 }
 
+// /verify reads what the machine's regsvr32 recorded, and each start registers the
+// control again.
+TEST_F(UnattendedProgram, VerifyFindsTheControlNotRegisteredAndAStartRegistersItAgain) {
+    ASSERT_EQ(run("/install QuendoCSS").exit_code, 0);
+    const std::string unregister = "QUENDO_MACHINE='" + machine().string() + "' '" +
+                                   (dist / "quendo-wincmd").string() +
+                                   "' regsvr32 '/u /s C:\\WINDOWS\\system32\\comdlg32._ocx'";
+    ASSERT_EQ(std::system(unregister.c_str()), 0);
+    const outcome unregistered = run("/verify all");
+    EXPECT_EQ(unregistered.exit_code, 6) << unregistered.error;
+    EXPECT_EQ(unregistered.out,
+              "control\tc:\\\\windows\\\\system32\\\\\tnot_registered\t"
+              "c:\\\\windows\\\\system32\\\\comdlg32._ocx\n");
+    EXPECT_EQ(run("/install QuendoCSS").exit_code, 0);
+    EXPECT_EQ(run("/verify all").exit_code, 0);
+}
+
 }  // namespace
 }  // namespace quendo::testing

@@ -4,6 +4,7 @@
 # its settings record (wine reg export) and its desktop shortcuts (lnkinfo), removes it
 # and checks that all three are gone.
 #   end_to_end.sh WINE PREFIX DIST [SCREENSHOT_FOLDER]
+# DIST's comdlg32\comdlg32.ocx must be a control that regsvr32 registers.
 # WINE: the wine loader that runs the program (64-bit, or the 32-bit one for the shipped
 # build); PREFIX: its wine prefix (HOME and TMPDIR set by the caller). The program's wine
 # output goes to WINE_LOG when set, with the caller's WINEDEBUG.
@@ -117,8 +118,20 @@ app=$!
 pids+=($app)
 
 menu=$(window '^Form1$')
-# The control is copied and registered once the menu is painted.
-wait_for 60 "control provisioned" test -f "$drive_c/windows/system32/comdlg32._ocx"
+# The control is copied and registered once the menu is painted; the menu drops input
+# until regsvr32 has ended. (DIST's control registers its class to its file.)
+control_registered() {
+  local server pid environment
+  server=$("$wine" reg query 'HKCR\CLSID\{F9043C85-F6F2-101A-A3C9-08002B2F49FB}\InprocServer32' /ve 2>/dev/null) &&
+    grep -qi 'system32\\comdlg32\._ocx' <<<"$server" || return 1
+  # (no regsvr32 of this prefix still running: other prefixes' may be)
+  for pid in $(pgrep -f regsvr32); do
+    environment=$(tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null) || continue
+    grep -qxF "WINEPREFIX=$WINEPREFIX" <<<"$environment" && return 1
+  done
+  return 0
+}
+wait_for 120 "control registered" control_registered
 screenshot windows-main-menu.png
 
 # --- install QuendoCSS, the first entry of the list

@@ -148,6 +148,33 @@ text = open(sys.argv[1], "rb").read().decode("utf-8")
 assert not any(ord(c) < 0x20 and c not in "\t\r\n" for c in text), "a control character"
 assert "a\\u0001b\\udc80c" in text, "the value not escaped"' "$work/out" ||
   { od -c "$work/out" | head -20; fail "/list: not valid UTF-8 with every odd character escaped"; }
+
+# A second recorded folder that is gone (its D: drive no longer there) never blocks a
+# repair: /verify reports it, and the install that makes the edition complete again
+# clears it from the record.
+rm -f "$WINEPREFIX/dosdevices/d:" "$WINEPREFIX/dosdevices/d::"
+"${small_environment[@]}" "$wine" reg add 'HKCU\Software\VB and VBA Program Settings\ZELK_NumBrel\QuendoCSS' \
+  /v path2 /d 'D:\ZELK_NumBrel\Quendo\QuendoCSS\' /f >/dev/null
+quendo 3 /verify QuendoCSS
+expect_in "$work/out" $'QuendoCSS\tD:\\\\ZELK_NumBrel\\\\Quendo\\\\QuendoCSS\\\\\tfolder_missing'
+quendo 0 /install QuendoCSS /log "$windows_work\\stale.log"
+quendo 0 /verify QuendoCSS
+quendo 0 /list
+! grep -qF 'D:\\ZELK_NumBrel' "$work/out" || { cat "$work/out"; fail "the gone folder is still recorded"; }
 quendo 0 /uninstall QuendoCSS
+
+# The install refuses a product folder that is a link, as the removal does, before it
+# makes anything there or records anything: C:\Program Files\ZELK_NumBrel a symbolic link
+# to a folder of the tests, which wine shows as a reparse point. (Wine 8's mklink makes
+# neither a junction nor a folder link: "Failed to open".)
+product_root="$drive_c/Program Files/ZELK_NumBrel"
+rm -rf "$product_root"
+mkdir "$work/elsewhere"
+ln -s "$work/elsewhere" "$product_root"
+quendo 3 /install QuendoCSS /log "$windows_work\\linked.log"
+expect_in "$work/linked.log" '路径中有链接'
+[ -z "$(ls -A "$work/elsewhere")" ] || { ls -R "$work/elsewhere"; fail "the install made something through the link"; }
+quendo 2 /uninstall QuendoCSS
+rm "$product_root"
 rm -rf "$work"
 echo "unattended: install, list, removal and exit codes checked"
