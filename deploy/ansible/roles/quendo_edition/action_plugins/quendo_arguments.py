@@ -1,5 +1,5 @@
 """Checks the role's arguments for every PC of the play at once, on the controller, before
-any PC is read: against the role's own argument specification (meta/argument_specs.yml)
+any PC is read: against the role's declared arguments (meta/argument_specs.yml)
 and the checks it cannot state (the role's filters, through the variables that read the
 arguments). A refusal is one line, said once; the PCs are named only when not every PC
 is refused for the same reason. With report: true, the arguments of the room report's
