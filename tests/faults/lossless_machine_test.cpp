@@ -134,7 +134,8 @@ TEST(LosslessMachine, ARemovalLeavesAMountInsideWholeAndSaysSo) {
 TEST(LosslessMachine, ALockedStoreIsReadAndAWriteGivesUpWithError75) {
     sandbox_utility u{"QuendoCSS", "QuendoEnB"};
     u.install(u"QuendoCSS");
-    held_write_lock writer(u.t.folder() / "registry.sqlite3");
+    const fs::path store = u.t.folder() / "registry.sqlite3";
+    held_write_lock writer(store);
     u.open_uninstall();
     EXPECT_EQ(u.listed().front(), u"QuendoCSS");
     const auto [status, printed] =
@@ -144,7 +145,7 @@ TEST(LosslessMachine, ALockedStoreIsReadAndAWriteGivesUpWithError75) {
 
     u.choose_to_install(u"QuendoEnB");
     u.ui.click(u"install", u"btn_go");
-    EXPECT_EQ(u.screen.messages.back(), u"实时错误 '75':\r\n\r\n路径/文件访问错误");
+    EXPECT_EQ(u.screen.messages.back(), u"实时错误 '75':\r\n\r\n路径/文件访问错误：" + from_utf8(store.string()));
 }
 
 // The utility, headless, on an existing machine, from its main menu (the start-up's
