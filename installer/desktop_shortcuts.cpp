@@ -17,14 +17,14 @@ void save_on_desktop(services& os, const text& link_name, const text& target, co
 }  // namespace
 
 void make_desktop_shortcuts(services& os, const edition& chosen, const text& install_dir,
-                            control_state& progress_box) {
+                            const text& distribution_folder, install_progress& progress) {
     // The icon of the distribution folder, not of the installed one.
-    const text icon = os.app_folder() + u"\\NumBrel48.ico";
+    const text icon = distribution_folder + u"\\NumBrel48.ico";
     for (const edition_shortcut& shortcut : edition_shortcuts(chosen)) {
         const bool folder = shortcut.target.ends_with(u'\\');
         save_on_desktop(os, shortcut.link_name, install_dir + shortcut.target, icon,
                         folder ? std::optional<int>(normal_window) : std::nullopt);
-        progress_box.value = 1;
+        progress.shortcut_saved();
     }
 }
 

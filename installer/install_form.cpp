@@ -76,6 +76,31 @@ constexpr layout::form install_design{
 };
 // clang-format on
 
+// The run's steps on the form: Check1(0) and Check1(1) once the copy is under way,
+// Check1(0) cleared again when it is not whole, Check1(2) after each shortcut; the
+// installation folder and the edition's folder name in the shared values.
+class boxes_ticked : public install_progress {
+public:
+    boxes_ticked(forms& ui, form& install, common& shared, const edition& chosen)
+        : ui_(ui), install_(install), shared_(shared), chosen_(chosen) {}
+
+    int wait_for(process& command) override { return ui_.wait_for(command); }
+    void folder_chosen(const text& install_dir) override { shared_.install_dir = install_dir; }
+    void copy_started() override {
+        shared_.edition_folder = text(chosen_.code) + u"\\";
+        install_.control(u"Check1", 0).value = 1;
+        install_.control(u"Check1", 1).value = 1;
+    }
+    void copy_not_whole() override { install_.control(u"Check1", 0).value = 0; }
+    void shortcut_saved() override { install_.control(u"Check1", 2).value = 1; }
+
+private:
+    forms& ui_;
+    form& install_;
+    common& shared_;
+    const edition& chosen_;
+};
+
 }  // namespace
 
 install_form::install_form(forms& ui, services& os, common& shared)
@@ -94,19 +119,52 @@ void install_form::on_load() {
         list.add_item(code + u" " + shared_.edition_rows(row, 1));
         ++items;
     }
-    clear_progress(*this);
+    clear_progress();
 }
 
 void install_form::on_click(std::u16string_view control_name, int) {
     if (control_name == u"Combo1") {
         choose_listed_entry();
-        clear_progress(*this);
+        clear_progress();
     } else if (control_name == u"btn_go") {
-        shared_.last_outcome = run_installation(ui, os_, shared_, *this);
+        install_chosen();
     } else if (control_name == u"btn_quit") {
         ui.close(u"install");
         ui.show(u"Main");
     }
+}
+
+void install_form::clear_progress() {
+    for (int box = 0; box < 3; ++box) control(u"Check1", box).value = 0;
+}
+
+void install_form::install_chosen() {
+    clear_progress();
+    if (shared_.selected_item < 0) {
+        ui.show_message(u"未选择安装任务");
+        return;
+    }
+    control_state& go = control(u"btn_go");
+    control_state& quit = control(u"btn_quit");
+    quit.enabled = false;
+    go.enabled = false;
+    // The catalogue's rows are built from the edition table: a listed code is one of it.
+    const edition* chosen = find_edition(shared_.edition_rows(shared_.row_of_item(shared_.selected_item), 0));
+    if (!chosen) raise(error_number::bad_file_name);
+
+    run_result result;
+    {
+        // Another utility's run on this machine ends first; this run then works on what
+        // that one left. The lock is free again while the message waits for the user.
+        const auto lock = os_.run_lock();
+        ui.take(*lock);
+        boxes_ticked progress(ui, *this, shared_, *chosen);
+        result = install_edition(os_, *chosen, os_.app_folder(), progress);
+    }
+    ui.show_message(result.message);
+
+    go.enabled = false;
+    quit.enabled = true;
 }
 
 }  // namespace quendo

@@ -97,16 +97,20 @@ std::vector<verified_folder> recorded_folders_of(services& os, const text& code)
     return folders;
 }
 
-edition_verification verify_edition(services& os, const text& code) {
+namespace {
+
+// `listed`: the package's files as the caller listed them; null to list them here.
+edition_verification verify(services& os, const text& code, const std::vector<package_file>* listed) {
     edition_verification result;
     result.folders = recorded_folders_of(os, code);
     if (result.folders.empty()) return result;
     const auto pairs = os.settings_read_all(text(settings_application), code).value_or(settings_pairs{});
 
     const text package = os.app_folder() + u"\\" + code;
-    const bool package_there = os.path_exists(package + u"\\");
+    const bool package_there = listed || os.path_exists(package + u"\\");
     // Listed once, for every recorded folder.
-    const auto files = package_there ? package_files(os, package) : std::vector<package_file>{};
+    const auto own = package_there && !listed ? package_files(os, package) : std::vector<package_file>{};
+    const std::vector<package_file>& files = listed ? *listed : own;
     for (auto& folder : result.folders) {
         if (package_there)
             check_files(os, files, folder);
@@ -123,6 +127,15 @@ edition_verification verify_edition(services& os, const text& code) {
                      : complete     ? run_outcome::done
                                     : run_outcome::incomplete;
     return result;
+}
+
+}  // namespace
+
+edition_verification verify_edition(services& os, const text& code) { return verify(os, code, nullptr); }
+
+edition_verification verify_edition(services& os, const text& code,
+                                    const std::vector<package_file>& package) {
+    return verify(os, code, &package);
 }
 
 }  // namespace quendo

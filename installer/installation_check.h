@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "installer/package_check.h"
 #include "model/run_outcome.h"
 #include "platform/services.h"
 
@@ -49,5 +50,9 @@ std::vector<verified_folder> recorded_folders_of(services& os, const text& code)
 // must point into one of its recorded folders, and one that does not is listed with
 // the first folder.
 edition_verification verify_edition(services& os, const text& code);
+
+// As above, against `package`, the package's files as an installation run just listed
+// them: the package is not listed a second time.
+edition_verification verify_edition(services& os, const text& code, const std::vector<package_file>& package);
 
 }  // namespace quendo

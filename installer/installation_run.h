@@ -1,9 +1,14 @@
-// The installation run: the click of `btn_go` on the `install` form.
+// The installation run: one edition's package copied from the distribution folder into
+// its own folder under Program Files, with its record and desktop shortcuts. The caller
+// holds the machine's run lock.
 #pragma once
 
-#include "model/common.h"
+#include <vector>
+
+#include "installer/install_progress.h"
+#include "installer/package_check.h"
+#include "model/editions.h"
 #include "model/run_outcome.h"
-#include "platform/forms.h"
 #include "platform/services.h"
 
 namespace quendo {
@@ -11,13 +16,18 @@ namespace quendo {
 // The message of a run that installed the edition completely.
 inline constexpr text_view installation_done_message = u"安装完成";
 
-// Installs the edition chosen on `install` into its own folder under Program Files:
-// writes the installation record, makes the folder, copies the package from the
-// distribution folder, waits for the copy and, when it is whole, saves the desktop
-// shortcuts. Progress shows on Check1(0..2); the outcome in a message, and returned.
-run_outcome run_installation(forms& ui, services& os, common& shared, form& install);
+struct installation_result : run_result {
+    // When the edition is installed: the package's files as the run listed them for its
+    // copy, for a verification that follows the run to compare against.
+    std::vector<package_file> package;
+};
 
-// Clears the three progress boxes Check1(0), Check1(1), Check1(2), in that order.
-void clear_progress(form& install);
+// Installs `chosen` from the package `distribution_folder` + "\" + code: writes the
+// installation record, makes the folder, copies the package, waits for the copy and,
+// when it is whole, saves the desktop shortcuts. A path the removal would refuse, or
+// one that would change a command, is refused with a run-time error before anything
+// is made.
+installation_result install_edition(services& os, const edition& chosen, const text& distribution_folder,
+                                    install_progress& progress);
 
 }  // namespace quendo

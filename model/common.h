@@ -5,9 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 
-#include "model/run_outcome.h"
 #include "platform/run_time_error.h"
 #include "platform/text.h"
 
@@ -37,17 +35,8 @@ struct common {
     checked_table<std::int16_t, 21> row_of_item;
     // The chosen list entry of the open form, -1 for none; each form sets -1 as it loads.
     long selected_item = 0;
-    // When set, the uninstall form lists only this edition's recorded folders: the
-    // unattended removal of one edition reaches every one of them, however many others
-    // there are. The windows never set it.
-    text listed_edition;
     text install_dir;     // ends in "\"
     text edition_folder;  // edition code + "\"
-    // What the last installation or removal run ended with, for whoever drives the
-    // forms without looking at them; nothing until a run has ended.
-    std::optional<run_outcome> last_outcome;
-    // The exit code of the control's registration at start-up, once it has ended.
-    std::optional<int> control_registration;
 };
 
 }  // namespace quendo

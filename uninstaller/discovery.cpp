@@ -23,11 +23,10 @@ std::vector<recorded_folder> recorded_folders(services& os) {
     return found;
 }
 
-void discover_installed_editions(services& os, common& shared, control_state& list, const text& only_code) {
+void discover_installed_editions(services& os, common& shared, control_state& list) {
     long n = 0;
     for (const recorded_folder& found : recorded_folders(os)) {
         if (n == listed_editions_limit) break;
-        if (!only_code.empty() && found.code != only_code) continue;
         shared.edition_rows(n, 0) = found.code;
         shared.edition_rows(n, 1) = found.folder;
         list.add_item(found.code);

@@ -28,10 +28,9 @@ struct recorded_folder {
 // cannot be read gives none.
 std::vector<recorded_folder> recorded_folders(services& os);
 
-// For the first listed_editions_limit recorded folders (of `only_code` alone when it is
-// not empty): row n of edition_rows = (code, folder), the code appended to `list`. Then
-// the marker row and the remove-everything entry.
-void discover_installed_editions(services& os, common& shared, control_state& list,
-                                 const text& only_code = {});
+// For the first listed_editions_limit recorded folders: row n of edition_rows = (code,
+// folder), the code appended to `list`. Then the marker row and the remove-everything
+// entry.
+void discover_installed_editions(services& os, common& shared, control_state& list);
 
 }  // namespace quendo

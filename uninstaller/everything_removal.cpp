@@ -40,21 +40,21 @@ public:
 
     // Removes the folder only when it is empty, and waits. `expected` folders that stay
     // are listed; the others may hold what is not ours.
-    void remove_when_empty_continuing(forms& ui, const text& folder, bool expected) {
+    void remove_when_empty_continuing(run_progress& progress, const text& folder, bool expected) {
         continue_on_error([&] {
             const bool may_name =
                 expected ? take(folder) : is_absolute_path(folder) && nameable(os_.examine_path(folder));
-            if (may_name) ui.wait_for(*os_.run_hidden(empty_folder_removal_command(os_, folder)));
+            if (may_name) progress.wait_for(*os_.run_hidden(empty_folder_removal_command(os_, folder)));
         });
     }
 
-    void wait_for_running(forms& ui) {
-        for (const auto& removal : running_) ui.wait_for(*removal);
+    void wait_for_running(run_progress& progress) {
+        for (const auto& removal : running_) progress.wait_for(*removal);
         running_.clear();
     }
 
-    void wait_for_running_continuing(forms& ui) {
-        for (const auto& removal : running_) continue_on_error([&] { ui.wait_for(*removal); });
+    void wait_for_running_continuing(run_progress& progress) {
+        for (const auto& removal : running_) continue_on_error([&] { progress.wait_for(*removal); });
         running_.clear();
     }
 
@@ -173,7 +173,7 @@ text listed(text_view heading, const std::vector<text>& items) {
 
 }  // namespace
 
-run_result remove_everything(forms& ui, services& os) {
+run_result remove_everything(services& os, run_progress& progress) {
     folder_removals removals(os);
     // Every recorded folder, listed or not, and the product folders that hold them:
     // editions recorded under another Program Files folder than the variable names go too.
@@ -191,7 +191,7 @@ run_result remove_everything(forms& ui, services& os) {
     }
     // The product folder holds the usual edition folders: two removals never walk the
     // same tree at once.
-    removals.wait_for_running(ui);
+    removals.wait_for_running(progress);
 
     const text program_files = os.env_value(u"ProgramFiles");
     // The product folder, spelt as this removal has always written it (names compare
@@ -221,17 +221,17 @@ run_result remove_everything(forms& ui, services& os) {
     const text base = program_files + u"\\";
     continue_on_error([&] { removals.start(base + u"Common Files\\exreg\\"); });
     continue_on_error([&] { removals.start(base + u"Common Files\\tempex\\"); });
-    removals.wait_for_running_continuing(ui);
+    removals.wait_for_running_continuing(progress);
     // The product folders the recorded folders lay in go when they are left empty; then
     // the product's parents, only when nothing else is left in them.
     std::vector<text> parents{left(product, len(product) - 7)};
     for (const text& found : product_folders) {
         if (equal_ignoring_case(found, product)) continue;
-        removals.remove_when_empty_continuing(ui, found, true);
+        removals.remove_when_empty_continuing(progress, found, true);
         const text parent = left(found, len(found) - 7);
         if (!equal_ignoring_case(parent, parents.front())) parents.push_back(parent);
     }
-    for (const text& parent : parents) removals.remove_when_empty_continuing(ui, parent, false);
+    for (const text& parent : parents) removals.remove_when_empty_continuing(progress, parent, false);
 
     // What the run set out to remove, read back; the records of the folders that stay
     // stay with them.

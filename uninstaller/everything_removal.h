@@ -3,9 +3,8 @@
 // settings application and the two shared folders under Common Files.
 #pragma once
 
-#include "model/common.h"
 #include "model/run_outcome.h"
-#include "platform/forms.h"
+#include "model/run_progress.h"
 #include "platform/services.h"
 
 namespace quendo {
@@ -20,7 +19,8 @@ inline constexpr text_view everything_removed_message = u"     已清除原有Qu
 // or not, with the product folders above them when they are left empty; the product's
 // parent folders go only when empty. From the deletion of the desktop shortcuts on, a
 // failing step is skipped and the next one runs; the caller's closing steps continue on
-// error too.
-run_result remove_everything(forms& ui, services& os);
+// error too. The removal commands are awaited through `progress`; the caller holds the
+// machine's run lock.
+run_result remove_everything(services& os, run_progress& progress);
 
 }  // namespace quendo

@@ -21,7 +21,7 @@ text folder_removed_message(const text& code, const text& folder) {
 // What became of the recorded folder.
 enum class folder_outcome { gone, stays, not_ours, linked };
 
-folder_outcome remove_folder(forms& ui, services& os, const text& code, const text& folder) {
+folder_outcome remove_folder(services& os, const text& code, const text& folder, run_progress& progress) {
     if (!is_removable_installation_folder(folder, code)) return folder_outcome::not_ours;
     switch (os.examine_path(folder)) {
         case path_state::linked: return folder_outcome::linked;
@@ -32,7 +32,7 @@ folder_outcome remove_folder(forms& ui, services& os, const text& code, const te
     // rd /s may follow a link inside and empty what it points to: the links go first,
     // and a folder with one that stays is not handed to rd.
     if (!os.remove_links_within(folder).empty()) return folder_outcome::stays;
-    ui.wait_for(*os.run_hidden(removal_command(os, folder)));
+    progress.wait_for(*os.run_hidden(removal_command(os, folder)));
     // The interpreter's exit code proves nothing here; the folder itself does.
     return os.examine_path(folder) == path_state::absent ? folder_outcome::gone : folder_outcome::stays;
 }
@@ -96,13 +96,14 @@ text delete_shortcuts(services& os, const text& code, const std::optional<text>&
 
 // The product folder the edition folder lay in, then the one above it, each when the
 // removal left it empty: when the last edition in it goes, nothing of the product stays.
-void remove_empty_product_folders(forms& ui, services& os, const text& code, const text& folder) {
+void remove_empty_product_folders(services& os, const text& code, const text& folder,
+                                  run_progress& progress) {
     // The folder ending in "ZELK_NumBrel\Quendo\", and the one above it.
     const text product = left(folder, len(folder) - len(code) - 1);
     for (const text& level : {product, left(product, len(product) - 7)}) {
         const auto contents = os.folder_contents(level);
         if (!contents || !contents->empty() || os.examine_path(level) != path_state::present) return;
-        ui.wait_for(*os.run_hidden(empty_folder_removal_command(os, level)));
+        progress.wait_for(*os.run_hidden(empty_folder_removal_command(os, level)));
     }
 }
 
@@ -110,8 +111,8 @@ void remove_empty_product_folders(forms& ui, services& os, const text& code, con
 
 text edition_removed_message(const text& code) { return text(message_indent) + code + u"已经卸载"; }
 
-run_result remove_one_edition(forms& ui, services& os, const text& code, const text& folder) {
-    const folder_outcome outcome = remove_folder(ui, os, code, folder);
+run_result remove_one_edition(services& os, const text& code, const text& folder, run_progress& progress) {
+    const folder_outcome outcome = remove_folder(os, code, folder, progress);
     // Another utility may have removed the edition while this run waited for the lock.
     const record_keys keys = keys_naming(os, code, folder);
     const text shortcuts_left =
@@ -127,7 +128,7 @@ run_result remove_one_edition(forms& ui, services& os, const text& code, const t
         os.settings_delete(app, code);
     }
     // After the record: a folder that cannot go empty never costs the record its truth.
-    if (outcome == folder_outcome::gone) remove_empty_product_folders(ui, os, code, folder);
+    if (outcome == folder_outcome::gone) remove_empty_product_folders(os, code, folder, progress);
     text message = keys.others ? folder_removed_message(code, folder) : edition_removed_message(code);
     if (outcome == folder_outcome::not_ours)
         message += text(line_break) + u"未删除文件夹 " + folder + u"：不是本软件的安装文件夹";

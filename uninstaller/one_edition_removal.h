@@ -4,7 +4,7 @@
 #pragma once
 
 #include "model/run_outcome.h"
-#include "platform/forms.h"
+#include "model/run_progress.h"
 #include "platform/services.h"
 
 namespace quendo {
@@ -18,7 +18,8 @@ text edition_removed_message(const text& code);
 // Its pair of the record goes once the folder is known to be gone, so that an edition
 // that stays is listed and can be removed again; the whole record, the shortcuts and the
 // Start-menu link go with the edition's last folder. A shortcut that cannot be deleted
-// is named in the message; the removal goes on.
-run_result remove_one_edition(forms& ui, services& os, const text& code, const text& folder);
+// is named in the message; the removal goes on. The removal commands are awaited through
+// `progress`; the caller holds the machine's run lock.
+run_result remove_one_edition(services& os, const text& code, const text& folder, run_progress& progress);
 
 }  // namespace quendo

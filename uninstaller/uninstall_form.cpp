@@ -56,7 +56,7 @@ uninstall_form::uninstall_form(forms& ui, services& os, common& shared)
 
 void uninstall_form::on_load() {
     choose_nothing();
-    discover_installed_editions(os_, shared_, control(u"Combo1"), shared_.listed_edition);
+    discover_installed_editions(os_, shared_, control(u"Combo1"));
 }
 
 void uninstall_form::on_click(std::u16string_view name, int) {
@@ -66,7 +66,7 @@ void uninstall_form::on_click(std::u16string_view name, int) {
         ui.show(u"Main");
         ui.close(u"uninstall");
     } else if (name == u"btn_go") {
-        shared_.last_outcome = run_uninstallation(ui, os_, shared_, *this);
+        run_uninstallation(ui, os_, shared_, *this);
     }
 }
 

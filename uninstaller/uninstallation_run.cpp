@@ -25,11 +25,11 @@ constexpr auto continuing = [](const auto& step) { continue_on_error(step); };
 
 }  // namespace
 
-run_outcome run_uninstallation(forms& ui, services& os, common& shared, form& uninstall) {
+void run_uninstallation(forms& ui, services& os, common& shared, form& uninstall) {
     const long selected = shared.selected_item;
     if (selected < 0) {
         closing_steps(ui, shared, uninstall, u"未选择卸载任务", plainly);
-        return run_outcome::nothing_chosen;
+        return;
     }
     // The remove-everything entry is the last one listed. A recorded folder that reads
     // like the marker leaves an edition entry an edition entry.
@@ -42,15 +42,15 @@ run_outcome run_uninstallation(forms& ui, services& os, common& shared, form& un
         // that one left. The lock is free again while the message waits for the user.
         const auto lock = os.run_lock();
         ui.take(*lock);
-        result = everything ? remove_everything(ui, os)
-                            : remove_one_edition(ui, os, shared.edition_rows(selected, 0),
-                                                 shared.edition_rows(selected, 1));
+        painted_wait progress(ui);
+        result = everything ? remove_everything(os, progress)
+                            : remove_one_edition(os, shared.edition_rows(selected, 0),
+                                                 shared.edition_rows(selected, 1), progress);
     }
     if (everything)
         closing_steps(ui, shared, uninstall, result.message, continuing);
     else
         closing_steps(ui, shared, uninstall, result.message, plainly);
-    return result.outcome;
 }
 
 }  // namespace quendo

@@ -3,13 +3,12 @@
 #pragma once
 
 #include "model/common.h"
-#include "model/run_outcome.h"
 #include "platform/forms.h"
 #include "platform/services.h"
 
 namespace quendo {
 
-// The outcome of the removal; the message shows before the form loads afresh.
-run_outcome run_uninstallation(forms& ui, services& os, common& shared, form& uninstall);
+// The removal's message shows before the form loads afresh.
+void run_uninstallation(forms& ui, services& os, common& shared, form& uninstall);
 
 }  // namespace quendo

@@ -1,5 +1,5 @@
 // The unattended mode of both programs: reads the command line, opens the log, runs the
-// action with the forms driven headless, and gives the exit code.
+// action by calling the runs directly, and gives the exit code.
 #pragma once
 
 #include <memory>

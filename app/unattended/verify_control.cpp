@@ -1,6 +1,6 @@
 #include "app/unattended/verify_control.h"
 
-#include "app/start_form.h"
+#include "app/control_provisioning.h"
 #include "app/unattended/escaped_fields.h"
 
 namespace quendo {

@@ -14,20 +14,16 @@ text outcome_text(const verified_folder& folder) {
                                    : decimal(static_cast<long long>(folder.problems.size())) + u" problems";
 }
 
-}  // namespace
-
-exit_status verify_unattended(services& machine, step_log& log, line_output& out,
-                              const std::optional<text>& code) {
-    std::vector<text> codes;
-    if (code)
-        codes.push_back(*code);
-    else
-        for (const text& each : uninstall_walk()) codes.push_back(each);
+// The verifications of the installed editions among `codes`, each logged and each
+// problem written to `out`; then the control. `verify` verifies one edition.
+template <class Verify>
+exit_status verify_editions(services& machine, step_log& log, line_output& out,
+                            const std::vector<text>& codes, bool one_asked, Verify verify) {
     std::vector<run_outcome> outcomes;
     for (const text& each : codes) {
-        const auto verification = verify_edition(machine, each);
+        const edition_verification verification = verify(each);
         if (verification.outcome == run_outcome::not_installed) {
-            if (code) log.write(u"edition " + each, u"not installed");
+            if (one_asked) log.write(u"edition " + each, u"not installed");
             continue;
         }
         outcomes.push_back(verification.outcome);
@@ -41,7 +37,7 @@ exit_status verify_unattended(services& machine, step_log& log, line_output& out
         }
     }
     if (outcomes.empty()) {
-        if (!code) log.write(u"editions", u"none installed");
+        if (!one_asked) log.write(u"editions", u"none installed");
         return exit_status::not_there;
     }
     // The installed editions open their files with the control in the system folder.
@@ -54,6 +50,26 @@ exit_status verify_unattended(services& machine, step_log& log, line_output& out
             status = s;
     if (status != exit_status::failed && !control_registered) return exit_status::control_unregistered;
     return status;
+}
+
+}  // namespace
+
+exit_status verify_unattended(services& machine, step_log& log, line_output& out,
+                              const std::optional<text>& code) {
+    std::vector<text> codes;
+    if (code)
+        codes.push_back(*code);
+    else
+        for (const text& each : uninstall_walk()) codes.push_back(each);
+    return verify_editions(machine, log, out, codes, code.has_value(),
+                           [&](const text& each) { return verify_edition(machine, each); });
+}
+
+exit_status verify_installation_unattended(services& machine, step_log& log, const text& code,
+                                           const std::vector<package_file>& package) {
+    no_output problem_lines;
+    return verify_editions(machine, log, problem_lines, {code}, true,
+                           [&](const text& each) { return verify_edition(machine, each, package); });
 }
 
 }  // namespace quendo

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "app/unattended/exit_status.h"
+#include "installer/package_check.h"
 #include "platform/headless/line_output.h"
 #include "platform/headless/step_log.h"
 #include "platform/services.h"
@@ -20,5 +22,11 @@ namespace quendo {
 // installed edition's package is missing.
 exit_status verify_unattended(services& machine, step_log& log, line_output& out,
                               const std::optional<text>& code);
+
+// The closing verification of an installation of `code`, as verify_unattended for the
+// edition, against the package's files as the installation listed them (the package is
+// not listed again), its problems in the log alone.
+exit_status verify_installation_unattended(services& machine, step_log& log, const text& code,
+                                           const std::vector<package_file>& package);
 
 }  // namespace quendo

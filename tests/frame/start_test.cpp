@@ -65,18 +65,16 @@ TEST(StartUp, TheMenuIsShownFirstThenTheControlIsCopiedAwaitedAndRegistered) {
     EXPECT_LT(copy_awaited, registered) << "the registration needs the file in place";
     EXPECT_NE(std::find(calls.begin(), calls.end(), u"wait " + registration), calls.end())
         << "the registration is awaited";
-    EXPECT_EQ(u.shared.control_registration, 0);
     EXPECT_EQ(u.open_form_names(), std::vector<text>{u"Main"});
     EXPECT_TRUE(u.screen.messages.empty());
 }
 
-TEST(StartUp, AFailedRegistrationIsKeptAndTheMenuStays) {
+TEST(StartUp, AFailedRegistrationLeavesTheMenu) {
     utility_under_test u;
     u.os.files.insert(u"C:\\WINDOWS\\system32\\comdlg32._ocx");
     u.os.exit_codes = {3};  // regsvr32 cannot load a damaged control
     u.start();
     EXPECT_EQ(u.os.commands, std::vector<text>{registration}) << "a control already there is not replaced";
-    EXPECT_EQ(u.shared.control_registration, 3);
     EXPECT_TRUE(u.os.registered_servers.empty());
     EXPECT_EQ(u.open_form_names(), std::vector<text>{u"Main"});
     EXPECT_TRUE(u.screen.messages.empty());

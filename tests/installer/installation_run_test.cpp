@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "installer/desktop_shortcuts.h"
 #include "installer/install_folder.h"
+#include "installer/installation_run.h"
 #include "tests/installer/installer_fixture.h"
 
 namespace quendo {
@@ -74,7 +77,6 @@ TEST(InstallationRun, InstallsTheChosenEditionAndReportsCompletion) {
     EXPECT_FALSE(buttons_enabled_while_copying);
     EXPECT_EQ(ticks_at_message, (std::vector<int>{1, 1, 1}));
     EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"安装完成"});
-    EXPECT_EQ(f.u.shared.last_outcome, run_outcome::done);
     EXPECT_FALSE(f.control(u"btn_go").enabled);
     EXPECT_TRUE(f.control(u"btn_quit").enabled);
     EXPECT_EQ(f.u.shared.selected_item, 0);
@@ -126,14 +128,19 @@ TEST(InstallationRun, ShortcutsPerTier) {
     }
 }
 
-TEST(DesktopShortcuts, TheBoxIsTickedAfterEachSaveAndNotBefore) {
+TEST(DesktopShortcuts, EachSaveIsToldAfterItAndNotBefore) {
+    struct counted : install_progress {
+        int saved = 0;
+        int wait_for(process& command) override { return command.wait(); }
+        void shortcut_saved() override { ++saved; }
+    };
     for (int failing_save = 1; failing_save <= 3; ++failing_save) {
         recording_platform os;
-        const layout::control design{.name = u"Check1", .index = 2, .type = layout::kind::check_box};
-        control_state box(design);
+        counted progress;
         os.fail(u"save_shortcut", 70, failing_save);
-        EXPECT_THROW(make_desktop_shortcuts(os, *find_edition(u"QuendoCSS"), css_dir, box), run_time_error);
-        EXPECT_EQ(box.value, failing_save > 1 ? 1 : 0) << failing_save;
+        EXPECT_THROW(make_desktop_shortcuts(os, *find_edition(u"QuendoCSS"), css_dir, u"Z:\\dist", progress),
+                     run_time_error);
+        EXPECT_EQ(progress.saved, failing_save - 1) << failing_save;
         EXPECT_EQ(os.shortcuts.size(), static_cast<std::size_t>(failing_save - 1));
     }
 }
@@ -144,7 +151,6 @@ TEST(InstallationRun, AFailedCopyIsReportedWithItsCodeAndMakesNoShortcut) {
     f.choose(0);
     f.go();
     EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"软件包复制失败，安装未完成（错误代码 4）"});
-    EXPECT_EQ(f.u.shared.last_outcome, run_outcome::copy_failed);
     EXPECT_TRUE(f.u.os.shortcuts.empty());
     EXPECT_EQ(f.u.os.shell_objects_created, 0);
     EXPECT_EQ(f.ticks(), (std::vector<int>{0, 1, 0})) << "the package box is cleared again";
@@ -160,7 +166,6 @@ TEST(InstallationRun, AFailedCopyIsReportedWithItsCodeAndMakesNoShortcut) {
     EXPECT_EQ(f.ticks(), (std::vector<int>{0, 0, 0}));
     f.go();
     EXPECT_EQ(f.u.screen.messages.back(), u"安装完成");
-    EXPECT_EQ(f.u.shared.last_outcome, run_outcome::done);
     EXPECT_EQ(f.u.os.shortcuts.size(), 3u);
 }
 
@@ -187,7 +192,6 @@ TEST(InstallationRun, WithoutAChoiceOnlyClearsTheBoxesAndSaysSo) {
     f.control(u"btn_go").enabled = true;  // a click that should not have been possible
     f.go();
     EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"未选择安装任务"});
-    EXPECT_EQ(f.u.shared.last_outcome, run_outcome::nothing_chosen);
     EXPECT_EQ(f.ticks(), (std::vector<int>{0, 0, 0}));
     EXPECT_TRUE(f.u.os.calls.empty());
     EXPECT_TRUE(f.control(u"btn_go").enabled);
@@ -342,7 +346,6 @@ TEST(InstallationRun, AFolderReachedThroughALinkIsRefusedBeforeAnythingIsMade) {
         EXPECT_EQ(f.u.screen.messages,
                   std::vector<text>{u"安装未完成：" + css_dir + u"：路径中有链接，不是本软件的安装文件夹"})
             << to_utf8(link);
-        EXPECT_EQ(f.u.shared.last_outcome, run_outcome::folder_linked);
         EXPECT_TRUE(f.u.os.commands.empty());
         EXPECT_TRUE(f.u.os.calls_of(u"make_folder").empty());
         EXPECT_TRUE(f.u.os.settings.empty());
@@ -378,7 +381,6 @@ TEST(InstallationRun, APackageThatIsNotAFolderIsRefusedBeforeAnythingIsMade) {
     f.go();
     EXPECT_EQ(f.u.screen.messages,
               std::vector<text>{u"软件包不完整，安装未完成：Z:\\dist\\QuendoEnB 不是文件夹"});
-    EXPECT_EQ(f.u.shared.last_outcome, run_outcome::package_not_folder);
     EXPECT_TRUE(f.u.os.commands.empty());
     EXPECT_TRUE(f.u.os.calls_of(u"make_folder").empty());
     EXPECT_TRUE(f.u.os.settings.empty());
@@ -425,7 +427,6 @@ TEST(InstallationRun, ACopyThatIsNotWholeIsReportedWithTheFilesItLacksAndMakesNo
     EXPECT_EQ(p.f.u.screen.messages,
               std::vector<text>{u"软件包复制失败，安装未完成：以下文件未能复制：\r\n"
                                 u"QuendoCSS\\FormPaper\\paper103.dat\r\nQuendoCSS\\file102.dat"});
-    EXPECT_EQ(p.f.u.shared.last_outcome, run_outcome::files_not_copied);
     EXPECT_TRUE(p.f.u.os.shortcuts.empty());
     EXPECT_EQ(p.f.ticks(), (std::vector<int>{0, 1, 0}));
     EXPECT_TRUE(p.f.u.os.settings_read_all(u"ZELK_NumBrel", u"QuendoCSS").has_value()) << "the record stays";
@@ -496,6 +497,78 @@ TEST(InstallationRun, AFileRenamedInCaseLandsOnItsOlderNameAndIsCopied) {
         f.choose(0);
         f.go();
         EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"安装完成"}) << to_utf8(older);
+    }
+}
+
+// The run called as the unattended mode calls it: its outcome, the steps it tells and
+// the package's files it gives back.
+TEST(InstallEdition, TheOutcomeTheStepsToldAndThePackageListed) {
+    struct told : install_progress {
+        std::vector<text> steps;
+        int wait_for(process& command) override { return command.wait(); }
+        void folder_chosen(const text& dir) override { steps.push_back(u"folder " + dir); }
+        void copy_started() override { steps.push_back(u"copy"); }
+        void copy_not_whole() override { steps.push_back(u"not whole"); }
+        void shortcut_saved() override { steps.push_back(u"shortcut"); }
+    };
+    const text folder = u"folder " + css_dir;
+    const struct {
+        const char* what;
+        std::function<void(recording_platform&)> arrange;
+        run_outcome outcome;
+        std::vector<text> steps;
+        std::size_t files;
+    } cases[] = {
+        {"done",
+         [](recording_platform&) {},
+         run_outcome::done,
+         {folder, u"copy", u"shortcut", u"shortcut", u"shortcut"},
+         1},
+        {"no package",
+         [](recording_platform& os) { os.erase(os.folders, u"Z:\\dist\\QuendoCSS"); },
+         run_outcome::package_missing,
+         {folder},
+         0},
+        {"a plain file",
+         [](recording_platform& os) {
+             os.erase(os.folders, u"Z:\\dist\\QuendoCSS");
+             os.files = {u"Z:\\dist\\QuendoCSS"};
+         },
+         run_outcome::package_not_folder,
+         {folder},
+         0},
+        {"a linked folder",
+         [](recording_platform& os) {
+             os.add_folders(u"C:\\Program Files\\ZELK_NumBrel");
+             os.links.insert(u"C:\\Program Files\\ZELK_NumBrel");
+         },
+         run_outcome::folder_linked,
+         {folder},
+         0},
+        {"a failed copy",
+         [](recording_platform& os) { os.exit_codes = {4}; },
+         run_outcome::copy_failed,
+         {folder, u"copy", u"not whole"},
+         0},
+        {"a copy that is not whole",
+         [](recording_platform& os) {
+             os.on_wait = [&os](const text&) { os.erase(os.files, css_dir + u"a.dat"); };
+         },
+         run_outcome::files_not_copied,
+         {folder, u"copy", u"not whole"},
+         0},
+    };
+    for (const auto& c : cases) {
+        recording_platform os;
+        os.folders.insert(u"Z:\\dist\\QuendoCSS");
+        os.files.insert(u"Z:\\dist\\QuendoCSS\\a.dat");
+        c.arrange(os);
+        told progress;
+        const installation_result result =
+            install_edition(os, *find_edition(u"QuendoCSS"), u"Z:\\dist", progress);
+        EXPECT_EQ(result.outcome, c.outcome) << c.what;
+        EXPECT_EQ(progress.steps, c.steps) << c.what;
+        EXPECT_EQ(result.package.size(), c.files) << c.what;
     }
 }
 

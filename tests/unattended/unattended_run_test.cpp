@@ -95,13 +95,13 @@ TEST_F(UnattendedRun, WithoutALogFileTheLinesGoToStandardError) {
 TEST_F(UnattendedRun, InstallOfAPackageNotInTheDistributionFolderExits2) {
     package(u"QuendoCSS");
     EXPECT_EQ(run({u"/install", u"QuendoCSM", u"/log", u"run.log"}), 2);
-    EXPECT_TRUE(logged({u"package Z:\\dist\\QuendoCSM", u"not in the distribution folder"}));
+    EXPECT_TRUE(logged({u"message", u"软件包不完整，安装未完成：Z:\\dist\\QuendoCSM 不存在"}));
     EXPECT_TRUE(os.calls_of(u"settings_save").empty());
     EXPECT_EQ(os.commands.size(), 1u) << "only the start-up step's registration";
 }
 
-TEST_F(UnattendedRun, InstallOfAPackageGoneAfterTheListWasReadExits2) {
-    os.folders.insert(u"QuendoCSS");  // listed from the working folder, not in the distribution folder
+TEST_F(UnattendedRun, InstallTakesThePackageFromTheDistributionFolderNotTheWorkingFolder) {
+    os.folders.insert(u"QuendoCSS");  // in the working folder, not in the distribution folder
     EXPECT_EQ(run({u"/install", u"QuendoCSS", u"/log", u"run.log"}), 2);
     EXPECT_TRUE(logged({u"message", u"软件包不完整，安装未完成：Z:\\dist\\QuendoCSS 不存在"}));
     EXPECT_TRUE(os.calls_of(u"settings_save").empty());
@@ -191,6 +191,18 @@ TEST_F(UnattendedRun, InstallVerifiesUnderTheLockItsInstallationHeld) {
     EXPECT_EQ(os.calls_of(u"run_lock"), (std::vector<text>{u"run_lock take", u"run_lock release"}));
     ASSERT_FALSE(os.calls.empty());
     EXPECT_EQ(os.calls.back(), u"run_lock release") << "nothing is read after the lock is free";
+}
+
+// The closing verification compares against the files the installation listed for its
+// copy: the package is read once.
+TEST_F(UnattendedRun, InstallListsThePackageOnce) {
+    package(u"QuendoCSS");
+    os.folders.insert(u"Z:\\dist\\QuendoCSS\\FormPaper");
+    os.files.insert(u"Z:\\dist\\QuendoCSS\\FormPaper\\paper.dat");
+    EXPECT_EQ(run({u"/install", u"QuendoCSS", u"/log", u"run.log"}), 0);
+    EXPECT_EQ(os.calls_of(u"folder_contents Z:\\dist\\QuendoCSS").size(), 1u);
+    EXPECT_EQ(os.calls_of(u"folder_contents Z:\\dist\\QuendoCSS\\FormPaper").size(), 1u);
+    EXPECT_TRUE(logged({u"verify QuendoCSS " + product + u"QuendoCSS\\", u"complete"}));
 }
 
 TEST_F(UnattendedRun, ARunTimeErrorExits4WithItsNumberAndTextLogged) {

@@ -215,7 +215,6 @@ TEST(OneEditionRemoval, ReadOnlyShortcutsGoAndOnesThatCannotBeDeletedAreNamed) {
                                                      u"QuendoCSM报告.lnk\r\n"
                                                      u"未删除快捷方式 " +
                                                      start_menu + u"\\QuendoCSM.lnk"});
-    EXPECT_EQ(f.u.shared.last_outcome, run_outcome::removal_incomplete);
     expect_fresh_list(f, {everything});
 }
 
@@ -227,7 +226,6 @@ TEST(OneEditionRemoval, AFolderThatStaysKeepsTheRecordSoTheEditionCanBeRemovedAg
     f.go();
     EXPECT_EQ(f.u.os.commands, std::vector<text>{rd(folder)});
     EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"         QuendoCSM卸载未完成：无法删除 " + folder});
-    EXPECT_EQ(f.u.shared.last_outcome, run_outcome::removal_incomplete);
     EXPECT_TRUE(f.has_record(u"QuendoCSM"));
     EXPECT_EQ(f.u.os.calls_of(u"DeleteFile").size(), 3u);
     expect_fresh_list(f, {u"QuendoCSM", everything});
@@ -237,7 +235,6 @@ TEST(OneEditionRemoval, AFolderThatStaysKeepsTheRecordSoTheEditionCanBeRemovedAg
     f.go();
     EXPECT_FALSE(f.has_record(u"QuendoCSM"));
     EXPECT_EQ(f.u.screen.messages.back(), u"         QuendoCSM已经卸载");
-    EXPECT_EQ(f.u.shared.last_outcome, run_outcome::done);
     expect_fresh_list(f, {everything});
 }
 
@@ -260,7 +257,6 @@ TEST(OneEditionRemoval, AFolderThatIsNotOursIsNeverNamedButTheRestGoes) {
         EXPECT_FALSE(f.has_record(u"QuendoCTM"));
         EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"         QuendoCTM已经卸载\r\n未删除文件夹 " +
                                                          folder + u"：不是本软件的安装文件夹"});
-        EXPECT_EQ(f.u.shared.last_outcome, run_outcome::folder_not_ours);
         expect_fresh_list(f, {everything});
     }
 }
@@ -283,7 +279,6 @@ TEST(OneEditionRemoval, AnEditionWithSeveralFoldersKeepsItsRecordUntilItsLastFol
     EXPECT_TRUE(f.u.os.path_exists(u"D:\\Old"));
     EXPECT_EQ(f.u.screen.messages.back(),
               u"         QuendoCSS已经从 " + older + u" 卸载\r\n其他安装文件夹仍在卸载列表中");
-    EXPECT_EQ(f.u.shared.last_outcome, run_outcome::done);
     EXPECT_EQ(f.u.os.settings_read_all(u"ZELK_NumBrel", u"QuendoCSS"),
               (settings_pairs{{u"path", current}, {u"installed", u"2612130845"}}));
     EXPECT_TRUE(f.u.os.calls_of(u"DeleteFile").empty())
@@ -339,7 +334,6 @@ TEST(OneEditionRemoval, AFolderThatCannotBeLookedAtIsNotGoneAndKeepsItsRecord) {
     f.go();
     EXPECT_TRUE(f.u.os.commands.empty()) << "what cannot be looked at cannot be checked for links";
     EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"         QuendoCSM卸载未完成：无法删除 " + folder});
-    EXPECT_EQ(f.u.shared.last_outcome, run_outcome::removal_incomplete);
     EXPECT_TRUE(f.has_record(u"QuendoCSM"));
     expect_fresh_list(f, {u"QuendoCSM", everything});
 }
@@ -357,7 +351,6 @@ TEST(OneEditionRemoval, AFolderWithALinkAtAnyLevelIsNeverNamed) {
         EXPECT_TRUE(f.u.os.path_exists(folder));
         EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"         QuendoEnM已经卸载\r\n未删除文件夹 " +
                                                          folder + u"：路径中有链接，不是本软件的安装文件夹"});
-        EXPECT_EQ(f.u.shared.last_outcome, run_outcome::folder_not_ours);
         EXPECT_FALSE(f.has_record(u"QuendoEnM"));
     }
 }
@@ -528,7 +521,6 @@ TEST(EverythingRemoval, RemovesEveryRecordedFolderShortcutAndRecordAndWaitsForAl
     ASSERT_EQ(f.u.os.settings.size(), 1u);
     EXPECT_EQ(f.u.os.settings[0].app, u"Other");
     EXPECT_EQ(f.u.screen.messages, std::vector<text>{cleared});
-    EXPECT_EQ(f.u.shared.last_outcome, run_outcome::done);
     expect_fresh_list(f, {everything});
 }
 
@@ -605,7 +597,6 @@ TEST(EverythingRemoval, AnEditionKeepsThePairsOfItsFoldersThatStayAndNoOthers) {
     f.remove_everything();
     EXPECT_FALSE(f.has_record(u"QuendoEnM"));
     EXPECT_EQ(f.keys_of(u"QuendoCSB"), (std::vector<text>{u"installed", u"path2", u"path3"}));
-    EXPECT_EQ(f.u.shared.last_outcome, run_outcome::removal_incomplete);
     EXPECT_EQ(f.u.screen.messages.back().find(u"设置"), text::npos) << "kept on purpose, not listed";
 }
 
@@ -684,7 +675,6 @@ TEST(EverythingRemoval, ARecordedFolderOutsideTheProductIsLeftAlone) {
               std::vector<text>{
                   u"     未能完全清除，以下文件夹未删除：\r\nC:\\Data\\：不是本软件的安装文件夹\r\n"
                   u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\..\\..\\..\\Data\\：不是本软件的安装文件夹"});
-    EXPECT_EQ(f.u.shared.last_outcome, run_outcome::removal_incomplete);
 }
 
 TEST(EverythingRemoval, FoldersThatStayAreListedOnePerLine) {
@@ -694,14 +684,12 @@ TEST(EverythingRemoval, FoldersThatStayAreListedOnePerLine) {
     f.remove_everything();
     EXPECT_EQ(f.u.screen.messages, std::vector<text>{not_cleared + u"\r\n" + csb +
                                                      u"\r\nC:\\Program Files\\ZELK_Numbrel\\Quendo\\"});
-    EXPECT_EQ(f.u.shared.last_outcome, run_outcome::removal_incomplete);
     // Its record stays with it, and the next removal tries again, never "cleared".
     EXPECT_TRUE(f.has_record(u"QuendoCSB"));
     expect_fresh_list(f, {u"QuendoCSB", everything});
     f.remove_everything();
     EXPECT_EQ(f.u.screen.messages.size(), 2u);
     EXPECT_EQ(f.u.screen.messages[1], f.u.screen.messages[0]);
-    EXPECT_EQ(f.u.shared.last_outcome, run_outcome::removal_incomplete);
 }
 
 TEST(EverythingRemoval, SettingsAndShortcutsThatStayAreListedAsFoldersAre) {
