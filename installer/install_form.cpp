@@ -1,6 +1,7 @@
 #include "installer/install_form.h"
 
 #include "installer/installation_run.h"
+#include "installer/package_presence.h"
 #include "model/editions.h"
 
 namespace quendo {
@@ -114,7 +115,8 @@ void install_form::on_load() {
     long items = 0;
     for (long row = 0; row < edition_count; ++row) {
         const text& code = shared_.edition_rows(row, 0);
-        if (!os_.path_exists(code)) continue;
+        // Bare: the package is looked for in the working folder.
+        if (!package_named(os_, code)) continue;
         shared_.row_of_item(items) = static_cast<std::int16_t>(row);
         list.add_item(code + u" " + shared_.edition_rows(row, 1));
         ++items;

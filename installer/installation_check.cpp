@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "installer/package_check.h"
+#include "installer/package_presence.h"
 #include "model/editions.h"
 #include "model/install_record.h"
 
@@ -106,8 +107,8 @@ edition_verification verify(services& os, const text& code, const std::vector<pa
     if (result.folders.empty()) return result;
     const auto pairs = os.settings_read_all(text(settings_application), code).value_or(settings_pairs{});
 
-    const text package = os.app_folder() + u"\\" + code;
-    const bool package_there = listed || os.path_exists(package + u"\\");
+    const text package = package_path(os.app_folder(), code);
+    const bool package_there = listed || package_presence_of(os, package) == package_presence::folder;
     // Listed once, for every recorded folder.
     const auto own = package_there && !listed ? package_files(os, package) : std::vector<package_file>{};
     const std::vector<package_file>& files = listed ? *listed : own;

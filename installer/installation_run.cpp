@@ -6,6 +6,7 @@
 #include "installer/desktop_shortcuts.h"
 #include "installer/install_folder.h"
 #include "installer/package_check.h"
+#include "installer/package_presence.h"
 #include "installer/program_files_folder.h"
 #include "model/command_line.h"
 #include "model/editions.h"
@@ -66,16 +67,18 @@ installation_result install_edition(services& os, const edition& chosen, const t
     progress.folder_chosen(install_dir);
     // A folder the uninstaller would refuse could never be removed by the utility.
     if (!is_removable_installation_folder(install_dir, code)) raise(error_number::bad_file_name, install_dir);
-    const text package = distribution_folder + u"\\" + code;
+    const text package = package_path(distribution_folder, code);
     // Composed before anything is made, so that a path it refuses leaves nothing behind.
     const text copy_command = package_copy_command(os, package, install_dir);
-    if (!os.path_exists(package + u"\\")) {
-        // A plain file named like an edition is listed too; xcopy would take it as a pattern.
-        if (os.path_exists(package))
+    switch (package_presence_of(os, package)) {
+        case package_presence::folder: break;
+        // The install list shows a plain file named like an edition too.
+        case package_presence::not_folder:
             return {
                 {run_outcome::package_not_folder, u"软件包不完整，安装未完成：" + package + u" 不是文件夹"}};
-        // Removed after the list was read.
-        return {{run_outcome::package_missing, u"软件包不完整，安装未完成：" + package + u" 不存在"}};
+        // Removed after the list was read, or never there.
+        case package_presence::absent:
+            return {{run_outcome::package_missing, u"软件包不完整，安装未完成：" + package + u" 不存在"}};
     }
     // Held to its removal's rule: a folder reached through a link, the removal would refuse
     // to touch, and what the run put there would stay for good.

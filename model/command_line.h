@@ -1,6 +1,7 @@
 // Composing command lines as one text, exactly as Windows receives them.
 #pragma once
 
+#include "platform/absolute_path.h"
 #include "platform/services.h"
 #include "platform/text.h"
 
@@ -18,11 +19,6 @@ text command_prefix(services& os);
 // line's last one. A system folder holding a blank or a character the interpreter reads
 // (& | < > ^ ( ) , ; = % ") could not be named so, and is refused with run-time error 52.
 text system_program(services& os, text_view name);
-
-// A path that names one place whatever the working folder and drive: a drive letter, a
-// colon and a backslash ("C:\..."), or a network path ("\\server\share..."). Every
-// path the utility puts in a command or deletes must be one.
-bool is_absolute_path(text_view path);
 
 // DQ + path + DQ. A path holding a double quote names no real file and would change
 // what the command line says; the command interpreter expands %NAME% even between

@@ -38,11 +38,15 @@ const edition* find_edition(text_view code) {
     return nullptr;
 }
 
+text edition_caption(const edition& each) {
+    return u"(" + text(each.language_label) + text(each.tier_name) + u")";
+}
+
 void build_edition_catalogue(common& shared) {
     for (long row = 0; row < edition_count; ++row) {
         const edition& each = editions[static_cast<std::size_t>(row)];
         shared.edition_rows(row, 0) = text(each.code);
-        shared.edition_rows(row, 1) = u"(" + text(each.language_label) + text(each.tier_name) + u")";
+        shared.edition_rows(row, 1) = edition_caption(each);
     }
 }
 

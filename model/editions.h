@@ -38,6 +38,9 @@ inline constexpr std::array<edition, edition_count> editions{{
 // The edition whose code is exactly `code`; nothing for any other text.
 const edition* find_edition(text_view code);
 
+// "(" + language label + tier name + ")": how the install list and /list show the edition.
+text edition_caption(const edition& each);
+
 // Rows 0..8 of edition_rows: column 0 the edition code, column 1 its caption; row r is
 // editions[r].
 void build_edition_catalogue(common& shared);

@@ -49,6 +49,12 @@ void keep_earlier_folder(services& os, const text& code, const text& install_dir
 
 }  // namespace
 
+text product_folder_of(const text& edition_folder, text_view code) {
+    return left(edition_folder, len(edition_folder) - len(code) - 1);
+}
+
+text maker_folder_of(const text& product) { return left(product, len(product) - len(product_folder_name)); }
+
 void write_install_record(services& os, const text& code, const text& install_dir) {
     keep_earlier_folder(os, code, install_dir);
     const text app(settings_application);

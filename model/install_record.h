@@ -7,8 +7,22 @@
 namespace quendo {
 
 inline constexpr text_view settings_application = u"ZELK_NumBrel";
-// The product folder under Program Files; it holds one folder per edition, named by its code.
+// Under Program Files the maker's folder, and in it the product folder, which holds one
+// folder per edition, named by its code.
+inline constexpr text_view maker_folder_name = u"ZELK_NumBrel\\";
+inline constexpr text_view product_folder_name = u"Quendo\\";
+// The product folder relative to Program Files: the two above.
 inline constexpr text_view product_folder = u"ZELK_NumBrel\\Quendo\\";
+static_assert(product_folder.size() == maker_folder_name.size() + product_folder_name.size() &&
+              product_folder.starts_with(maker_folder_name) && product_folder.ends_with(product_folder_name));
+
+// The product folder that the folder of edition `code` (ending in "\") lies in, ending in
+// "\"; whatever the letter case of the product folder's name.
+text product_folder_of(const text& edition_folder, text_view code);
+
+// The maker's folder that `product` (a product folder, ending in "\") lies in, ending in
+// "\".
+text maker_folder_of(const text& product);
 
 // yymmddhhmm from fixed positions of date_text (3, 6, 9) and time_text (1, 4).
 text install_stamp(services& os);

@@ -78,6 +78,16 @@ struct form {
     std::span<const control> controls;
 };
 
+// The frame of `design` that holds `c`: the one frame of that name, not an element of a
+// control array. Null for a control placed on the form itself.
+constexpr const control* container_of(const form& design, const control& c) {
+    if (c.container.empty()) return nullptr;
+    for (const control& holder : design.controls)
+        if (holder.type == kind::frame && holder.name == c.container && holder.index == no_index)
+            return &holder;
+    return nullptr;
+}
+
 // Pixels for a length in twips at the given dots per inch.
 constexpr int pixels(int twips, double dpi) {
     const double px = twips * dpi / 1440.0;

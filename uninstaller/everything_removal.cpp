@@ -186,7 +186,7 @@ run_result remove_everything(services& os, run_progress& progress) {
             continue;
         }
         if (!removals.start(folder)) continue;
-        const text product = left(folder, len(folder) - len(code) - 1);
+        const text product = product_folder_of(folder, code);
         if (!holds(product_folders, product)) product_folders.push_back(product);
     }
     // The product folder holds the usual edition folders: two removals never walk the
@@ -224,11 +224,11 @@ run_result remove_everything(services& os, run_progress& progress) {
     removals.wait_for_running_continuing(progress);
     // The product folders the recorded folders lay in go when they are left empty; then
     // the product's parents, only when nothing else is left in them.
-    std::vector<text> parents{left(product, len(product) - 7)};
+    std::vector<text> parents{maker_folder_of(product)};
     for (const text& found : product_folders) {
         if (equal_ignoring_case(found, product)) continue;
         removals.remove_when_empty_continuing(progress, found, true);
-        const text parent = left(found, len(found) - 7);
+        const text parent = maker_folder_of(found);
         if (!equal_ignoring_case(parent, parents.front())) parents.push_back(parent);
     }
     for (const text& parent : parents) removals.remove_when_empty_continuing(progress, parent, false);

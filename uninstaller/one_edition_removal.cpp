@@ -98,9 +98,8 @@ text delete_shortcuts(services& os, const text& code, const std::optional<text>&
 // removal left it empty: when the last edition in it goes, nothing of the product stays.
 void remove_empty_product_folders(services& os, const text& code, const text& folder,
                                   run_progress& progress) {
-    // The folder ending in "ZELK_NumBrel\Quendo\", and the one above it.
-    const text product = left(folder, len(folder) - len(code) - 1);
-    for (const text& level : {product, left(product, len(product) - 7)}) {
+    const text product = product_folder_of(folder, code);
+    for (const text& level : {product, maker_folder_of(product)}) {
         const auto contents = os.folder_contents(level);
         if (!contents || !contents->empty() || os.examine_path(level) != path_state::present) return;
         progress.wait_for(*os.run_hidden(empty_folder_removal_command(os, level)));

@@ -2,6 +2,7 @@
 
 #include "app/unattended/escaped_fields.h"
 #include "installer/installation_check.h"
+#include "installer/package_presence.h"
 #include "model/editions.h"
 
 namespace quendo {
@@ -30,15 +31,14 @@ text folder_json(const verified_folder& folder, bool verified) {
 }  // namespace
 
 void write_edition_json(services& os, line_output& out, bool verified) {
-    common shared;
-    build_edition_catalogue(shared);
     text json = u"{\"format\":1,\"editions\":[";
-    for (long row = 0; row < edition_count; ++row) {
-        const text& code = shared.edition_rows(row, 0);
-        const bool package = os.path_exists(os.app_folder() + u"\\" + code + u"\\");
+    for (const edition& each : editions) {
+        const text code(each.code);
+        const bool package =
+            package_presence_of(os, package_path(os.app_folder(), code)) == package_presence::folder;
         const auto folders = verified ? verify_edition(os, code).folders : recorded_folders_of(os, code);
-        json += (row > 0 ? u"," : u"") + (u"{\"code\":" + json_string(code)) + u",\"caption\":" +
-                json_string(shared.edition_rows(row, 1)) + u",\"package\":" + yes_no(package) +
+        json += (&each != &editions.front() ? u"," : u"") + (u"{\"code\":" + json_string(code)) +
+                u",\"caption\":" + json_string(edition_caption(each)) + u",\"package\":" + yes_no(package) +
                 u",\"folders\":[";
         for (std::size_t i = 0; i < folders.size(); ++i)
             json += (i > 0 ? u"," : u"") + folder_json(folders[i], verified);

@@ -78,12 +78,8 @@ form_window::form_window(forms& ui, const form& shown, double dpi, std::function
             controls_[i] = {make_widget(designs[i], this), &designs[i]};
     for (std::size_t i = 0; i < designs.size(); ++i) {
         if (designs[i].type == layout::kind::frame) continue;
-        QWidget* parent = this;
-        if (!designs[i].container.empty())
-            for (const auto& frame : controls_)
-                if (frame.design && frame.design->type == layout::kind::frame &&
-                    frame.design->name == designs[i].container)
-                    parent = frame.widget;
+        const layout::control* frame = layout::container_of(design, designs[i]);
+        QWidget* parent = frame ? controls_[static_cast<std::size_t>(frame - designs.data())].widget : this;
         controls_[i] = {make_widget(designs[i], parent), &designs[i]};
     }
     for (const auto& placed : controls_) wire(placed);

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <climits>
 
+#include "platform/absolute_path.h"
+
 namespace quendo::sandbox {
 
 namespace fs = std::filesystem;
@@ -55,7 +57,7 @@ windows_path machine_paths::working_folder() const {
 
 std::optional<windows_path> machine_paths::absolute(text_view path) const {
     // The utility's paths are nearly all absolute: those spare a getcwd and its conversion.
-    if (is_fully_qualified(path)) return absolute_path(path, windows_path{});
+    if (is_drive_rooted(path)) return absolute_path(path, windows_path{});
     return absolute_path(path, working_folder());
 }
 

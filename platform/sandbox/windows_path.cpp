@@ -15,10 +15,6 @@ bool forbidden_in_name(char16_t c) {
 
 }  // namespace
 
-bool is_fully_qualified(text_view path) {
-    return path.size() >= 3 && is_letter(path[0]) && path[1] == u':' && is_separator(path[2]);
-}
-
 std::optional<windows_path> absolute_path(text_view path, const windows_path& working_folder) {
     if (path.empty()) return std::nullopt;
     windows_path out;

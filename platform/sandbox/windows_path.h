@@ -25,10 +25,6 @@ struct windows_path {
 // (\\server\share) or a name with a character Windows forbids (control, < > : " | ? *).
 std::optional<windows_path> absolute_path(text_view path, const windows_path& working_folder);
 
-// Whether `path` starts with a drive and its root ("X:\..."): then absolute_path needs
-// no working folder.
-bool is_fully_qualified(text_view path);
-
 // "C:\a\b"; a root keeps its backslash ("C:\"); nothing else ends with one.
 text to_text(const windows_path& path);
 

@@ -122,12 +122,10 @@ void form_window::create_controls(HINSTANCE instance) {
         const layout::control& c = controls[i];
         if (c.type == layout::kind::image) continue;  // no picture: nothing to draw
         int left = c.left, top = c.top;
-        if (!c.container.empty())
-            for (const auto& holder : controls)
-                if (holder.name == c.container && holder.index == layout::no_index) {
-                    left += holder.left;
-                    top += holder.top;
-                }
+        if (const layout::control* frame = layout::container_of(design, c)) {
+            left += frame->left;
+            top += frame->top;
+        }
         int height = layout::pixels(c.height, dpi_);
         if (c.type == layout::kind::combo_box) height *= list_entries_shown + 1;
         const text caption(c.type == layout::kind::combo_box ? text_view() : c.caption);

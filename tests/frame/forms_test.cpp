@@ -201,5 +201,21 @@ TEST(ContinueOnError, SwallowsOnlyTheStepsRunTimeError) {
     EXPECT_THROW(continue_on_error([] { throw std::logic_error("not a run-time error"); }), std::logic_error);
 }
 
+// Both front ends place a control by the one frame its design names.
+TEST(Layout, AControlLiesInTheFrameItNamesNotInAControlArrayOfThatName) {
+    using layout::kind;
+    static constexpr layout::control controls[] = {
+        {.name = u"Frame1", .index = 0, .type = kind::frame},
+        {.name = u"Frame1", .type = kind::frame, .left = 480},
+        {.name = u"Label1", .type = kind::label, .container = u"Frame1"},
+        {.name = u"Label2", .type = kind::label},
+        {.name = u"Label3", .type = kind::label, .container = u"Frame9"},
+    };
+    static constexpr layout::form design{.name = u"f", .controls = controls};
+    EXPECT_EQ(layout::container_of(design, controls[2]), &controls[1]);
+    EXPECT_EQ(layout::container_of(design, controls[3]), nullptr);
+    EXPECT_EQ(layout::container_of(design, controls[4]), nullptr);
+}
+
 }  // namespace
 }  // namespace quendo

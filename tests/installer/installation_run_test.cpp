@@ -5,6 +5,7 @@
 #include "installer/desktop_shortcuts.h"
 #include "installer/install_folder.h"
 #include "installer/installation_run.h"
+#include "installer/package_presence.h"
 #include "tests/installer/installer_fixture.h"
 
 namespace quendo {
@@ -569,6 +570,30 @@ TEST(InstallEdition, TheOutcomeTheStepsToldAndThePackageListed) {
         EXPECT_EQ(result.outcome, c.outcome) << c.what;
         EXPECT_EQ(progress.steps, c.steps) << c.what;
         EXPECT_EQ(result.package.size(), c.files) << c.what;
+    }
+}
+
+// The one answer the install list, the run, /list and the verification read: a plain
+// file named like the package is listed, and is no package.
+TEST(PackagePresence, AFolderIsThePackageAPlainFileIsOnlyNamedLikeIt) {
+    const struct {
+        const char* what;
+        bool folder, file;
+        bool named;
+        package_presence presence;
+    } cases[] = {
+        {"nothing", false, false, false, package_presence::absent},
+        {"a plain file", false, true, true, package_presence::not_folder},
+        {"a folder", true, false, true, package_presence::folder},
+    };
+    for (const auto& c : cases) {
+        recording_platform os;
+        const text package = package_path(u"Z:\\dist", u"QuendoCSS");
+        EXPECT_EQ(package, u"Z:\\dist\\QuendoCSS");
+        if (c.folder) os.folders.insert(package);
+        if (c.file) os.files.insert(package);
+        EXPECT_EQ(package_named(os, package), c.named) << c.what;
+        EXPECT_EQ(package_presence_of(os, package), c.presence) << c.what;
     }
 }
 

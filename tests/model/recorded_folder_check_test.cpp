@@ -12,9 +12,15 @@ struct folder_case {
     bool removable;
 };
 
-TEST(AbsolutePath, IsADriveAndABackslashOrANetworkShare) {
+// Windows reads "/" as a separator as well as "\\": the sandbox binding resolves such a
+// path, and the logic takes it as the same place.
+TEST(AbsolutePath, IsADriveAndASeparatorOrANetworkShare) {
     const folder_case cases[] = {
         {"a drive", u"C:\\Program Files\\", true},
+        {"a drive and a slash", u"C:/Program Files/", true},
+        {"a network share with slashes", u"//server/share/ZELK_NumBrel/", true},
+        {"a device name with slashes", u"//./C:/x", false},
+        {"rooted on the working drive, with a slash", u"/ZELK_Numbrel/Quendo/", false},
         {"a drive's root", u"d:\\", true},
         {"a network share", u"\\\\server\\share\\ZELK_NumBrel\\", true},
         {"a network share's root", u"\\\\server\\share", true},

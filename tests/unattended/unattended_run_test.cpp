@@ -381,6 +381,14 @@ TEST_F(UnattendedRun, ListAndListJsonAgreeOnAPlainFileNamedLikeAnEdition) {
     EXPECT_NE(host.out.lines.at(0).find(
                   u"{\"code\":\"QuendoCSS\",\"caption\":\"(简体汉字-高级管理)\",\"package\":false,"),
               text::npos);
+    // Nor does the verification of an installation of it.
+    record(u"QuendoCSS", product + u"QuendoCSS\\");
+    host.out.lines.clear();
+    EXPECT_NE(run({u"/verify", u"QuendoCSS"}), 0);
+    EXPECT_NE(std::find(host.out.lines.begin(), host.out.lines.end(),
+                        u"QuendoCSS\t" + tab_field(product + u"QuendoCSS\\") + u"\tpackage_missing\t" +
+                            tab_field(u"Z:\\dist\\QuendoCSS")),
+              host.out.lines.end());
 }
 
 TEST_F(UnattendedRun, ABadCommandLineExits1WithTheReasonAndDoesNothing) {
