@@ -8,10 +8,11 @@
 namespace quendo {
 
 void define_forms(forms& ui, services& os, common& shared) {
-    ui.define(u"start", [&os](forms& f) { return std::make_unique<start_form>(f, os); });
-    ui.define(u"Main", [](forms& f) { return std::make_unique<main_form>(f); });
-    ui.define(u"install", [&os, &shared](forms& f) { return std::make_unique<install_form>(f, os, shared); });
-    ui.define(u"uninstall",
+    ui.define(startup_form_name, [&os](forms& f) { return std::make_unique<start_form>(f, os); });
+    ui.define(main_form_name, [](forms& f) { return std::make_unique<main_form>(f); });
+    ui.define(install_form_name,
+              [&os, &shared](forms& f) { return std::make_unique<install_form>(f, os, shared); });
+    ui.define(uninstall_form_name,
               [&os, &shared](forms& f) { return std::make_unique<uninstall_form>(f, os, shared); });
 }
 

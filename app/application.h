@@ -2,12 +2,11 @@
 #pragma once
 
 #include "model/common.h"
+#include "model/form_names.h"
 #include "platform/forms.h"
 #include "platform/services.h"
 
 namespace quendo {
-
-inline constexpr std::u16string_view startup_form_name = u"start";
 
 // Defines start, Main, install and uninstall; `os` and `shared` outlive the runtime's forms.
 void define_forms(forms& ui, services& os, common& shared);

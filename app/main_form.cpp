@@ -1,5 +1,7 @@
 #include "app/main_form.h"
 
+#include "model/form_names.h"
+
 namespace quendo {
 
 namespace {
@@ -29,7 +31,7 @@ constexpr layout::control main_controls[] = {
 
 // clang-format off
 constexpr layout::form main_design{
-    .name = u"Main",
+    .name = main_form_name,
     .caption = u"Form1",
     .left = 60, .top = 450, .width = 5670, .height = 3405,
     .position = layout::startup_position::screen_centre,
@@ -45,12 +47,12 @@ void main_form::on_click(std::u16string_view control, int index) {
     if (control != u"Command1") return;
     switch (index) {
         case 0:
-            ui.show(u"install");
-            ui.close(u"Main");
+            ui.show(install_form_name);
+            ui.close(main_form_name);
             break;
         case 1:
-            ui.show(u"uninstall");
-            ui.close(u"Main");
+            ui.show(uninstall_form_name);
+            ui.close(main_form_name);
             break;
         case 2: ui.end_program();
     }

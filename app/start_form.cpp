@@ -1,12 +1,14 @@
 #include "app/start_form.h"
 
+#include "model/form_names.h"
+
 namespace quendo {
 
 namespace {
 
 // clang-format off
 constexpr layout::form start_design{
-    .name = u"start",
+    .name = startup_form_name,
     .caption = u"start",
     .left = 60, .top = 450, .width = 4680, .height = 3090,
     .position = layout::startup_position::windows_default,
@@ -26,8 +28,8 @@ void start_form::on_load() {
         painted_wait progress(ui);
         provision_control(os, commands, progress);
     });
-    ui.show(u"Main");
-    ui.close(u"start");
+    ui.show(main_form_name);
+    ui.close(startup_form_name);
 }
 
 }  // namespace quendo

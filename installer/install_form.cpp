@@ -3,19 +3,15 @@
 #include "installer/installation_run.h"
 #include "installer/package_presence.h"
 #include "model/editions.h"
+#include "model/form_names.h"
 
 namespace quendo {
 
 namespace {
 
-using layout::chinese_charset;
 using layout::kind;
-constexpr layout::font title_font{u"宋体", 12, chinese_charset};
-constexpr layout::font body_font{u"宋体", 10.5, chinese_charset};
-constexpr layout::font small_font{u"宋体", 9, chinese_charset};
-constexpr layout::font form_font{u"黑体", 12, chinese_charset};
-constexpr layout::font forms_own{u"", 0, chinese_charset};
-constexpr std::uint32_t light_grey = 0x00E0E0E0;  // red, green and blue 224
+using namespace working_form_design;
+constexpr layout::font forms_own{u"", 0, layout::chinese_charset};
 
 // clang-format off
 constexpr layout::control install_controls[] = {
@@ -62,13 +58,13 @@ constexpr layout::control install_controls[] = {
      .tab_index = 6, .style = layout::style::standard},
     {.name = u"btn_quit", .type = kind::button, .caption = u"返回主菜单",
      .left = 2880, .top = 4680, .width = 1815, .height = 375, .typeface = small_font,
-     .tab_index = 0, .style = layout::style::graphical, .mask_colour = light_grey},
+     .tab_index = 0, .style = layout::style::graphical, .mask_colour = button_mask},
 };
 // clang-format on
 
 // clang-format off
 constexpr layout::form install_design{
-    .name = u"install",
+    .name = install_form_name,
     .caption = u"Install",
     .width = 5655, .height = 5490,
     .typeface = form_font,
@@ -131,8 +127,8 @@ void install_form::on_click(std::u16string_view control_name, int) {
     } else if (control_name == u"btn_go") {
         install_chosen();
     } else if (control_name == u"btn_quit") {
-        ui.close(u"install");
-        ui.show(u"Main");
+        ui.close(install_form_name);
+        ui.show(main_form_name);
     }
 }
 

@@ -8,6 +8,16 @@
 
 namespace quendo {
 
+// What the two working forms are designed with alike: their typefaces, and the mask
+// colour of their graphical buttons (red, green and blue 224).
+namespace working_form_design {
+inline constexpr layout::font form_font{u"黑体", 12, layout::chinese_charset};
+inline constexpr layout::font title_font{u"宋体", 12, layout::chinese_charset};
+inline constexpr layout::font body_font{u"宋体", 10.5, layout::chinese_charset};
+inline constexpr layout::font small_font{u"宋体", 9, layout::chinese_charset};
+inline constexpr std::uint32_t button_mask = 0x00E0E0E0;
+}  // namespace working_form_design
+
 class working_form : public form {
 protected:
     working_form(forms& ui, const layout::form& design, services& os, common& shared);

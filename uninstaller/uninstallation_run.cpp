@@ -1,5 +1,6 @@
 #include "uninstaller/uninstallation_run.h"
 
+#include "model/form_names.h"
 #include "uninstaller/discovery.h"
 #include "uninstaller/everything_removal.h"
 #include "uninstaller/one_edition_removal.h"
@@ -15,9 +16,9 @@ void closing_steps(forms& ui, common& shared, form& uninstall, const text& messa
     step([&] { uninstall.control(u"btn_go").enabled = false; });
     step([&] { ui.show_message(message); });
     // Loading runs discovery anew: the list shows what the settings store now holds.
-    step([&] { ui.close(u"uninstall"); });
-    step([&] { ui.load(u"uninstall"); });
-    step([&] { ui.show(u"uninstall"); });
+    step([&] { ui.close(uninstall_form_name); });
+    step([&] { ui.load(uninstall_form_name); });
+    step([&] { ui.show(uninstall_form_name); });
 }
 
 constexpr auto plainly = [](const auto& step) { step(); };
