@@ -19,7 +19,8 @@ text system_folder_from_environment(services& os) {
 text provisioning_folder(services& os) {
     const text scanned = system_folder_from_environment(os);
     const text real = os.system_folder();
-    if (right(scanned, 1) == u"\\" && equal_ignoring_case(left(scanned, len(scanned) - 1), real))
+    if (scanned.ends_with(u'\\') &&
+        equal_ignoring_case(text_view(scanned).substr(0, scanned.size() - 1), real))
         return scanned;
     return real + u"\\";
 }

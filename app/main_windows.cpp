@@ -7,7 +7,7 @@
 #include "app/windows/resource_ids.h"
 #include "platform/win32/owned.h"
 #include "platform/win32/system_libraries.h"
-#include "platform/win32/front_end.h"
+#include "platform/win32_front_end/front_end.h"
 #include "platform/win32/services.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {

@@ -5,7 +5,7 @@
 
 #include "app/unattended/exit_status.h"
 #include "app/unattended/unattended_program.h"
-#include "platform/win32/console_output.h"
+#include "platform/win32_front_end/console_output.h"
 #include "platform/win32/owned.h"
 #include "platform/win32/running_program.h"
 #include "platform/win32/services.h"

@@ -31,12 +31,23 @@ constexpr const font& font_in_effect(const font& own, const font& form_font = {}
 inline constexpr int no_index = -1;  // control not in a control array
 inline constexpr int no_tab = -1;    // takes no focus
 
-namespace style {
-inline constexpr int standard = 0;
-inline constexpr int graphical = 1;       // buttons
-inline constexpr int dropdown_combo = 0;  // combo box with an editable text field
-inline constexpr int dropdown_list = 2;   // combo box: choose only
-}  // namespace style
+// A control's style as the designs number it. A number means something only for the
+// kind of control it belongs to (a standard button and a drop-down combo box are both
+// 0), so a style names that kind too and equals only a style of the same kind. Labels,
+// check boxes, frames and images have no choice of style: theirs is `none`.
+struct style {
+    kind of = kind::label;
+    int number = 0;
+
+    static const style none, standard, graphical, dropdown_combo, dropdown_list;
+    friend constexpr bool operator==(const style&, const style&) = default;
+};
+inline constexpr style style::none{};
+inline constexpr style style::standard{kind::button, 0};
+inline constexpr style style::graphical{kind::button, 1};
+inline constexpr style style::dropdown_combo{kind::combo_box, 0};  // with an editable text field
+inline constexpr style style::dropdown_list{kind::combo_box, 2};   // choose only
+static_assert(style::standard != style::dropdown_combo, "one number, two kinds: two styles");
 
 namespace alignment {
 inline constexpr int left = 0;
@@ -52,7 +63,7 @@ struct control {
     int left = 0, top = 0, width = 0, height = 0;  // twips, within the container
     font typeface;
     int tab_index = no_tab;
-    int style = style::standard;
+    layout::style style = layout::style::none;
     int alignment = alignment::left;
     bool transparent = false;
     std::u16string_view container;  // the frame holding it; empty: the form

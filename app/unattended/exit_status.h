@@ -1,28 +1,77 @@
 // The exit codes of the unattended mode. Stable: deployment scripts test them.
 #pragma once
 
+#include <cstddef>
+#include <iterator>
+
 #include "model/run_outcome.h"
 
 namespace quendo {
 
+// The one list of the exit statuses: name, number, the word the log's last line gives
+// it, and its meaning as the usage, the README and the deployment role say it. Expanded
+// below for the names and the lookups. A new status is one more line here.
+//
+// not_there: the edition's package is not in the distribution folder (install, verify),
+//   or the edition is not installed (uninstall, verify).
+// failed: the copy or a removal failed (what the windows report as not completed), or
+//   the verification found an installation incomplete.
+// run_time_error: its number and text are in the log; also standard output or the log
+//   that could not be written.
+// busy: another installation or removal kept the machine longer than /wait allows.
+// control_unregistered: the common-dialog control in the system folder did not register
+//   at start-up (regsvr32 failed), or /verify found it missing there or its class
+//   registered to another file; the run's own work is done.
+#define QUENDO_EXIT_STATUSES(X)                                                                        \
+    X(done, 0, u"done", u"done; for /verify, complete")                                                \
+    X(bad_command_line, 1, u"bad command line",                                                        \
+      u"bad command line, or a program folder Windows cannot name")                                    \
+    X(not_there, 2, u"not there", u"package not in the distribution folder, or edition not installed") \
+    X(failed, 3, u"failed", u"incomplete, or the copy or a removal failed")                            \
+    X(run_time_error, 4, u"run-time error",                                                            \
+      u"run-time error, or standard output or the log could not be written")                           \
+    X(busy, 5, u"another run is busy",                                                                 \
+      u"another installation or removal kept the PC busy longer than the wait allows")                 \
+    X(control_unregistered, 6, u"the control is not registered",                                       \
+      u"the common-dialog control is not registered (a damaged comdlg32.ocx)")
+
 enum class exit_status : int {
-    done = 0,
-    bad_command_line = 1,
-    // The edition's package is not in the distribution folder (install, verify), or the
-    // edition is not installed (uninstall, verify).
-    not_there = 2,
-    // The copy or a removal failed: what the windows report as not completed; or the
-    // verification found an installation incomplete.
-    failed = 3,
-    // A run-time error; its number and text are in the log.
-    run_time_error = 4,
-    // Another installation or removal kept the machine for longer than the wait allows.
-    busy = 5,
-    // The common-dialog control in the system folder did not register (regsvr32 failed
-    // at start-up), or /verify found it missing there or its class registered to
-    // another file; the run's own work is done.
-    control_unregistered = 6,
+#define QUENDO_EXIT_STATUS_NAME(name, number, word, meaning) name = number,
+    QUENDO_EXIT_STATUSES(QUENDO_EXIT_STATUS_NAME)
+#undef QUENDO_EXIT_STATUS_NAME
 };
+
+// One status of the list, for whatever reads them all (the usage, the tests).
+struct exit_status_entry {
+    exit_status status;
+    text_view word;
+    text_view meaning;
+};
+
+inline constexpr exit_status_entry exit_statuses[] = {
+#define QUENDO_EXIT_STATUS_ENTRY(name, number, word, meaning) {exit_status::name, word, meaning},
+    QUENDO_EXIT_STATUSES(QUENDO_EXIT_STATUS_ENTRY)
+#undef QUENDO_EXIT_STATUS_ENTRY
+};
+
+// Read in the order written: a status number given twice would make two meanings of one code.
+constexpr bool numbers_ascending() {
+    for (std::size_t i = 1; i < std::size(exit_statuses); ++i)
+        if (exit_statuses[i - 1].status >= exit_statuses[i].status) return false;
+    return true;
+}
+static_assert(numbers_ascending(), "the exit statuses are listed once each, in ascending numbers");
+
+// The word the log gives `status`.
+constexpr text_view word_of(exit_status status) {
+    switch (status) {
+#define QUENDO_EXIT_STATUS_WORD(name, number, word, meaning) \
+    case exit_status::name: return word;
+        QUENDO_EXIT_STATUSES(QUENDO_EXIT_STATUS_WORD)
+#undef QUENDO_EXIT_STATUS_WORD
+    }
+    return {};
+}
 
 // The exit code of a run that ended with `outcome`. Every outcome is decided here: a
 // new one does not compile until it is.

@@ -1,5 +1,6 @@
 #include "app/unattended/switches.h"
 
+#include "app/unattended/exit_status.h"
 #include "model/editions.h"
 
 namespace quendo {
@@ -65,6 +66,14 @@ text edition_codes_lines() {
         lines += (row == codes_on_first_line ? u"\n" + text(heading.size(), u' ') + u" " : text(u" ")) +
                  text(editions[row].code);
     return lines + u"\n";
+}
+
+// "Exit codes:" and one line a status: its number and meaning.
+text exit_codes_lines() {
+    text lines = u"Exit codes:";
+    for (const exit_status_entry& status : exit_statuses)
+        lines += u"\n  " + decimal(static_cast<int>(status.status)) + u" " + text(status.meaning);
+    return lines;
 }
 
 }  // namespace
@@ -157,14 +166,7 @@ text usage_text() {
            u"                     end (default 600), then exit code 5\n"
            u"  /?, /help          this text\n"
            u"Switches may begin with / or - and are read in any letter case.\n" +
-           edition_codes_lines() +
-           u"Exit codes: 0 done (verify: complete); 1 bad command line, or a program folder\n"
-           u"Windows cannot name; 2 package not in the distribution folder or edition not\n"
-           u"installed; 3 copy or removal failed, or verify found an installation incomplete;\n"
-           u"4 run-time error, or standard output or the log could not be written;\n"
-           u"5 another installation or removal is running on this machine;\n"
-           u"6 the common-dialog control in the system folder did not register, or verify\n"
-           u"found it missing or not registered to that file.";
+           edition_codes_lines() + exit_codes_lines();
 }
 
 }  // namespace quendo

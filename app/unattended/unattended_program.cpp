@@ -31,19 +31,6 @@ text joined(const std::vector<text>& arguments) {
     return line;
 }
 
-text meaning(exit_status status) {
-    switch (status) {
-        case exit_status::done: return u"done";
-        case exit_status::bad_command_line: return u"bad command line";
-        case exit_status::not_there: return u"not there";
-        case exit_status::failed: return u"failed";
-        case exit_status::run_time_error: return u"run-time error";
-        case exit_status::busy: return u"another run is busy";
-        case exit_status::control_unregistered: return u"the control is not registered";
-    }
-    return {};
-}
-
 // Verifying reads every installed file: while another run installs or removes, it would
 // report a half-made folder as incomplete. It waits for that run as the runs do.
 bool verifies(const unattended_request& request) {
@@ -130,7 +117,7 @@ int run_unattended(const std::vector<text>& arguments, unattended_host& host) {
     };
     if (refused(u"standard output", host.standard_output())) status = exit_status::run_time_error;
     const int code = static_cast<int>(status);
-    log.write(u"end", u"exit code " + decimal(code) + u" (" + meaning(status) + u")");
+    log.write(u"end", u"exit code " + decimal(code) + u" (" + text(word_of(status)) + u")");
     // Without a log file the log is standard error itself.
     if (log_file ? refused(u"the log " + *request.log_file, *log_file)
                  : host.standard_error().failure().has_value())

@@ -55,13 +55,10 @@ private:
     bool logged_end_ = false;
 };
 
-class logged_shell : public shell_object {
+class logged_shell : public forwarding_shell {
 public:
-    logged_shell(std::unique_ptr<shell_object> shell, step_log& log) : shell_(std::move(shell)), log_(log) {}
-    text desktop_folder() override { return shell_->desktop_folder(); }
-    text common_programs_folder() override { return shell_->common_programs_folder(); }
-    text all_users_desktop_folder() override { return shell_->all_users_desktop_folder(); }
-    text shortcut_target(const text& link) override { return shell_->shortcut_target(link); }
+    logged_shell(std::unique_ptr<shell_object> shell, step_log& log)
+        : forwarding_shell(std::move(shell)), log_(log) {}
     void save_shortcut(const text& link, const text& target, const text& icon,
                        std::optional<int> window_style) override {
         logged(log_, u"shortcut " + link + u" -> " + target, u"saved",
@@ -69,7 +66,6 @@ public:
     }
 
 private:
-    std::unique_ptr<shell_object> shell_;
     step_log& log_;
 };
 

@@ -9,7 +9,8 @@ using testing::headless_screen;
 
 // clang-format off
 constexpr layout::control probe_controls[] = {
-    {.name = u"btn_go", .type = layout::kind::button, .caption = u"go", .tab_index = 1},
+    {.name = u"btn_go", .type = layout::kind::button, .caption = u"go", .tab_index = 1,
+     .style = layout::style::standard},
     {.name = u"btn_quit", .type = layout::kind::button, .caption = u"quit", .tab_index = 0},
     {.name = u"Check1", .index = 0, .type = layout::kind::check_box, .tab_index = 2},
     {.name = u"Check1", .index = 1, .type = layout::kind::check_box, .tab_index = 3},
@@ -135,6 +136,14 @@ TEST_F(Forms, DisabledButtonsHiddenFormsAndEndedProgramsTakeNoClicks) {
     EXPECT_TRUE(ui.ended());
     ui.click(u"probe", u"btn_quit");
     EXPECT_EQ(probe_form::trace.size(), 1u);
+}
+
+// A standard button has the number of an editable combo box's style, not its kind.
+TEST_F(Forms, OnlyAComboBoxWithAnEditableFieldTakesTypedText) {
+    ui.start(u"probe");
+    ui.show(u"probe");
+    ui.type_text(u"probe", u"btn_go", u"typed");
+    EXPECT_EQ(ui.find(u"probe")->control(u"btn_go").field, u"");
 }
 
 TEST_F(Forms, FocusStartsOnTheFirstEnabledControlInTabOrder) {

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "platform/forms.h"
-#include "platform/win32/front_end.h"
+#include "platform/win32_front_end/front_end.h"
 
 namespace quendo::win32 {
 namespace {

@@ -154,7 +154,7 @@ flock 8
 playbook busy 2 install.yml -e quendo_edition=QuendoCSS -e quendo_wait=1
 expect_recap busy "ok=[0-9]* changed=[12] failed=0" pc03 "$empty"
 expect_recap busy "ok=[0-9]* changed=0 failed=1" pc04
-sed -n '/^fatal: \[pc04\]/,/^$/p' "$work/busy.out" | grep -q 'ended with exit code 5 (another installation or removal kept the PC busy longer than quendo_wait)\.$' ||
+sed -n '/^fatal: \[pc04\]/,/^$/p' "$work/busy.out" | grep -q 'ended with exit code 5 (another installation or removal kept the PC busy longer than the wait allows)\.$' ||
   { cat "$work/busy.out"; fail "pc04: not failed as busy"; }
 grep -q '^FAILED - RETRYING: \[pc04\]: .* (1 retries left)' "$work/busy.out" || { cat "$work/busy.out"; fail "pc04: not tried again before failing as busy"; }
 # Waiting longer than the PC's deadline, it is given up at the deadline.

@@ -63,7 +63,7 @@ class ActionModule(ActionBase):
             result['failed'] = True
             # Worded as the failed run's message is, for the same exit code.
             result['msg'] = ('quendo-setup /list /json /verify ended with exit code 5 (another installation or '
-                             'removal kept the PC busy longer than quendo_wait).\nNothing was run on the PC.')
+                             'removal kept the PC busy longer than the wait allows).\nNothing was run on the PC.')
             return result
         if 'expected time frame' in probe.get('msg', ''):
             result['failed'] = True

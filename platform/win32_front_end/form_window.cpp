@@ -1,4 +1,4 @@
-#include "platform/win32/form_window.h"
+#include "platform/win32_front_end/form_window.h"
 
 #include <algorithm>
 #include <climits>
@@ -34,7 +34,7 @@ DWORD style_of(const layout::control& c) {
         case layout::kind::check_box: return style | BS_CHECKBOX | BS_NOTIFY;
         case layout::kind::combo_box:
             return style | WS_VSCROLL | CBS_AUTOHSCROLL |
-                   (c.style == layout::style::dropdown_list ? CBS_DROPDOWNLIST : CBS_DROPDOWN);
+                   (c.style == layout::style::dropdown_combo ? CBS_DROPDOWN : CBS_DROPDOWNLIST);
         case layout::kind::frame: return style | BS_GROUPBOX | WS_CLIPSIBLINGS;
         case layout::kind::image: break;
     }

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "platform/forms.h"
-#include "platform/win32/form_window.h"
+#include "platform/win32_front_end/form_window.h"
 
 namespace quendo::win32 {
 

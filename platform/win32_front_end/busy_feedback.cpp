@@ -1,4 +1,4 @@
-#include "platform/win32/busy_feedback.h"
+#include "platform/win32_front_end/busy_feedback.h"
 
 namespace quendo::win32 {
 

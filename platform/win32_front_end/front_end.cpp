@@ -1,10 +1,10 @@
-#include "platform/win32/front_end.h"
+#include "platform/win32_front_end/front_end.h"
 
 #include <algorithm>
 #include <cstddef>
 
 #include "platform/message_lines.h"
-#include "platform/win32/busy_feedback.h"
+#include "platform/win32_front_end/busy_feedback.h"
 #include "platform/win32/run_lock.h"
 #include "platform/win32/system_libraries.h"
 #include "platform/win32/system_errors.h"

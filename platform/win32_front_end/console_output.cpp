@@ -1,4 +1,4 @@
-#include "platform/win32/console_output.h"
+#include "platform/win32_front_end/console_output.h"
 
 namespace quendo::win32 {
 
