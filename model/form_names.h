@@ -6,9 +6,7 @@
 
 namespace quendo {
 
-inline constexpr text_view startup_form_name = u"start";
-inline constexpr text_view main_form_name = u"Main";
-inline constexpr text_view install_form_name = u"install";
-inline constexpr text_view uninstall_form_name = u"uninstall";
+inline constexpr text_view startup_form_name = u"start", main_form_name = u"Main",
+                           install_form_name = u"install", uninstall_form_name = u"uninstall";
 
 }  // namespace quendo

@@ -9,7 +9,6 @@ namespace quendo {
 
 enum class run_outcome {
     done,                // installed, removed or verified complete: all the run set out to do
-    nothing_chosen,      // the form's list had no entry chosen
     package_not_folder,  // the edition's package in the distribution folder is not a folder
     package_missing,     // the edition's package is not in the distribution folder (any more)
     copy_failed,         // the copy command ended with an exit code other than 0 (1 for a

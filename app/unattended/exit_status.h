@@ -83,8 +83,6 @@ constexpr exit_status exit_status_of(run_outcome outcome) {
         case run_outcome::package_missing:
         case run_outcome::package_not_folder:
         case run_outcome::not_installed: return exit_status::not_there;
-        // The unattended runs always choose; a run without a choice did not do its work.
-        case run_outcome::nothing_chosen:
         case run_outcome::copy_failed:
         case run_outcome::files_not_copied:
         case run_outcome::folder_linked:

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "model/editions.h"
+#include "uninstaller/everything_removal.h"
+#include "uninstaller/one_edition_removal.h"
 #include "tests/uninstaller/uninstall_fixture.h"
 
 namespace quendo {
@@ -793,6 +795,43 @@ TEST(ClosingSteps, ContinueOnErrorAfterTheEverythingRemovalOnly) {
                   (std::vector<text>{u"         QuendoCSB已经卸载", u"实时错误 '70':\r\n\r\n没有权限"}));
         EXPECT_TRUE(f.u.ui.ended());
     }
+}
+
+// The removals called as the unattended mode calls them, without a form: the outcome
+// its exit code is read from, and each command awaited through the progress.
+TEST(RemovalRuns, GiveTheirOutcomeAndAwaitTheirCommandsThroughTheProgress) {
+    struct counted : run_progress {
+        int waits = 0;
+        int wait_for(process& command) override {
+            ++waits;
+            return command.wait();
+        }
+    };
+    const struct {
+        const char* what;
+        bool removals_succeed;
+        text folder;
+        run_outcome outcome;
+    } cases[] = {
+        {"removed", true, product_folder + u"\\QuendoCSM\\", run_outcome::done},
+        {"the folder stays", false, product_folder + u"\\QuendoCSM\\", run_outcome::removal_incomplete},
+        {"not the product's folder", true, u"D:\\Data\\", run_outcome::folder_not_ours},
+    };
+    for (const auto& c : cases) {
+        testing::uninstall_fixture f;
+        f.install(u"QuendoCSM");
+        if (c.removals_succeed) f.removals_succeed();
+        counted progress;
+        const run_result result = remove_one_edition(f.u.os, u"QuendoCSM", c.folder, progress);
+        EXPECT_EQ(result.outcome, c.outcome) << c.what;
+        EXPECT_EQ(progress.waits, static_cast<int>(f.u.os.commands.size())) << c.what;
+    }
+    testing::uninstall_fixture f;
+    f.install(u"QuendoCSS");
+    f.removals_succeed();
+    counted progress;
+    EXPECT_EQ(remove_everything(f.u.os, progress).outcome, run_outcome::done);
+    EXPECT_EQ(progress.waits, static_cast<int>(f.u.os.commands.size()));
 }
 
 }  // namespace
