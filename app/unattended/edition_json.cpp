@@ -29,14 +29,15 @@ text folder_json(const verified_folder& folder, bool verified) {
 
 }  // namespace
 
-void write_edition_json(services& os, line_output& out, bool verified) {
+void write_edition_json(services& os, line_output& out, bool verified, bool by_content) {
     common shared;
     build_edition_catalogue(shared);
     text json = u"{\"format\":1,\"editions\":[";
     for (long row = 0; row < edition_count; ++row) {
         const text& code = shared.edition_rows(row, 0);
         const bool package = os.path_exists(os.app_folder() + u"\\" + code + u"\\");
-        const auto folders = verified ? verify_edition(os, code).folders : recorded_folders_of(os, code);
+        const auto folders =
+            verified ? verify_edition(os, code, by_content).folders : recorded_folders_of(os, code);
         json += (row > 0 ? u"," : u"") + (u"{\"code\":" + json_string(code)) + u",\"caption\":" +
                 json_string(shared.edition_rows(row, 1)) + u",\"package\":" + yes_no(package) +
                 u",\"folders\":[";

@@ -17,7 +17,7 @@ text outcome_text(const verified_folder& folder) {
 }  // namespace
 
 exit_status verify_unattended(services& machine, step_log& log, line_output& out,
-                              const std::optional<text>& code) {
+                              const std::optional<text>& code, bool by_content) {
     std::vector<text> codes;
     if (code)
         codes.push_back(*code);
@@ -25,7 +25,7 @@ exit_status verify_unattended(services& machine, step_log& log, line_output& out
         for (const text& each : uninstall_walk()) codes.push_back(each);
     std::vector<run_outcome> outcomes;
     for (const text& each : codes) {
-        const auto verification = verify_edition(machine, each);
+        const auto verification = verify_edition(machine, each, by_content);
         if (verification.outcome == run_outcome::not_installed) {
             if (code) log.write(u"edition " + each, u"not installed");
             continue;

@@ -24,6 +24,9 @@ public:
     std::unique_ptr<folder_handle> open_folder(const text& folder) override {
         return machine_.open_folder(folder);
     }
+    std::optional<bool> same_bytes(const text& first, const text& second) override {
+        return machine_.same_bytes(first, second);
+    }
     // Each link that stays is a line of its own.
     std::vector<text> remove_links_within(const text& folder) override;
     void make_folder(const text& path) override;

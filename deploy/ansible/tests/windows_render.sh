@@ -117,6 +117,12 @@ run report 0 room_report.yml -e "quendo_report_folder=$work/report"
 expect_calls report <<'CALLS'
 win_command: C:\QuendoSetup\quendo-setup.exe /list /json /verify /allusers /wait 60
 CALLS
+run report_content 0 room_report.yml -e "quendo_report_folder=$work/report" -e quendo_report_content=true
+expect_calls report_content <<'CALLS'
+win_command: C:\QuendoSetup\quendo-setup.exe /list /json /verify /content /allusers /wait 60
+CALLS
+run refused_content 2 room_report.yml -e "quendo_report_folder=$work/report" -e quendo_report_content=maybe
+expect_calls refused_content </dev/null
 
 # A record a student wrote: every cell of the CSV stays text in a spreadsheet. A cell a
 # formula would start with gets an apostrophe; the install stamp's text formula ="..."
