@@ -271,7 +271,8 @@ std::optional<bool> sandbox_services::same_bytes(const text& first, const text& 
         return std::nullopt;
     if (one_status.st_size != other_status.st_size) return false;
     constexpr std::size_t chunk = 1 << 16;
-    const auto one_bytes = std::make_unique<char[]>(chunk), other_bytes = std::make_unique<char[]>(chunk);
+    const auto one_bytes = std::make_unique_for_overwrite<char[]>(chunk),
+               other_bytes = std::make_unique_for_overwrite<char[]>(chunk);
     for (;;) {
         const ssize_t a = read_up_to(one.get(), one_bytes.get(), chunk);
         const ssize_t b = read_up_to(other.get(), other_bytes.get(), chunk);

@@ -279,7 +279,8 @@ std::optional<bool> windows_services::same_bytes(const text& first, const text& 
         return std::nullopt;
     if (one_size.QuadPart != other_size.QuadPart) return false;
     constexpr DWORD chunk = 1 << 16;
-    const auto one_bytes = std::make_unique<char[]>(chunk), other_bytes = std::make_unique<char[]>(chunk);
+    const auto one_bytes = std::make_unique_for_overwrite<char[]>(chunk),
+               other_bytes = std::make_unique_for_overwrite<char[]>(chunk);
     for (;;) {
         DWORD a = 0, b = 0;
         if (!ReadFile(one.get(), one_bytes.get(), chunk, &a, nullptr) ||
