@@ -42,8 +42,9 @@ void look_for_added(services& os, const package_paths& package, const text& copy
 
 }  // namespace
 
-std::vector<text> files_with_other_bytes(services& os, const std::vector<package_file>& files, const text& package,
-                                         const text& copy, const std::vector<text>& passed_over) {
+std::vector<text> files_with_other_bytes(services& os, const std::vector<package_file>& files,
+                                         const text& package, const text& copy,
+                                         const std::vector<text>& passed_over) {
     const std::set<text> skipped(passed_over.begin(), passed_over.end());
     std::vector<text> differing;
     for (const auto& file : files) {

@@ -15,8 +15,9 @@ namespace quendo {
 // (ending in "\") holds with other bytes, or whose bytes cannot be read there or in the
 // package, as paths relative to the package. The files at `passed_over` (paths the
 // look at sizes and times found missing or otherwise) are not read again.
-std::vector<text> files_with_other_bytes(services& os, const std::vector<package_file>& files, const text& package,
-                                         const text& copy, const std::vector<text>& passed_over);
+std::vector<text> files_with_other_bytes(services& os, const std::vector<package_file>& files,
+                                         const text& package, const text& copy,
+                                         const std::vector<text>& passed_over);
 
 // What `copy` (ending in "\") holds that the package does not, as paths relative to it:
 // files, and folders (ending in "\", not looked into). Names compare as Windows compares

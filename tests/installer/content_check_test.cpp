@@ -53,7 +53,8 @@ TEST_F(content_check, an_edited_file_and_one_that_cannot_be_read_differ) {
     fs::last_write_time(paper, written);
     // A link on drive C: is never read through, even to the package's own file.
     fs::remove(copy_path() / "data" / "deep" / "bank.db");
-    fs::create_symlink(package_path() / "data" / "deep" / "bank.db", copy_path() / "data" / "deep" / "bank.db");
+    fs::create_symlink(package_path() / "data" / "deep" / "bank.db",
+                       copy_path() / "data" / "deep" / "bank.db");
     fs::remove(copy_path() / "QuendoCSS.exe");
     EXPECT_EQ(other_bytes({u"QuendoCSS.exe"}),
               (std::vector<text>{u"FormPaper\\试卷一.qdp", u"data\\deep\\bank.db"}));
