@@ -6,7 +6,8 @@
 #    -f 10: the installation, the idempotent re-run and the room report, and the tasks run
 #    per PC (ok and changed in the recap) on the re-run.
 # 2. quendo-setup /verify of an installed 20,000-file / 200 MB package against two metadata
-#    walks of the same trees (find printing size and time), alternately, ROUNDS rounds.
+#    walks of the same trees (find printing size and time), and /verify /content against
+#    diff -rq of the package and the installed folder, alternately, ROUNDS rounds.
 set -euo pipefail
 dist=$(cd "$1" && pwd)
 work=$(cd "$2" && pwd)
@@ -70,12 +71,20 @@ for _ in $(seq 0 "$rounds"); do  # round 0 warms the caches
   middle=$(now)
   find "$work/verify/dist/QuendoCSS" -printf '%s %T@ %p\n' >/dev/null
   find "$installed" -printf '%s %T@ %p\n' >/dev/null
-  echo "$start $middle $(now)" >>"$work/verify/rounds"
+  walked=$(now)
+  QUENDO_MACHINE=$machine "$work/verify/dist/quendo-setup" /verify QuendoCSS /content /log "$work/verify/verify.log"
+  compared=$(now)
+  diff -rq "$work/verify/dist/QuendoCSS" "$installed"
+  echo "$start $middle $walked $compared $(now)" >>"$work/verify/rounds"
 done
-tail -n +2 "$work/verify/rounds" | awk '{ print $2 - $1, $3 - $2, ($2 - $1) / ($3 - $2) }' >"$work/verify/times"
+tail -n +2 "$work/verify/rounds" |
+  awk '{ print $2 - $1, $3 - $2, ($2 - $1) / ($3 - $2), $4 - $3, $5 - $4, ($4 - $3) / ($5 - $4) }' >"$work/verify/times"
 verify_ours=$(cut -d' ' -f1 "$work/verify/times" | median)
 verify_find=$(cut -d' ' -f2 "$work/verify/times" | median)
 verify_ratio=$(cut -d' ' -f3 "$work/verify/times" | median)
+content_ours=$(cut -d' ' -f4 "$work/verify/times" | median)
+content_diff=$(cut -d' ' -f5 "$work/verify/times" | median)
+content_ratio=$(cut -d' ' -f6 "$work/verify/times" | median)
 
 cat <<ROWS
 | the role on 30 simulated PCs, \`-f 10\`: installing QuendoCSS (for information) | $(seconds "$install_time") | | | | |
@@ -83,4 +92,5 @@ cat <<ROWS
 | the room report of those 30 PCs (for information) | $(seconds "$report_time") | | | | |
 | tasks run per PC (ok and changed): the installation $tasks_install, the re-run vs 3 | $tasks_rerun | 3 | $(verdict "$(awk -v t="$tasks_rerun" 'BEGIN { print t / 3 }')" 1) |
 | \`quendo-setup /verify\` of the installed 20,000-file / 200 MB package vs two \`find\` walks printing size and time, $rounds rounds | $(ms "$verify_ours") | $(ms "$verify_find") | $(verdict "$verify_ratio" 1.5) |
+| \`quendo-setup /verify /content\` of that package (every file's bytes, and what was added) vs \`diff -rq\` of the package and the installed folder, $rounds rounds | $(ms "$content_ours") | $(ms "$content_diff") | $(verdict "$content_ratio" 1) |
 ROWS

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "installer/content_check.h"
 #include "installer/package_check.h"
 #include "installer/package_presence.h"
 #include "model/editions.h"
@@ -70,7 +71,8 @@ std::vector<installation_problem> shortcut_problems(services& os, const text& co
     return problems;
 }
 
-void check_files(services& os, const std::vector<package_file>& package, verified_folder& folder) {
+void check_files(services& os, const text& package_folder, const std::vector<package_file>& package,
+                 bool by_content, verified_folder& folder) {
     if (!folder.present) {
         folder.problems.push_back({folder.linked ? u"folder_linked" : u"folder_missing", folder.path});
         return;
@@ -79,6 +81,13 @@ void check_files(services& os, const std::vector<package_file>& package, verifie
     const auto differences = package_differences(os, package, copy, std::numeric_limits<std::size_t>::max(),
                                                  compared::sizes_and_times);
     for (const auto& d : differences) folder.problems.push_back({difference_name(d.what), copy + d.path});
+    if (!by_content) return;
+    std::vector<text> passed_over;
+    for (const auto& d : differences) passed_over.push_back(d.path);
+    for (const auto& path : files_with_other_bytes(os, package, package_folder, copy, passed_over))
+        folder.problems.push_back({u"content", copy + path});
+    for (const auto& path : files_added(os, package, copy))
+        folder.problems.push_back({u"extra", copy + path});
 }
 
 }  // namespace
@@ -101,7 +110,8 @@ std::vector<verified_folder> recorded_folders_of(services& os, const text& code)
 namespace {
 
 // `listed`: the package's files as the caller listed them; null to list them here.
-edition_verification verify(services& os, const text& code, const std::vector<package_file>* listed) {
+edition_verification verify(services& os, const text& code, const std::vector<package_file>* listed,
+                            bool by_content) {
     edition_verification result;
     result.folders = recorded_folders_of(os, code);
     if (result.folders.empty()) return result;
@@ -114,7 +124,7 @@ edition_verification verify(services& os, const text& code, const std::vector<pa
     const std::vector<package_file>& files = listed ? *listed : own;
     for (auto& folder : result.folders) {
         if (package_there)
-            check_files(os, files, folder);
+            check_files(os, package, files, by_content, folder);
         else
             folder.problems.push_back({u"package_missing", package});
     }
@@ -132,11 +142,13 @@ edition_verification verify(services& os, const text& code, const std::vector<pa
 
 }  // namespace
 
-edition_verification verify_edition(services& os, const text& code) { return verify(os, code, nullptr); }
+edition_verification verify_edition(services& os, const text& code, bool by_content) {
+    return verify(os, code, nullptr, by_content);
+}
 
 edition_verification verify_edition(services& os, const text& code,
                                     const std::vector<package_file>& package) {
-    return verify(os, code, &package);
+    return verify(os, code, &package, false);
 }
 
 }  // namespace quendo

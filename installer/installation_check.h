@@ -12,6 +12,10 @@ namespace quendo {
 
 // One thing wrong with an installation: `what` is one of
 //   missing, size, time      a file of the package is not in the folder, or differs
+//   content                  (compared by content) a file of the package holds other
+//                            bytes in the folder, or cannot be read
+//   extra                    (compared by content) a file or folder (its path ending in
+//                            "\") in the folder that the package does not have
 //   folder_missing           the recorded folder is not there
 //   folder_linked            the recorded folder, or a level of its path, is a link,
 //                            a junction or another reparse point: not the product's
@@ -46,10 +50,12 @@ std::vector<verified_folder> recorded_folders_of(services& os, const text& code)
 
 // Verifies every recorded folder of edition `code` against its package in the
 // distribution folder: every file there with its size and time of last writing (a
-// copy keeps it). The desktop shortcuts belong to the edition, not to one folder: each
+// copy keeps it); `by_content`, every file's bytes too, and what the folder holds
+// beyond the package (a file edited with its size and time put back passes the look at
+// sizes and times). The desktop shortcuts belong to the edition, not to one folder: each
 // must point into one of its recorded folders, and one that does not is listed with
 // the first folder.
-edition_verification verify_edition(services& os, const text& code);
+edition_verification verify_edition(services& os, const text& code, bool by_content = false);
 
 // As above, against `package`, the package's files as an installation run just listed
 // them: the package is not listed a second time.

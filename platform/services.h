@@ -137,6 +137,10 @@ public:
     // `folder` (trailing backslash allowed) held open for looking up its entries by name;
     // nothing when there is no such folder.
     virtual std::unique_ptr<folder_handle> open_folder(const text& folder) = 0;
+    // Whether the files `first` and `second` hold the same bytes; nothing when either is
+    // not there as a file or cannot be read. On the sandbox machine each path is opened by
+    // its drive's rule (no link on drive C:).
+    virtual std::optional<bool> same_bytes(const text& first, const text& second) = 0;
     // Removes every symbolic link, junction and other reparse point inside `folder`
     // (trailing backslash allowed), the link itself and never what it points to, looking
     // through every folder beneath that is no link: the interpreter's "rd /s" may follow

@@ -30,13 +30,14 @@ text folder_json(const verified_folder& folder, bool verified) {
 
 }  // namespace
 
-void write_edition_json(services& os, line_output& out, bool verified) {
+void write_edition_json(services& os, line_output& out, bool verified, bool by_content) {
     text json = u"{\"format\":1,\"editions\":[";
     for (const edition& each : editions) {
         const text code(each.code);
         const bool package =
             package_presence_of(os, package_path(os.app_folder(), code)) == package_presence::folder;
-        const auto folders = verified ? verify_edition(os, code).folders : recorded_folders_of(os, code);
+        const auto folders =
+            verified ? verify_edition(os, code, by_content).folders : recorded_folders_of(os, code);
         json += (&each != &editions.front() ? u"," : u"") + (u"{\"code\":" + json_string(code)) +
                 u",\"caption\":" + json_string(edition_caption(each)) + u",\"package\":" + yes_no(package) +
                 u",\"folders\":[";

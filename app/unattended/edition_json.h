@@ -12,7 +12,7 @@
 namespace quendo {
 
 // The document, on one line. With `verified`, each folder is verified as /verify does
-// it, and says whether it is complete and what is wrong.
-void write_edition_json(services& os, line_output& out, bool verified);
+// it (`by_content`, as /verify /content), and says whether it is complete and what is wrong.
+void write_edition_json(services& os, line_output& out, bool verified, bool by_content = false);
 
 }  // namespace quendo

@@ -17,8 +17,8 @@ text_view switch_word(text_view argument) {
 // name; a Linux path such as /tmp/run.log is still a file name.
 bool is_switch_of_ours(text_view argument) {
     const text_view word = switch_word(argument);
-    for (const text_view known :
-         {u"?", u"help", u"install", u"uninstall", u"verify", u"list", u"json", u"allusers", u"log", u"wait"})
+    for (const text_view known : {u"?", u"help", u"install", u"uninstall", u"verify", u"list", u"json",
+                                  u"allusers", u"log", u"wait", u"content"})
         if (equal_ignoring_case(word, known)) return true;
     return false;
 }
@@ -102,8 +102,8 @@ std::variant<unattended_request, command_line_fault> read_switches(const std::ve
                 return fault(u"/log needs a file name");
             continue;
         }
-        if (is(u"json") || is(u"allusers")) {
-            (is(u"json") ? r.request.json : r.request.all_users) = true;
+        if (is(u"json") || is(u"allusers") || is(u"content")) {
+            (is(u"json") ? r.request.json : is(u"content") ? r.request.content : r.request.all_users) = true;
             continue;
         }
         // Without a code after it, /verify asks /list /json to verify.
@@ -138,6 +138,9 @@ std::variant<unattended_request, command_line_fault> read_switches(const std::ve
     if (r.request.json && !listing) return fault(u"/json goes with /list");
     if (r.request.verified && !(listing && r.request.json))
         return fault(u"/verify needs an edition code or all, or goes with /list /json");
+    const bool verifying = r.request.action == unattended_action::verify ||
+                           r.request.action == unattended_action::verify_all || r.request.verified;
+    if (r.request.content && !verifying) return fault(u"/content goes with /verify");
     return r.request;
 }
 
@@ -151,6 +154,8 @@ text usage_text() {
            u"  /verify <code>|all check every recorded folder against its package, its\n"
            u"                     shortcuts and its record; one line per problem,\n"
            u"                     tab-separated: code, folder, what, path. Changes nothing\n"
+           u"  /content           with /verify: compare every file's bytes with the\n"
+           u"                     package's too, and list what a folder holds beyond it\n"
            u"  /list              one line per edition, tab-separated: code, caption,\n"
            u"                     package in the distribution folder (yes/no), then for\n"
            u"                     each recorded folder: folder, install stamp, folder there\n"

@@ -1,5 +1,6 @@
 // The command line of the unattended mode, the same words on both programs:
 //   /install <code>   /uninstall <code>|all   /verify <code>|all   /list [/json [/verify]]
+//   (/content with /verify: every file's bytes)
 //   /?  /help
 // each with /log <file> and /wait <seconds>, and /allusers for the shortcuts. Switches
 // are matched without regard to case and may begin with "-" as well as "/"; edition
@@ -22,6 +23,7 @@ struct unattended_request {
     text edition;            // the code as the catalogue spells it (install, uninstall, verify)
     bool json = false;       // /list as one JSON document
     bool verified = false;   // /list /json with each folder verified
+    bool content = false;    // /content: verified by every file's bytes, and what was added
     bool all_users = false;  // the shortcuts on the all-users desktop
     std::optional<text> log_file;
     // How long an installation or removal waits for another one on the machine to end.

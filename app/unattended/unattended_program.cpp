@@ -55,12 +55,12 @@ exit_status act(const unattended_request& request, unattended_host& host, step_l
         case unattended_action::uninstall_all:
             return uninstall_everything_unattended(machine, log, request.lock_wait);
         case unattended_action::verify:
-            return verify_unattended(machine, log, host.standard_output(), request.edition);
+            return verify_unattended(machine, log, host.standard_output(), request.edition, request.content);
         case unattended_action::verify_all:
-            return verify_unattended(machine, log, host.standard_output(), std::nullopt);
+            return verify_unattended(machine, log, host.standard_output(), std::nullopt, request.content);
         case unattended_action::list:
             if (request.json)
-                write_edition_json(machine, host.standard_output(), request.verified);
+                write_edition_json(machine, host.standard_output(), request.verified, request.content);
             else
                 write_edition_list(machine, host.standard_output());
             return exit_status::done;

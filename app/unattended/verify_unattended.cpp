@@ -55,14 +55,14 @@ exit_status verify_editions(services& machine, step_log& log, line_output& out,
 }  // namespace
 
 exit_status verify_unattended(services& machine, step_log& log, line_output& out,
-                              const std::optional<text>& code) {
+                              const std::optional<text>& code, bool by_content) {
     std::vector<text> codes;
     if (code)
         codes.push_back(*code);
     else
         for (const text& each : uninstall_walk()) codes.push_back(each);
     return verify_editions(machine, log, out, codes, code.has_value(),
-                           [&](const text& each) { return verify_edition(machine, each); });
+                           [&](const text& each) { return verify_edition(machine, each, by_content); });
 }
 
 exit_status verify_installation_unattended(services& machine, step_log& log, const text& code,

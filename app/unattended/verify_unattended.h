@@ -20,8 +20,9 @@ namespace quendo {
 // otherwise control_unregistered when the control is missing or not registered;
 // otherwise not_there when the edition is not installed (or no edition is), or an
 // installed edition's package is missing.
+// `by_content`: every file's bytes too, and what a folder holds beyond its package.
 exit_status verify_unattended(services& machine, step_log& log, line_output& out,
-                              const std::optional<text>& code);
+                              const std::optional<text>& code, bool by_content = false);
 
 // The closing verification of an installation of `code`, as verify_unattended for the
 // edition, against the package's files as the installation listed them (the package is

@@ -23,6 +23,9 @@ public:
     std::unique_ptr<folder_handle> open_folder(const text& folder) override {
         return machine_.open_folder(folder);
     }
+    std::optional<bool> same_bytes(const text& first, const text& second) override {
+        return machine_.same_bytes(first, second);
+    }
     std::vector<text> remove_links_within(const text& folder) override {
         return machine_.remove_links_within(folder);
     }

@@ -1,5 +1,6 @@
 #include "platform/win32/services.h"
 
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -263,6 +264,31 @@ std::unique_ptr<folder_handle> windows_services::open_folder(const text& folder)
     const text prefix = with_separator(folder);
     if (!is_folder(prefix)) return nullptr;
     return std::make_unique<windows_folder>(prefix, later_);
+}
+
+std::optional<bool> windows_services::same_bytes(const text& first, const text& second) {
+    // Shared every way: a running exam program holds its files open.
+    const auto open = [](const text& file) {
+        return kernel_handle(CreateFileW(wide(file), GENERIC_READ,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                         OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    };
+    const kernel_handle one = open(first), other = open(second);
+    LARGE_INTEGER one_size{}, other_size{};
+    if (!one || !other || !GetFileSizeEx(one.get(), &one_size) || !GetFileSizeEx(other.get(), &other_size))
+        return std::nullopt;
+    if (one_size.QuadPart != other_size.QuadPart) return false;
+    constexpr DWORD chunk = 1 << 16;
+    const auto one_bytes = std::make_unique_for_overwrite<char[]>(chunk),
+               other_bytes = std::make_unique_for_overwrite<char[]>(chunk);
+    for (;;) {
+        DWORD a = 0, b = 0;
+        if (!ReadFile(one.get(), one_bytes.get(), chunk, &a, nullptr) ||
+            !ReadFile(other.get(), other_bytes.get(), chunk, &b, nullptr))
+            return std::nullopt;
+        if (a != b || std::memcmp(one_bytes.get(), other_bytes.get(), a) != 0) return false;
+        if (a == 0) return true;
+    }
 }
 
 std::unique_ptr<machine_lock> windows_services::run_lock() { return std::make_unique<windows_run_lock>(); }

@@ -363,6 +363,16 @@ std::unique_ptr<folder_handle> recording_platform::open_folder(const text& folde
     return std::make_unique<fake_folder>(*this, wanted);
 }
 
+std::optional<bool> recording_platform::same_bytes(const text& first, const text& second) {
+    record(u"same_bytes", first + u" " + second);
+    if (!has(files, first) || !has(files, second)) return std::nullopt;
+    const auto bytes = [&](const text& file) {
+        const auto found = file_bytes.find(file);
+        return found == file_bytes.end() ? std::string() : found->second;
+    };
+    return bytes(first) == bytes(second);
+}
+
 void recording_platform::check_program(const text& command) {
     record(u"check_program", command);
     check_names_a_program(command);

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <string>
 #include <optional>
 #include <set>
 #include <vector>
@@ -36,6 +37,7 @@ public:
     std::set<text> read_only_files;
     std::map<text, std::uint64_t> file_sizes;  // by path as in `files`; 0 when not given
     std::map<text, std::uint64_t> file_times;  // time last written, likewise
+    std::map<text, std::string> file_bytes;    // what a file holds, likewise; empty when not given
     // Folders or files (also in `folders` or `files`) that are symbolic links or junctions.
     std::set<text> links;
     // Links (in `links`) that remove_links_within cannot remove.
@@ -91,6 +93,7 @@ public:
     void delete_matching(const text& pattern) override;
     std::optional<std::vector<folder_entry>> folder_contents(const text& folder) override;
     std::unique_ptr<folder_handle> open_folder(const text& folder) override;
+    std::optional<bool> same_bytes(const text& first, const text& second) override;
     std::vector<text> remove_links_within(const text& folder) override;
     void check_program(const text& command) override;
     std::unique_ptr<process> run_hidden(const text& command) override;

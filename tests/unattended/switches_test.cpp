@@ -111,12 +111,28 @@ TEST(Switches, RefusesWithAReason) {
         {words({u"/list", u"/wait", u"-5"}), u"/wait needs a number of seconds, at most 86400"},
         {words({u"/list", u"/wait", u"86401"}), u"/wait needs a number of seconds, at most 86400"},
         {words({u"/list", u"/wait", u"1", u"-WAIT", u"2"}), u"/wait is given twice"},
+        {words({u"/install", u"QuendoCSS", u"/content"}), u"/content goes with /verify"},
+        {words({u"/list", u"/json", u"/content"}), u"/content goes with /verify"},
     };
     for (const auto& [arguments, reason] : cases) {
         const auto read = read_switches(arguments);
         ASSERT_TRUE(std::holds_alternative<command_line_fault>(read)) << to_utf8(reason);
         EXPECT_EQ(std::get<command_line_fault>(read).reason, reason);
     }
+}
+
+// /content, before or after the code, goes with /verify <code>|all and /list /json /verify.
+TEST(Switches, ContentGoesWithEachVerification) {
+    for (const auto& arguments :
+         {words({u"/verify", u"QuendoCSS", u"/content"}), words({u"-CONTENT", u"/verify", u"all"}),
+          words({u"/list", u"/json", u"/verify", u"/content"}),
+          words({u"/list", u"/json", u"/content", u"/verify"})}) {
+        const auto read = read_switches(arguments);
+        ASSERT_TRUE(std::holds_alternative<unattended_request>(read)) << to_utf8(arguments.back());
+        EXPECT_TRUE(std::get<unattended_request>(read).content);
+    }
+    const auto plain = read_switches(words({u"/verify", u"QuendoCSS"}));
+    EXPECT_FALSE(std::get<unattended_request>(plain).content);
 }
 
 }  // namespace

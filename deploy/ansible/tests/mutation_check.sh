@@ -34,7 +34,7 @@ mutant "a report column filled from the wrong field" templates/rows.j2 \
   "'incomplete', edition.code, folder.path, folder.installed, package" \
   "'incomplete', edition.code, folder.path, folder.path, package" room_test.sh "$dist"
 mutant "single-edition removal never run" roles/quendo_edition/action_plugins/quendo_plan.py \
-  "needed = any(e.get('folders') for e in concerned)" "needed = code == 'all' and any(e.get('folders') for e in concerned)" \
+  "if any(e.get('folders') for e in concerned)" "if code == 'all' and any(e.get('folders') for e in concerned)" \
   room_test.sh "$dist"
 mutant "present decided by the record alone" roles/quendo_edition/action_plugins/quendo_plan.py \
   "return bool(folders) and all(f.get('present') and f.get('complete') for f in folders)" "return bool(folders)" \
@@ -49,4 +49,7 @@ mutant "quendo_state's choices dropped from the role's declared arguments" roles
   "        choices: [present, absent]
         default: present" "        default: present" \
   room_test.sh "$dist"
-echo "mutation check: all six faults caught"
+mutant "quendo_exactly removing nothing" roles/quendo_edition/action_plugins/quendo_plan.py \
+  "others = [e for e in editions if exactly and" "others = [e for e in editions if False and" \
+  room_test.sh "$dist"
+echo "mutation check: all seven faults caught"

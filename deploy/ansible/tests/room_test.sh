@@ -201,10 +201,21 @@ for pc in $pcs; do
   [ -z "$(reg_value "$pc" QuendoCSS path)" ] && [ ! -e "$(product "$pc" QuendoCSS)" ] || fail "$pc: QuendoCSS not removed"
 done
 installed pc01 QuendoCTM || fail "pc01: QuendoCTM removed with QuendoCSS"
+# With quendo_exactly pc01 is to hold QuendoCSS alone: check mode says that QuendoCTM
+# would be removed and removes nothing; the run removes it and installs QuendoCSS.
+playbook predict_exactly 0 install.yml --check --diff -e quendo_edition=QuendoCSS -e quendo_exactly=true --limit pc01
+expect_recap predict_exactly "ok=4 changed=1 failed=0" pc01
+grep -q '^-QuendoCTM C:.*QuendoCTM\\ (complete)$' "$work/predict_exactly.out" && grep -q '^+QuendoCSS (installed, complete)$' "$work/predict_exactly.out" ||
+  { cat "$work/predict_exactly.out"; fail "check mode: the removal of pc01's QuendoCTM not predicted"; }
+installed pc01 QuendoCTM || fail "check mode: pc01 lost QuendoCTM"
+playbook exactly 0 install.yml -e quendo_edition=QuendoCSS -e quendo_exactly=true --limit pc01
+expect_recap exactly "ok=[0-9]* changed=1 failed=0" pc01
+installed pc01 QuendoCSS && [ -z "$(reg_value pc01 QuendoCTM path)" ] && [ ! -e "$(product pc01 QuendoCTM)" ] ||
+  fail "pc01: not left holding QuendoCSS alone"
 
 # 8. Removing everything leaves no record on any PC; where nothing is held, nothing runs.
 playbook remove_all 0 install.yml -e quendo_edition=ALL -e quendo_state=absent
 expect_recap remove_all "ok=[0-9]* changed=1 failed=0" pc01
 expect_recap remove_all "ok=3 changed=0 failed=0" $(but pc01)
 for pc in $pcs; do nothing_held "$pc" || fail "$pc: something still recorded"; done
-echo "room test: $count PCs: arguments refused once, install predicted, a failed copy repaired, a damaged PC reported and repaired, a busy PC retried, failed and reported busy, every status of the report seen, removals predicted and done"
+echo "room test: $count PCs: arguments refused once, install predicted, a failed copy repaired, a damaged PC reported and repaired, a busy PC retried, failed and reported busy, every status of the report seen, removals predicted and done, the other editions removed when exactly one is asked for"

@@ -117,4 +117,40 @@ run report 0 room_report.yml -e "quendo_report_folder=$work/report"
 expect_calls report <<'CALLS'
 win_command: C:\QuendoSetup\quendo-setup.exe /list /json /verify /allusers /wait 60
 CALLS
-echo "windows render: command lines, log folder, failure message and refusals checked"
+run report_content 0 room_report.yml -e "quendo_report_folder=$work/report" -e quendo_report_content=true
+expect_calls report_content <<'CALLS'
+win_command: C:\QuendoSetup\quendo-setup.exe /list /json /verify /content /allusers /wait 60
+CALLS
+run refused_content 2 room_report.yml -e "quendo_report_folder=$work/report" -e quendo_report_content=maybe
+expect_calls refused_content </dev/null
+
+# A record a student wrote: every cell of the CSV stays text in a spreadsheet. A cell a
+# formula would start with gets an apostrophe; the install stamp's text formula ="..."
+# keeps its quotes doubled, so that nothing in it is evaluated.
+/usr/bin/python3 - >"$work/listing.json" <<'PY'
+import json
+def folder(path, stamp, problems):
+    return {'path': path, 'installed': stamp, 'present': True, 'complete': not problems,
+            'problems': [{'what': 'missing', 'path': p} for p in problems]}
+print(json.dumps({'format': 1, 'editions': [
+    {'code': 'QuendoCSS', 'caption': '', 'package': True, 'folders': [
+        folder('=HYPERLINK("http://x","y")', '1")&HYPERLINK("http://x")&("', ['@SUM(1)'])]},
+    {'code': 'QuendoCTM', 'caption': '', 'package': True, 'folders': [
+        folder('-2+3', '2612140428', []), folder('+1', '', []), folder('\tC:\\x', '=1+1', [])]}]}))
+PY
+run formulas 0 room_report.yml --limit exam-pc-01,localhost -e "quendo_report_folder=$work/report" -e '{"quendo_report_editions": ["QuendoCSS"]}'
+/usr/bin/python3 - "$work/report/room-report.csv" <<'PY' || fail "the CSV has a cell a spreadsheet reads as a formula"
+import csv, sys
+rows = list(csv.reader(open(sys.argv[1], encoding='utf-8-sig', newline='')))[1:]
+# (exam-pc-02, outside the limit, is read by nobody.)
+expected = [
+    ['exam-pc-02', 'unreachable', '', '', '', '', 'no answer'],
+    ['exam-pc-01', 'incomplete', 'QuendoCSS', '\'=HYPERLINK("http://x","y")', '="1"")&HYPERLINK(""http://x"")&("""',
+     'yes', 'missing @SUM(1)'],
+    ['exam-pc-01', 'extra', 'QuendoCTM', "'\tC:\\x", '="=1+1"', 'yes', 'not asked for'],
+    ['exam-pc-01', 'extra', 'QuendoCTM', "'+1", '', 'yes', 'not asked for'],
+    ['exam-pc-01', 'extra', 'QuendoCTM', "'-2+3", '="2612140428"', 'yes', 'not asked for']]
+if rows != expected:
+    sys.exit('CSV rows:\n%s\nexpected:\n%s' % ('\n'.join(map(repr, rows)), '\n'.join(map(repr, expected))))
+PY
+echo "windows render: command lines, log folder, failure message, refusals and the CSV's text cells checked"

@@ -3,8 +3,9 @@ any PC is read: against the role's declared arguments (meta/argument_specs.yml)
 and the checks it cannot state (the role's filters, through the variables that read the
 arguments). A refusal is one line, said once; the PCs are named only when not every PC
 is refused for the same reason. With report: true, the arguments of the room report's
-reading (no edition, no log) and the report's own: its expected editions and exactness,
-returned as the facts quendo_report_expected and quendo_report_exactly."""
+reading (no edition, no log) and the report's own: its expected editions, exactness and
+comparison by content, returned as the facts quendo_report_expected, quendo_report_exactly
+and quendo_report_content."""
 
 import os
 
@@ -18,7 +19,8 @@ from ansible.utils.vars import combine_vars
 _READ_ALWAYS = ('quendo_folder', 'quendo_seconds', 'quendo_deadline_seconds', 'quendo_retries', 'quendo_throttle')
 _READ_FOR_A_RUN = ('quendo_code', 'quendo_log_path')
 _RUN_ONLY = ('quendo_edition', 'quendo_state', 'quendo_log')
-_REPORT = {'quendo_report_exactly': {'type': 'bool', 'default': False}}
+_REPORT = {'quendo_report_exactly': {'type': 'bool', 'default': False},
+           'quendo_report_content': {'type': 'bool', 'default': False}}
 
 
 def one_line(error):
@@ -76,10 +78,7 @@ class ActionModule(ActionBase):
                                       for refusal, pcs in refused.items())
         elif report:
             templar = Templar(loader=self._loader, variables=task_vars)
-            result['ansible_facts'] = {
-                'quendo_report_expected': templar.template(task_vars['quendo_report_expected']),
-                'quendo_report_exactly': ArgumentSpecValidator(_REPORT).validate(
-                    {'quendo_report_exactly': templar.template(task_vars.get('quendo_report_exactly', False))}
-                ).validated_parameters['quendo_report_exactly'],
-            }
+            result['ansible_facts'] = ArgumentSpecValidator(_REPORT).validate(
+                {name: templar.template(task_vars.get(name, False)) for name in _REPORT}).validated_parameters
+            result['ansible_facts']['quendo_report_expected'] = templar.template(task_vars['quendo_report_expected'])
         return result

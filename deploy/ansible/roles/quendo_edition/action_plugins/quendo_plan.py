@@ -1,5 +1,6 @@
 """Decides on the controller, from quendo-setup /list /json /verify, whether a PC needs its
-edition installed, repaired or removed, and whether the distribution is to be copied onto
+edition installed, repaired or removed (with exactly: the PC's other editions removed too,
+one run each, before the installation), and whether the distribution is to be copied onto
 it first (copy_distribution: the role has one to copy; only for a run, or when the PC gave
 no list because the program is not there yet). It touches nothing: in check mode it
 reports the predicted change, with the editions and folders before and after for --diff."""
@@ -30,31 +31,34 @@ def _ready(edition):
     return bool(folders) and all(f.get('present') and f.get('complete') for f in folders)
 
 
-def plan(listing, code, state):
-    """needed, the command line's action and edition, and the before and after texts."""
+def plan(listing, code, state, exactly=False):
+    """needed, the runs (each a command line's action and edition), and the before and
+    after texts."""
     editions = listing['editions']
-    concerned = [e for e in editions if code == 'all' or e['code'] == code]
     if state == 'present':
-        edition = concerned[0]
-        needed = not _ready(edition)
+        edition = [e for e in editions if e['code'] == code][0]
+        others = [e for e in editions if exactly and e['code'] != code and e.get('folders')]
+        concerned = [edition] + others
+        runs = [['/uninstall', e['code']] for e in others]
+        if not _ready(edition):
+            runs.append(['/install', code])
         after = ['%s %s (complete)' % (code, f['path']) for f in edition.get('folders', [])] \
             or ['%s (installed, complete)' % code]
-        arguments = ['/install', code]
     else:
-        needed = any(e.get('folders') for e in concerned)
+        concerned = [e for e in editions if code == 'all' or e['code'] == code]
+        runs = [['/uninstall', code]] if any(e.get('folders') for e in concerned) else []
         after = []
-        arguments = ['/uninstall', code]
     return {
-        'needed': needed,
-        'arguments': arguments,
+        'needed': bool(runs),
+        'runs': runs,
         'before': _state_lines(concerned),
-        'after': after if needed else _state_lines(concerned),
+        'after': after if runs else _state_lines(concerned),
     }
 
 
 class ActionModule(ActionBase):
     TRANSFERS_FILES = False
-    _VALID_ARGS = frozenset(('probe', 'edition', 'state', 'copy_distribution'))
+    _VALID_ARGS = frozenset(('probe', 'edition', 'state', 'exactly', 'copy_distribution'))
 
     def run(self, tmp=None, task_vars=None):
         result = super(ActionModule, self).run(tmp, task_vars)
@@ -73,13 +77,14 @@ class ActionModule(ActionBase):
         can_copy = boolean(self._task.args.get('copy_distribution', False), strict=False)
         try:
             listing = json.loads(probe.get('stdout', ''))
-            decided = plan(listing, self._task.args['edition'], self._task.args['state'])
+            decided = plan(listing, self._task.args['edition'], self._task.args['state'],
+                           boolean(self._task.args.get('exactly', False), strict=False))
         except (ValueError, KeyError, IndexError, TypeError) as error:
             if can_copy and self._task.args['state'] == 'present':
                 # No program to read with yet: the copy puts it there, and the installation
                 # follows (it makes the edition complete, whatever the PC held).
                 code = self._task.args['edition']
-                decided = {'needed': True, 'arguments': ['/install', code], 'before': [],
+                decided = {'needed': True, 'runs': [['/install', code]], 'before': [],
                            'after': ['%s (installed, complete)' % code]}
             else:
                 result['failed'] = True
