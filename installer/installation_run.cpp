@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "installer/copy_shortfall.h"
+#include "installer/copy_stall.h"
 #include "installer/desktop_shortcuts.h"
 #include "installer/install_folder.h"
 #include "installer/package_check.h"
@@ -99,14 +101,19 @@ run_result install_edition(forms& ui, form& install, services& os, common& share
     make_install_folder(os, install_dir);
     shared.edition_folder = code + u"\\";
 
-    const auto copy = os.run_hidden(copy_command);
+    const auto stall_bound = copy_stall_bound(os);
+    const auto copy = os.run_watched(copy_command, install_dir, stall_bound);
     control_state& package_box = install.control(u"Check1", 0);
     package_box.value = 1;
     install.control(u"Check1", 1).value = 1;
     const int exit_code = ui.wait_for(*copy);
+    if (copy->given_up()) {
+        package_box.value = 0;
+        return {run_outcome::copy_stalled, copy_stalled_message(stall_bound)};
+    }
     if (!copy_complete(exit_code, files)) {
         package_box.value = 0;
-        return {run_outcome::copy_failed,
+        return {failed_copy_outcome(ui, os, files, install_dir),
                 u"软件包复制失败，安装未完成（错误代码 " + decimal(exit_code) + u"）"};
     }
     if (const auto missing = files_not_copied(os, files, install_dir, files_named_at_most);

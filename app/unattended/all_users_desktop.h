@@ -16,6 +16,9 @@ public:
     text env_value(const text& name) override { return machine_.env_value(name); }
     bool path_exists(const text& path) override { return machine_.path_exists(path); }
     path_state examine_path(const text& path) override { return machine_.examine_path(path); }
+    write_obstacle obstacle_to_writing(const text& path) override {
+        return machine_.obstacle_to_writing(path);
+    }
     void make_folder(const text& path) override { machine_.make_folder(path); }
     void delete_matching(const text& pattern) override { machine_.delete_matching(pattern); }
     std::optional<std::vector<folder_entry>> folder_contents(const text& folder) override {
@@ -29,6 +32,10 @@ public:
     }
     void check_program(const text& command) override { machine_.check_program(command); }
     std::unique_ptr<process> run_hidden(const text& command) override { return machine_.run_hidden(command); }
+    std::unique_ptr<process> run_watched(const text& command, const text& folder,
+                                         std::chrono::seconds stall_bound) override {
+        return machine_.run_watched(command, folder, stall_bound);
+    }
     bool registered_as_server(const text& class_id, const text& file) override {
         return machine_.registered_as_server(class_id, file);
     }

@@ -22,6 +22,12 @@ enum class exit_status : int {
     // at start-up), or /verify found it missing there or its class registered to
     // another file; the run's own work is done.
     control_unregistered = 6,
+    // The copy could not write files that other programs hold open (the exam programs
+    // running on the PC): close them, then run the installation again.
+    files_in_use = 7,
+    // The copy made no progress for the run's bound (a share that hangs, a copy program
+    // that crashed): the run ended it and the programs it started.
+    copy_stalled = 8,
 };
 
 // The exit code of a run that ended with `outcome`. Every outcome is decided here: a
@@ -42,6 +48,8 @@ constexpr exit_status exit_status_of(run_outcome outcome) {
         case run_outcome::folder_not_ours:
         case run_outcome::removal_incomplete:
         case run_outcome::incomplete: return exit_status::failed;
+        case run_outcome::files_in_use: return exit_status::files_in_use;
+        case run_outcome::copy_stalled: return exit_status::copy_stalled;
     }
     return exit_status::run_time_error;  // not an outcome of the list above
 }

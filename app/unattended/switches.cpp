@@ -164,7 +164,9 @@ text usage_text() {
            u"4 run-time error, or standard output or the log could not be written;\n"
            u"5 another installation or removal is running on this machine;\n"
            u"6 the common-dialog control in the system folder did not register, or verify\n"
-           u"found it missing or not registered to that file.";
+           u"found it missing or not registered to that file; 7 files in use: the copy could\n"
+           u"not write files other programs hold open (close the exam programs on the PC);\n"
+           u"8 the copy made no progress for its bound and was stopped.";
 }
 
 }  // namespace quendo

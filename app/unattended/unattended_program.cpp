@@ -40,6 +40,8 @@ text meaning(exit_status status) {
         case exit_status::run_time_error: return u"run-time error";
         case exit_status::busy: return u"another run is busy";
         case exit_status::control_unregistered: return u"the control is not registered";
+        case exit_status::files_in_use: return u"files in use: close the exam programs on the PC";
+        case exit_status::copy_stalled: return u"the copy made no progress and was stopped";
     }
     return {};
 }

@@ -18,6 +18,9 @@ public:
     text env_value(const text& name) override { return machine_.env_value(name); }
     bool path_exists(const text& path) override { return machine_.path_exists(path); }
     path_state examine_path(const text& path) override { return machine_.examine_path(path); }
+    write_obstacle obstacle_to_writing(const text& path) override {
+        return machine_.obstacle_to_writing(path);
+    }
     std::optional<std::vector<folder_entry>> folder_contents(const text& folder) override {
         return machine_.folder_contents(folder);
     }
@@ -30,6 +33,8 @@ public:
     void delete_matching(const text& pattern) override;
     void check_program(const text& command) override;
     std::unique_ptr<process> run_hidden(const text& command) override;
+    std::unique_ptr<process> run_watched(const text& command, const text& folder,
+                                         std::chrono::seconds stall_bound) override;
     bool registered_as_server(const text& class_id, const text& file) override {
         return machine_.registered_as_server(class_id, file);
     }

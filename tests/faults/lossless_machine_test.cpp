@@ -145,7 +145,8 @@ TEST(LosslessMachine, ALockedStoreIsReadAndAWriteGivesUpWithError75) {
 
     u.choose_to_install(u"QuendoEnB");
     u.ui.click(u"install", u"btn_go");
-    EXPECT_EQ(u.screen.messages.back(), u"实时错误 '75':\r\n\r\n路径/文件访问错误：" + from_utf8(store.string()));
+    EXPECT_EQ(u.screen.messages.back(),
+              u"实时错误 '75':\r\n\r\n路径/文件访问错误：" + from_utf8(store.string()));
 }
 
 // The utility, headless, on an existing machine, from its main menu (the start-up's
