@@ -23,7 +23,8 @@ text_view obstacle_text(write_obstacle obstacle) {
     switch (obstacle) {
         case write_obstacle::folder: return u"a folder is in its way";
         case write_obstacle::no_access: return u"no access: this account may not write it";
-        case write_obstacle::in_use: return u"in use: another program holds it open (close the exam programs on the PC)";
+        case write_obstacle::in_use:
+            return u"in use: another program holds it open (close the exam programs on the PC)";
         case write_obstacle::none: break;
     }
     return {};
@@ -51,7 +52,8 @@ run_outcome failed_copy_outcome(forms& ui, services& os, const std::vector<packa
         ui.note(u"file " + path, outcome);
     }
     if (differences.size() > files_noted_at_most)
-        ui.note(u"files not copied", u"more than " + decimal(files_noted_at_most) + u": the first are listed");
+        ui.note(u"files not copied",
+                u"more than " + decimal(files_noted_at_most) + u": the first are listed");
     // xcopy stops at the first file it cannot write: the files after it are missing only
     // because of it, and closing the programs that hold it lets a repair run through.
     return in_use && !other_obstacle ? run_outcome::files_in_use : run_outcome::copy_failed;

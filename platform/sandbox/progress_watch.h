@@ -18,7 +18,8 @@ namespace quendo::sandbox {
 class progress_watch {
 public:
     // `folders`: open folders, looked into without following a link or crossing a mount.
-    progress_watch(std::vector<descriptor> folders, std::chrono::seconds bound, std::function<void()> give_up);
+    progress_watch(std::vector<descriptor> folders, std::chrono::seconds bound,
+                   std::function<void()> give_up);
     ~progress_watch() { stop(); }
     progress_watch(const progress_watch&) = delete;
     progress_watch& operator=(const progress_watch&) = delete;

@@ -56,7 +56,8 @@ const shortfall_case shortfall_cases[] = {
      },
      run_outcome::copy_failed,
      {{u"file " + installed + u"QuendoCSS.exe", u"not copied: another size; " + in_use_note},
-      {u"file " + installed + u"Report\\r.doc", u"not copied: another size; no access: this account may not write it"}}},
+      {u"file " + installed + u"Report\\r.doc",
+       u"not copied: another size; no access: this account may not write it"}}},
 };
 
 TEST(CopyShortfall, EachFileThatDidNotArriveIsLoggedWithWhy) {

@@ -64,8 +64,10 @@ TEST(FailedCopiesUnattended, ARepairOverFilesInUseEndsWithItsOwnCode) {
     EXPECT_EQ(code, 7);
     const auto& log = m.host->error.lines;
     EXPECT_TRUE(logged(log, u"软件包复制失败，安装未完成（错误代码 5）"));
-    EXPECT_TRUE(logged(log, u"QuendoCSS\\QuendoCSS.exe\tnot copied: another size; in use: another program holds it "
-                            u"open (close the exam programs on the PC)"));
+    EXPECT_TRUE(
+        logged(log,
+               u"QuendoCSS\\QuendoCSS.exe\tnot copied: another size; in use: another program holds it "
+               u"open (close the exam programs on the PC)"));
     EXPECT_TRUE(logged(log, u"exit code 7 (files in use: close the exam programs on the PC)"));
     // Closed, the repair runs through.
     EXPECT_EQ(m.run({u"/install", u"QuendoCSS"}), 0);
@@ -79,8 +81,9 @@ TEST(FailedCopiesUnattended, ADamagedStoreIsLoggedWithWhatToDo) {
     EXPECT_EQ(m.run({u"/install", u"QuendoCSS"}), 4);
     const text file = from_utf8((m.t.folder() / "registry.sqlite3").string());
     EXPECT_TRUE(logged(m.host->error.lines, u"message\t实时错误 '75': |  | 路径/文件访问错误：" + file));
-    EXPECT_TRUE(logged(m.host->error.lines,
-                       u"run-time error 75\tthe store is damaged or cannot be read: restore it from a backup"))
+    EXPECT_TRUE(
+        logged(m.host->error.lines,
+               u"run-time error 75\tthe store is damaged or cannot be read: restore it from a backup"))
         << [&] {
                std::string all;
                for (const auto& l : m.host->error.lines) all += to_utf8(l) + "\n";

@@ -56,7 +56,8 @@ TEST_F(Processes, RunHiddenReturnsBeforeTheProgramHasDoneAnything) {
 TEST_F(Processes, AWatchedProgramWithoutProgressIsEndedWithItsChildren) {
     write_file(scratch / u"held.dat");
     const text holder = testing::test_program_folder() + u"\\hold_file.exe";
-    const text command = command_prefix(os) + quoted(holder) + u" " + quoted(scratch / u"held.dat");
+    // Neither path holds a blank: the interpreter takes them as they are.
+    const text command = command_prefix(os) + holder + u" " + (scratch / u"held.dat");
     auto started = os.run_watched(command, scratch.path(), 1s);
     EXPECT_EQ(started->wait_for(0ms), std::nullopt);
     EXPECT_TRUE(started->wait_for(60s).has_value());
