@@ -116,8 +116,11 @@ grep -qF "软件包复制停滞，已停止，安装未完成（3 秒内没有�
 rm -rf "$drive_c/Program Files/ZELK_NumBrel"
 
 # A repair while the edition's program runs: its file held open without sharing.
+# (6: installed, with a control left unregistered by an earlier drive in this prefix)
+status=0
 (cd "$work" && exec "${environment[@]}" "${program_files_environment[@]}" "$wine" "$dist/quendo-setup.exe" \
-  /install QuendoCSS /log "$windows_work\\first.log") >/dev/null 2>&1 || fail "the first installation failed"
+  /install QuendoCSS /log "$windows_work\\first.log") >/dev/null 2>&1 || status=$?
+[ "$status" = 0 ] || [ "$status" = 6 ] || { cat "$work/first.log"; fail "the first installation failed"; }
 cp -r "$dist" "$work/newer"
 echo "a newer program" >>"$work/newer/QuendoCSS/QuendoCSS.exe"
 program='C:\Program Files\ZELK_NumBrel\Quendo\QuendoCSS\QuendoCSS.exe'
