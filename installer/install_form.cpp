@@ -82,6 +82,7 @@ public:
         : ui_(ui), install_(install), shared_(shared), chosen_(chosen) {}
 
     int wait_for(process& command) override { return ui_.wait_for(command); }
+    void note(text_view step, text_view outcome) override { ui_.note(step, outcome); }
     void folder_chosen(const text& install_dir) override { shared_.install_dir = install_dir; }
     void copy_started() override {
         shared_.edition_folder = text(chosen_.code) + u"\\";

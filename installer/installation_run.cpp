@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "installer/copy_shortfall.h"
+#include "installer/copy_stall.h"
 #include "installer/desktop_shortcuts.h"
 #include "installer/install_folder.h"
 #include "installer/package_check.h"
@@ -96,12 +98,17 @@ installation_result install_edition(services& os, const edition& chosen, const t
     write_install_record(os, code, install_dir);
     make_install_folder(os, install_dir);
 
-    const auto copy = os.run_hidden(copy_command);
+    const auto stall_bound = copy_stall_bound(os);
+    const auto copy = os.run_watched(copy_command, install_dir, stall_bound);
     progress.copy_started();
     const int exit_code = progress.wait_for(*copy);
+    if (copy->given_up()) {
+        progress.copy_not_whole();
+        return {{run_outcome::copy_stalled, copy_stalled_message(stall_bound)}};
+    }
     if (!copy_complete(exit_code, files)) {
         progress.copy_not_whole();
-        return {{run_outcome::copy_failed,
+        return {{failed_copy_outcome(progress, os, files, install_dir),
                  u"软件包复制失败，安装未完成（错误代码 " + decimal(exit_code) + u"）"}};
     }
     if (const auto missing = files_not_copied(os, files, install_dir, files_named_at_most);

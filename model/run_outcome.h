@@ -14,6 +14,9 @@ enum class run_outcome {
     copy_failed,         // the copy command ended with an exit code other than 0 (1 for a
                          // package without files apart)
     files_not_copied,    // the copy ended 0, but files of the package are not in the folder
+    files_in_use,        // the copy failed on files that other programs hold open (running
+                         // exam programs), and on nothing else the utility can see
+    copy_stalled,        // the copy made no progress for the run's bound: it was ended
     folder_linked,       // a level of the installation folder is a link: nothing is made,
                          // since the removal would refuse whatever the run put there
     folder_not_ours,     // the record is removed; its folder was not the product's and stays

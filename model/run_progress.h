@@ -13,6 +13,12 @@ public:
     virtual ~run_progress() = default;
     // Waits for a command the run started; its exit code.
     virtual int wait_for(process& command) = 0;
+    // A line of the run's log: what a run tells beside its message (the files a failed
+    // copy left out, say). The unattended mode logs it; the windows keep no log.
+    virtual void note(text_view step, text_view outcome) {
+        (void)step;
+        (void)outcome;
+    }
 };
 
 // The windows' wait: the forms stay painted, and no input is handled meanwhile.
@@ -20,6 +26,7 @@ class painted_wait : public run_progress {
 public:
     explicit painted_wait(forms& ui) : ui_(ui) {}
     int wait_for(process& command) override { return ui_.wait_for(command); }
+    void note(text_view step, text_view outcome) override { ui_.note(step, outcome); }
 
 private:
     forms& ui_;

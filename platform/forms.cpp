@@ -89,6 +89,8 @@ bool forms::takes_act() {
 void forms::fail(const run_time_error& e) {
     screen_.refresh(*this);
     screen_.show_message(run_time_error_message(e));
+    // What the administrator can do goes to the log beside the message, not into the box.
+    if (!e.advice().empty()) screen_.note(u"run-time error " + decimal(e.number()), e.advice());
     end_now();
 }
 

@@ -85,6 +85,13 @@ public:
     // Takes the lock, waiting as `wait_painting` does. A front end that bounds its wait
     // gives back false when it gave up; then the lock is not held.
     virtual bool take_painting(machine_lock& lock) = 0;
+    // A line of the run's log: what a run tells beside its message (the files a failed
+    // copy left out, say). The unattended mode's front end logs it; the windows keep no
+    // log, and show nothing of it.
+    virtual void note(text_view step, text_view outcome) {
+        (void)step;
+        (void)outcome;
+    }
     // Calls `painted` once the visible forms are on screen, from the event loop; a front
     // end without a screen calls it at once.
     virtual void when_painted(std::function<void()> painted) = 0;
@@ -106,6 +113,7 @@ public:
     void close(std::u16string_view name);  // the object lives on until the handler returns
     [[noreturn]] void end_program();       // stops at once: no later statement runs
     void show_message(const text& message);
+    void note(text_view step, text_view outcome) { screen_.note(step, outcome); }
     int wait_for(process& program);
     // Takes the lock through the front end. When the front end gives up the wait, the
     // program ends as by end_program: the handler does nothing more.

@@ -37,11 +37,19 @@ public:
     run_time_error(int number, text description);
     int number() const noexcept { return number_; }
     const text& description() const noexcept { return description_; }
+    // What the administrator can do about it, for the log; the windows show the number
+    // and the description alone. Empty where there is nothing to say.
+    const text& advice() const noexcept { return advice_; }
+    run_time_error& advise(text advice) {
+        advice_ = std::move(advice);
+        return *this;
+    }
     const char* what() const noexcept override { return what_.c_str(); }
 
 private:
     int number_;
     text description_;
+    text advice_;
     std::string what_;
 };
 

@@ -29,6 +29,10 @@ public:
     // Nothing where the binding has none, or once the end has been seen; then wait_for
     // and wait tell.
     virtual std::optional<std::intptr_t> native_wait_handle() const { return std::nullopt; }
+    // Whether the binding ended the program, and every program it started, because it
+    // made no progress for the bound it was started with (run_watched); its exit code
+    // then tells nothing of its own.
+    virtual bool given_up() const { return false; }
 };
 
 // The machine-wide lock of installation and removal runs: one run at a time on the
@@ -103,6 +107,14 @@ enum class path_state {
     unknown,  // a level cannot be looked at (no right to search the folder above it, ...)
 };
 
+// What keeps a copy from writing a file over, as the utility tells by looking at it.
+enum class write_obstacle {
+    none,       // nothing it can see: the file is not there, or it can be written
+    folder,     // a folder has the file's name
+    no_access,  // the file is there, and this account may not write it
+    in_use,     // another program holds it open without sharing it for writing
+};
+
 // The (key, value) pairs of one settings section, numbered from 0.
 using settings_pairs = std::vector<std::pair<text, text>>;
 
@@ -141,6 +153,10 @@ public:
     // not there as a file or cannot be read. On the sandbox machine each path is opened by
     // its drive's rule (no link on drive C:).
     virtual std::optional<bool> same_bytes(const text& first, const text& second) = 0;
+    // What keeps `path` from being written over as the copy writes it (a read-only file
+    // too: the copy replaces it), looked at without following a link at its last level
+    // and without changing anything: the file is opened as a copy opens it, and closed.
+    virtual write_obstacle obstacle_to_writing(const text& path) = 0;
     // Removes every symbolic link, junction and other reparse point inside `folder`
     // (trailing backslash allowed), the link itself and never what it points to, looking
     // through every folder beneath that is no link: the interpreter's "rd /s" may follow
@@ -155,6 +171,13 @@ public:
     // Starts the program at the head of the command line, hidden, with the rest as its
     // arguments, and returns at once. Fails only when it cannot be started.
     virtual std::unique_ptr<process> run_hidden(const text& command) = 0;
+
+    // Starts the program as run_hidden does and watches it make progress in `folder` (there
+    // before it starts): when nothing in the folder or below it is made, written or grows
+    // for `stall_bound`, the program and every program it started are ended, and the
+    // handle's given_up() says so. Links in the folder are not followed.
+    virtual std::unique_ptr<process> run_watched(const text& command, const text& folder,
+                                                 std::chrono::seconds stall_bound) = 0;
 
     // Whether the registry names `file` as the in-process server of the COM class
     // `class_id` ("{...}"): the file regsvr32 registered for it; names compared as

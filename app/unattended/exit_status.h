@@ -22,6 +22,10 @@ namespace quendo {
 // control_unregistered: the common-dialog control in the system folder did not register
 //   at start-up (regsvr32 failed), or /verify found it missing there or its class
 //   registered to another file; the run's own work is done.
+// files_in_use: the files the copy did not write are held open by other programs (the
+//   exam programs running on the PC): close them, then run the installation again.
+// copy_stalled: the copy made no progress for the run's bound (a share that hangs, a
+//   copy program that crashed): the run ended it and the programs it started.
 #define QUENDO_EXIT_STATUSES(X)                                                                        \
     X(done, 0, u"done", u"done; for /verify, complete")                                                \
     X(bad_command_line, 1, u"bad command line",                                                        \
@@ -33,7 +37,12 @@ namespace quendo {
     X(busy, 5, u"another run is busy",                                                                 \
       u"another installation or removal kept the PC busy longer than the wait allows")                 \
     X(control_unregistered, 6, u"the control is not registered",                                       \
-      u"the common-dialog control is not registered (a damaged comdlg32.ocx)")
+      u"the common-dialog control is not registered (a damaged comdlg32.ocx)")                         \
+    X(files_in_use, 7, u"files in use: close the exam programs on the PC",                              \
+      u"files in use: the copy could not write files other programs hold open; close the exam "         \
+      u"programs on the PC")                                                                              \
+    X(copy_stalled, 8, u"the copy made no progress and was stopped",                                   \
+      u"the copy made no progress for its bound and was stopped (a share that hangs, a copy that crashed)")
 
 enum class exit_status : int {
 #define QUENDO_EXIT_STATUS_NAME(name, number, word, meaning) name = number,
@@ -89,6 +98,8 @@ constexpr exit_status exit_status_of(run_outcome outcome) {
         case run_outcome::folder_not_ours:
         case run_outcome::removal_incomplete:
         case run_outcome::incomplete: return exit_status::failed;
+        case run_outcome::files_in_use: return exit_status::files_in_use;
+        case run_outcome::copy_stalled: return exit_status::copy_stalled;
     }
     return exit_status::run_time_error;  // not an outcome of the list above
 }

@@ -14,17 +14,22 @@ namespace quendo {
 namespace {
 
 // Nothing to show: a started command is simply awaited, and the machine's steps are
-// logged by the services.
+// logged by the services; what the run tells beside them is logged here.
 class unattended_progress : public install_progress {
 public:
+    explicit unattended_progress(step_log& log) : log_(log) {}
     int wait_for(process& command) override { return command.wait(); }
+    void note(text_view step, text_view outcome) override { log_.write(step, outcome); }
+
+private:
+    step_log& log_;
 };
 
 // A run with what the windows would have shown of it in the log.
 class logged_run {
 public:
     logged_run(services& machine, step_log& log, std::chrono::seconds lock_wait)
-        : os_(machine, log), log_(log), lock_wait_(lock_wait) {}
+        : os_(machine, log), log_(log), lock_wait_(lock_wait), progress_(log) {}
 
     // The start-up step, then `run` under the run lock: its exit status, or control_unregistered
     // for a run that did its work when the control did not register.
@@ -39,6 +44,8 @@ public:
                                                                     : status;
         } catch (const run_time_error& e) {
             log_.write(u"message", run_time_error_message(e));
+            // What the administrator can do goes to the log beside the message.
+            if (!e.advice().empty()) log_.write(u"run-time error " + decimal(e.number()), e.advice());
             return exit_status::run_time_error;
         }
     }

@@ -7,6 +7,7 @@
 //  [ ] nothing: the forms runtime's state is all there is
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "platform/forms.h"
@@ -17,9 +18,12 @@ class blocking_front_end : public front_end {
 public:
     // The texts of the message boxes shown, in order.
     std::vector<text> messages;
+    // The lines noted for the run's log, step and outcome, in order.
+    std::vector<std::pair<text, text>> notes;
 
     void refresh(forms&) override {}
     void show_message(const text& message) override { messages.push_back(message); }
+    void note(text_view step, text_view outcome) override { notes.emplace_back(step, outcome); }
     int wait_painting(process& program) override { return program.wait(); }
     bool take_painting(machine_lock& lock) override {
         lock.take();

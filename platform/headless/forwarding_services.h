@@ -26,11 +26,16 @@ public:
     std::optional<bool> same_bytes(const text& first, const text& second) override {
         return machine_.same_bytes(first, second);
     }
+    write_obstacle obstacle_to_writing(const text& path) override { return machine_.obstacle_to_writing(path); }
     std::vector<text> remove_links_within(const text& folder) override {
         return machine_.remove_links_within(folder);
     }
     void check_program(const text& command) override { machine_.check_program(command); }
     std::unique_ptr<process> run_hidden(const text& command) override { return machine_.run_hidden(command); }
+    std::unique_ptr<process> run_watched(const text& command, const text& folder,
+                                         std::chrono::seconds stall_bound) override {
+        return machine_.run_watched(command, folder, stall_bound);
+    }
     bool registered_as_server(const text& class_id, const text& file) override {
         return machine_.registered_as_server(class_id, file);
     }

@@ -25,6 +25,7 @@ public:
 
     // Logged in place of kept.
     void show_message(const text& message) override;
+    void note(text_view step, text_view outcome) override { log_.write(step, outcome); }
     bool take_painting(machine_lock& lock) override;
 
     // Whether a run gave up waiting for the run lock (and so the program ended).

@@ -43,9 +43,14 @@ public:
         return exit_code;
     }
 
+    bool given_up() const override { return program_->given_up(); }
+
 private:
     void ended(int exit_code) {
-        if (!logged_end_) log_.write(what_, u"exit code " + decimal(exit_code));
+        if (!logged_end_)
+            log_.write(what_, program_->given_up()
+                                  ? u"given up: no progress, ended with the programs it started"
+                                  : u"exit code " + decimal(exit_code));
         logged_end_ = true;
     }
 
@@ -86,7 +91,8 @@ private:
 }  // namespace
 
 text failure_outcome(const run_time_error& e) {
-    return u"run-time error " + decimal(e.number()) + u": " + e.description();
+    return u"run-time error " + decimal(e.number()) + u": " + e.description() +
+           (e.advice().empty() ? text() : u" (" + e.advice() + u")");
 }
 
 std::vector<text> logged_services::remove_links_within(const text& folder) {
@@ -116,6 +122,15 @@ void logged_services::check_program(const text& command) {
 std::unique_ptr<process> logged_services::run_hidden(const text& command) {
     const text what = u"command " + command;
     auto program = logged(log_, what, u"started", [&] { return machine_.run_hidden(command); });
+    return std::make_unique<logged_process>(std::move(program), log_, what);
+}
+
+std::unique_ptr<process> logged_services::run_watched(const text& command, const text& folder,
+                                                      std::chrono::seconds stall_bound) {
+    // As any command; one given up says so where its exit code would be.
+    const text what = u"command " + command;
+    auto program =
+        logged(log_, what, u"started", [&] { return machine_.run_watched(command, folder, stall_bound); });
     return std::make_unique<logged_process>(std::move(program), log_, what);
 }
 

@@ -20,6 +20,8 @@ public:
     void delete_matching(const text& pattern) override;
     void check_program(const text& command) override;
     std::unique_ptr<process> run_hidden(const text& command) override;
+    std::unique_ptr<process> run_watched(const text& command, const text& folder,
+                                         std::chrono::seconds stall_bound) override;
     // The run lock is passed on: its wait is the front end's, which logs it.
     void settings_save(const text& app, const text& section, const text& key, const text& value) override;
     void settings_delete(const text& app, const text& section) override;

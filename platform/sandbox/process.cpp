@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sandbox/progress_watch.h"
 #include "platform/sandbox/system_errors.h"
 
 extern char** environ;
@@ -30,14 +31,16 @@ struct outcome {
 };
 
 // Waits until the process behind the pidfd has ended, at most `timeout_ms` (-1: no
-// limit); then reaps it and gives its outcome.
-std::optional<outcome> await(int pidfd, int timeout_ms) {
+// limit); then ends its watch (which must not signal a pid that is reaped), reaps it and
+// gives its outcome.
+std::optional<outcome> await(int pidfd, int timeout_ms, progress_watch* watch) {
     pollfd p{pidfd, POLLIN, 0};
     int ready;
     do {
         ready = ::poll(&p, 1, timeout_ms);
     } while (ready < 0 && errno == EINTR && timeout_ms < 0);
     if (ready <= 0) return std::nullopt;
+    if (watch) watch->stop();
     siginfo_t info{};
     int rc;
     do {
@@ -54,24 +57,36 @@ public:
 
     ~started_process() override {
         if (exit_code_) return;
-        // Nobody waits any more: a thread of its own reaps the program when it ends, so
-        // it leaves no zombie behind, and records its outcome.
+        // Nobody waits any more: the watch ends, and a thread of its own reaps the program
+        // when it ends, so it leaves no zombie behind, and records its outcome.
+        watch_.reset();
         std::thread([pidfd = pidfd_, log = std::move(log_)] {
-            if (auto ended = await(pidfd, -1); ended && log) log_outcome(*log, ended->text);
+            if (auto ended = await(pidfd, -1, nullptr); ended && log) log_outcome(*log, ended->text);
             ::close(pidfd);
         }).detach();
+    }
+
+    // Gives the program, and every program of its session, up when `watch` sees no
+    // progress. The program is not reaped before the watch has ended, so its pid (its
+    // session's and group's too) names it all the while.
+    void watch_progress(pid_t pid, stall_watch watch) {
+        watch_ =
+            std::make_unique<progress_watch>(std::move(watch.folders), watch.bound, [pid, pidfd = pidfd_] {
+                ::syscall(SYS_pidfd_send_signal, pidfd, SIGKILL, nullptr, 0);
+                ::kill(-pid, SIGKILL);
+            });
     }
 
     std::optional<int> wait_for(std::chrono::milliseconds timeout) override {
         if (!exit_code_) {
             const auto ms = std::clamp<long long>(timeout.count(), 0, INT_MAX);
-            finish(await(pidfd_, static_cast<int>(ms)));
+            finish(await(pidfd_, static_cast<int>(ms), watch_.get()));
         }
         return exit_code_;
     }
 
     int wait() override {
-        while (!exit_code_) finish(await(pidfd_, -1));
+        while (!exit_code_) finish(await(pidfd_, -1, watch_.get()));
         return *exit_code_;
     }
 
@@ -79,6 +94,8 @@ public:
         if (exit_code_) return std::nullopt;  // seen to end: the pidfd is closed
         return pidfd_;
     }
+
+    bool given_up() const override { return watch_ && watch_->gave_up(); }
 
 private:
     void finish(std::optional<outcome> ended) {
@@ -91,6 +108,7 @@ private:
     int pidfd_;
     std::optional<log_line> log_;
     std::optional<int> exit_code_;
+    std::unique_ptr<progress_watch> watch_;
 };
 
 [[noreturn]] void cannot_start(int error) {
@@ -103,7 +121,7 @@ private:
 
 std::unique_ptr<process> start_program(const std::filesystem::path& executable, const text& arguments,
                                        const std::filesystem::path& machine_folder,
-                                       std::optional<log_line> log) {
+                                       std::optional<log_line> log, std::optional<stall_watch> watch) {
     const std::string program = executable.string();
     const std::string argument = to_utf8(arguments);
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
@@ -155,7 +173,9 @@ std::unique_ptr<process> start_program(const std::filesystem::path& executable, 
         if (log) log_outcome(*log, "not started");
         raise(error_number::invalid_argument);
     }
-    return std::make_unique<started_process>(pidfd, std::move(log));
+    auto started = std::make_unique<started_process>(pidfd, std::move(log));
+    if (watch) started->watch_progress(pid, std::move(*watch));
+    return started;
 }
 
 }  // namespace quendo::sandbox

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
+
+#include "platform/sandbox/beneath.h"
 
 #include "platform/sandbox/commands_log.h"
 #include "platform/services.h"
@@ -19,8 +22,14 @@ namespace quendo::sandbox {
 // of system_errors.h (70 when it may not be run, 5 when it is no program). `log`
 // receives the outcome once it is known, also when the handle is dropped before the
 // program ends.
+// With `watch`, the program is given up when nothing changes in its folders for its
+// bound: it and every program of its session are killed (progress_watch.h).
+struct stall_watch {
+    std::vector<descriptor> folders;
+    std::chrono::seconds bound;
+};
 std::unique_ptr<process> start_program(const std::filesystem::path& executable, const text& arguments,
                                        const std::filesystem::path& machine_folder,
-                                       std::optional<log_line> log);
+                                       std::optional<log_line> log, std::optional<stall_watch> watch = {});
 
 }  // namespace quendo::sandbox

@@ -32,13 +32,23 @@ constexpr std::array<root_name, 5> roots{{
 constexpr int busy_timeout_ms = 5'000;
 
 // Run-time error 75 naming the store's file, so that an administrator knows which file
-// is damaged or held.
-[[noreturn]] void store_failed(const std::string& file) {
-    raise(error_number::path_file_access, from_utf8(file));
+// is damaged or held, and, for the log, what to do about it.
+[[noreturn]] void store_failed(const std::string& file, int code) {
+    const int n = static_cast<int>(error_number::path_file_access);
+    run_time_error failure(n, error_description(n) + u"：" + from_utf8(file));
+    const int primary = code & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        failure.advise(u"another program kept the store busy for more than 5 s: let it end, then run again");
+    else
+        failure.advise(
+            u"the store is damaged or cannot be read: restore it from a backup, or move it out of the "
+            u"machine folder so that a new one is made (the installation records go with it; "
+            u"reinstall the editions), then run again");
+    throw failure;
 }
 [[noreturn]] void store_failed(sqlite3* db) {
     const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
-    store_failed(file ? std::string(file) : std::string());
+    store_failed(file ? std::string(file) : std::string(), db ? sqlite3_extended_errcode(db) : SQLITE_ERROR);
 }
 
 }  // namespace
@@ -144,7 +154,7 @@ registry::registry(const std::filesystem::path& file) {
                         nullptr) != SQLITE_OK) {
         sqlite3_close(db_);
         db_ = nullptr;
-        store_failed(file.string());
+        store_failed(file.string(), SQLITE_CANTOPEN);
     }
     sqlite3_busy_timeout(db_, busy_timeout_ms);
     // The write-ahead log and its index stay when the last user closes the store, so that

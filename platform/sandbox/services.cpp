@@ -16,6 +16,7 @@
 #include "platform/wildcard.h"
 #include "platform/sandbox/automation_objects.h"
 #include "platform/sandbox/environment_file.h"
+#include "platform/sandbox/file_in_use.h"
 #include "platform/sandbox/beneath.h"
 #include "platform/sandbox/folder_reading.h"
 #include "platform/sandbox/own_files.h"
@@ -220,6 +221,23 @@ std::vector<text> sandbox_services::remove_links_within(const text& folder) {
     return left;
 }
 
+write_obstacle sandbox_services::obstacle_to_writing(const text& path) {
+    const located at = machine_.locate(path);
+    if (!at.reached()) return at.error == EACCES ? write_obstacle::no_access : write_obstacle::none;
+    if (at.what == located::kind::folder) return write_obstacle::folder;
+    if (at.what != located::kind::file) return write_obstacle::none;
+    // As the emulator's copy writes a file over: a read-only one is replaced (/r), another
+    // one only when this account may write it; the replacement takes its place in the
+    // folder, which must let it.
+    const bool read_only = (at.status.mode & 0222) == 0;
+    if ((!read_only && ::faccessat(at.folder.get(), at.name.c_str(), W_OK, AT_EACCESS) != 0) ||
+        ::faccessat(at.folder.get(), ".", W_OK, AT_EACCESS) != 0)
+        return write_obstacle::no_access;
+    const descriptor file(at.open(O_RDONLY | O_NONBLOCK));
+    if (file.get() < 0) return errno == EACCES ? write_obstacle::no_access : write_obstacle::none;
+    return held_without_sharing(file.get()) ? write_obstacle::in_use : write_obstacle::none;
+}
+
 std::optional<std::vector<folder_entry>> sandbox_services::folder_contents(const text& folder) {
     resolution how;
     const int descriptor = open_machine_folder(machine_, folder, how);
@@ -322,6 +340,21 @@ std::unique_ptr<process> sandbox_services::run_hidden(const text& command) {
     auto log = log_command(machine_.commands_log(), command, "started");
     return start_program(executable, split_command_line(command).arguments, machine_.folder(),
                          std::move(log));
+}
+
+std::unique_ptr<process> sandbox_services::run_watched(const text& command, const text& folder,
+                                                       std::chrono::seconds stall_bound) {
+    const fs::path executable = program_of(command);
+    // The folder, and the machine's tmp/, where the emulator writes a file that replaces
+    // another before it takes its place.
+    std::vector<descriptor> folders;
+    resolution how;
+    folders.emplace_back(open_machine_folder(machine_, folder, how));
+    folders.emplace_back(machine_.open_temporary_folder());
+    std::erase_if(folders, [](const descriptor& d) { return d.get() < 0; });
+    auto log = log_command(machine_.commands_log(), command, "started");
+    return start_program(executable, split_command_line(command).arguments, machine_.folder(), std::move(log),
+                         stall_watch{std::move(folders), stall_bound});
 }
 
 std::unique_ptr<machine_lock> sandbox_services::run_lock() {

@@ -38,6 +38,7 @@ public:
     text env_value(const text& name) override;
     bool path_exists(const text& path) override;
     path_state examine_path(const text& path) override;
+    write_obstacle obstacle_to_writing(const text& path) override;
     void make_folder(const text& path) override;
     void delete_matching(const text& pattern) override;
     std::optional<std::vector<folder_entry>> folder_contents(const text& folder) override;
@@ -46,6 +47,8 @@ public:
     std::vector<text> remove_links_within(const text& folder) override;
     void check_program(const text& command) override;
     std::unique_ptr<process> run_hidden(const text& command) override;
+    std::unique_ptr<process> run_watched(const text& command, const text& folder,
+                                         std::chrono::seconds stall_bound) override;
     bool registered_as_server(const text& class_id, const text& file) override;
     std::unique_ptr<machine_lock> run_lock() override;
     void settings_save(const text& app, const text& section, const text& key, const text& value) override;

@@ -169,6 +169,28 @@ path_state windows_services::examine_path(const text& path) {
     return path_state::present;
 }
 
+write_obstacle windows_services::obstacle_to_writing(const text& path) {
+    const DWORD attributes = GetFileAttributesW(wide(path));
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return GetLastError() == ERROR_ACCESS_DENIED ? write_obstacle::no_access : write_obstacle::none;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return write_obstacle::folder;
+    // xcopy /r writes a read-only file over too, once it has cleared the attribute; the look
+    // changes nothing, so it opens such a file for reading, which a program that shares
+    // nothing refuses all the same. Every other file is opened for writing, as the copy
+    // opens it: a running program's file refuses that.
+    const DWORD access = attributes & FILE_ATTRIBUTE_READONLY ? GENERIC_READ : GENERIC_WRITE;
+    const kernel_handle file(CreateFileW(wide(path), access,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                         OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (file) return write_obstacle::none;
+    switch (GetLastError()) {
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION: return write_obstacle::in_use;
+        case ERROR_ACCESS_DENIED: return write_obstacle::no_access;
+        default: return write_obstacle::none;
+    }
+}
+
 std::vector<text> windows_services::remove_links_within(const text& folder) {
     return win32::remove_links_within(folder);
 }
@@ -238,6 +260,11 @@ std::unique_ptr<process> windows_services::run_hidden(const text& command) {
     // first, and ours (the distribution folder, often a USB stick or a share) is no
     // place to take one from.
     return start_program(program_of(command), command, system_folder());
+}
+
+std::unique_ptr<process> windows_services::run_watched(const text& command, const text& folder,
+                                                       std::chrono::seconds stall_bound) {
+    return start_watched_program(program_of(command), command, system_folder(), folder, stall_bound);
 }
 
 std::optional<std::vector<folder_entry>> windows_services::folder_contents(const text& folder) {

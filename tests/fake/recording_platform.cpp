@@ -49,10 +49,19 @@ public:
     std::optional<int> wait_for(std::chrono::milliseconds) override { return wait(); }
     int wait() override {
         os_.record(u"wait", command_);
-        if (!ended_ && os_.on_wait) os_.on_wait(command_);
+        if (!ended_ && stalls) {
+            os_.record(u"give_up", command_);
+            exit_code_ = 1;  // as TerminateJobObject's code
+        } else if (!ended_ && os_.on_wait) {
+            os_.on_wait(command_);
+        }
         ended_ = true;
         return exit_code_;
     }
+    bool given_up() const override { return stalls && ended_; }
+
+    // Given up once waited for, before it has done anything more.
+    bool stalls = false;
 
 private:
     recording_platform& os_;
@@ -303,6 +312,14 @@ void recording_platform::delete_matching(const text& pattern) {
     if (refused) raise(error_number::path_file_access);
 }
 
+write_obstacle recording_platform::obstacle_to_writing(const text& path) {
+    record(u"obstacle_to_writing", path);
+    if (has(folders, path)) return write_obstacle::folder;
+    if (!has(files, path)) return write_obstacle::none;
+    if (has(files_without_access, path)) return write_obstacle::no_access;
+    return has(files_in_use, path) ? write_obstacle::in_use : write_obstacle::none;
+}
+
 std::optional<std::vector<folder_entry>> recording_platform::folder_contents(const text& folder) {
     record(u"folder_contents", folder);
     const text wanted = without_trailing_backslash(folder);
@@ -399,6 +416,17 @@ std::unique_ptr<process> recording_platform::run_hidden(const text& command) {
     }
     if (on_run) on_run(command);
     return std::make_unique<fake_process>(*this, command, exit_code);
+}
+
+std::unique_ptr<process> recording_platform::run_watched(const text& command, const text& folder,
+                                                         std::chrono::seconds stall_bound) {
+    record(u"run_watched", folder + u" " + decimal(stall_bound.count()));
+    auto program = run_hidden(command);
+    if (watched_programs_stalling > 0) {
+        --watched_programs_stalling;
+        static_cast<fake_process&>(*program).stalls = true;
+    }
+    return program;
 }
 
 bool recording_platform::registered_as_server(const text& class_id, const text& file) {

@@ -42,6 +42,10 @@ public:
     std::set<text> links;
     // Links (in `links`) that remove_links_within cannot remove.
     std::set<text> stuck_links;
+    // Files (also in `files`) that another program holds open without sharing, and files
+    // this account may not write: what obstacle_to_writing tells of them.
+    std::set<text> files_in_use;
+    std::set<text> files_without_access;
     // Folders whose entries cannot be looked at: no right to search them.
     std::set<text> unsearchable_folders;
     // Puts `folder` ("D:\\a\\b") and every folder above it in `folders`.
@@ -56,6 +60,9 @@ public:
     // sandbox machine's regsvr32 records them). A "<system folder>\regsvr32.exe <file> /s" that ends with 0
     // while the file is there adds it.
     std::set<text> registered_servers;
+    // How many of the next programs started by run_watched make no progress: the platform
+    // gives each up (recorded as "give_up <command>") once it is waited for.
+    int watched_programs_stalling = 0;
     // Runs when a command is started (before run_hidden returns), e.g. to play its effect.
     std::function<void(const text& command)> on_run;
     // Runs when a started command is first waited for, e.g. to play an effect that
@@ -89,6 +96,7 @@ public:
     text env_value(const text& name) override;
     bool path_exists(const text& path) override;
     path_state examine_path(const text& path) override;
+    write_obstacle obstacle_to_writing(const text& path) override;
     void make_folder(const text& path) override;
     void delete_matching(const text& pattern) override;
     std::optional<std::vector<folder_entry>> folder_contents(const text& folder) override;
@@ -97,6 +105,8 @@ public:
     std::vector<text> remove_links_within(const text& folder) override;
     void check_program(const text& command) override;
     std::unique_ptr<process> run_hidden(const text& command) override;
+    std::unique_ptr<process> run_watched(const text& command, const text& folder,
+                                         std::chrono::seconds stall_bound) override;
     bool registered_as_server(const text& class_id, const text& file) override;
     std::unique_ptr<machine_lock> run_lock() override;
     void settings_save(const text& app, const text& section, const text& key, const text& value) override;

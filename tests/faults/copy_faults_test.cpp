@@ -2,7 +2,10 @@
 // failed copy (or the run-time error that stops the run), no shortcut is made, the
 // record, written before any folder is made, stays, and completion is never claimed.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -79,6 +82,50 @@ TEST(CopyFaults, AFailedCopyIsReportedWithoutShortcutsAndKeepsTheRecord) {
         } else {
             EXPECT_TRUE(u.ui.ended());
         }
+    }
+}
+
+// What did not arrive is found by looking at the installed folder, not in xcopy's words:
+// the log names each file and, where it can tell, why; the window keeps its message. A
+// file another program holds (on the sandbox machine: a lock on it) is a copy failure of
+// its own, files in use.
+bool noted(const testing::headless_screen& screen, const text& step, const text& outcome) {
+    return std::find(screen.notes.begin(), screen.notes.end(), std::pair<text, text>{step, outcome}) !=
+           screen.notes.end();
+}
+
+TEST(CopyFaults, AFailedCopyLogsTheFilesThatDidNotArriveAndWhy) {
+    const text installed = u"C:\\Program Files\\ZELK_NumBrel\\Quendo\\QuendoCSS\\";
+    {
+        SCOPED_TRACE("a folder in a file's way");
+        sandbox_utility u{"QuendoCSS"};
+        u.choose_to_install(u"QuendoCSS");
+        fs::create_directories(u.product() / "QuendoCSS" / "QuendoCSS.exe" / "x");
+        u.ui.click(u"install", u"btn_go");
+        EXPECT_EQ(u.screen.messages, std::vector<text>{copy_failed(5)});
+        EXPECT_EQ(u.shared.last_outcome, run_outcome::copy_failed);
+        EXPECT_TRUE(noted(u.screen, u"file " + installed + u"QuendoCSS.exe",
+                          u"not copied: missing; a folder is in its way"));
+        // The files xcopy did not reach after it, as they are.
+        EXPECT_TRUE(noted(u.screen, u"file " + installed + u"FormPaper\\paper1.dat", u"not copied: missing"));
+    }
+    {
+        SCOPED_TRACE("a repair while the edition's program runs");
+        sandbox_utility u{"QuendoCSS"};
+        u.install(u"QuendoCSS");
+        write_file(u.t.dist() / "QuendoCSS" / "QuendoCSS.exe", "a newer program");
+        const int held = ::open((u.product() / "QuendoCSS" / "QuendoCSS.exe").c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(::flock(held, LOCK_SH), 0);
+        u.screen.messages.clear();
+        u.choose_to_install(u"QuendoCSS");
+        u.ui.click(u"install", u"btn_go");
+        ::close(held);
+        EXPECT_EQ(u.screen.messages, std::vector<text>{copy_failed(5)});
+        EXPECT_EQ(u.shared.last_outcome, run_outcome::files_in_use);
+        EXPECT_TRUE(noted(u.screen, u"file " + installed + u"QuendoCSS.exe",
+                          u"not copied: another size; in use: another program holds it open (close the exam "
+                          u"programs on the PC)"));
     }
 }
 

@@ -88,6 +88,8 @@ TEST(Registry, ReadersNeverWaitForAWriterAndAWriterGivesUpWithError75) {
         ADD_FAILURE() << "written under another writer's lock";
     } catch (const run_time_error& e) {
         EXPECT_EQ(e.number(), 75);
+        EXPECT_EQ(e.advice(),
+                  u"another program kept the store busy for more than 5 s: let it end, then run again");
     }
 }
 
@@ -104,6 +106,9 @@ TEST(Registry, ADamagedStoreFailsWithError75NamingItsFile) {
     } catch (const run_time_error& e) {
         EXPECT_EQ(e.number(), 75);
         EXPECT_NE(e.description().find(from_utf8(file.string())), text::npos) << to_utf8(e.description());
+        // What to do is for the log; the windows show the error's own text.
+        EXPECT_NE(e.advice().find(u"restore it from a backup"), text::npos) << to_utf8(e.advice());
+        EXPECT_EQ(run_time_error_message(e).find(u"backup"), text::npos);
     }
 }
 

@@ -112,6 +112,28 @@ TEST_F(Files, ABareNameIsLookedUpInTheWorkingFolder) {
     EXPECT_FALSE(os.path_exists(u"QuendoEnB"));
 }
 
+// What the run tells of a file a failed copy did not write: a read-only file is no
+// obstacle (the copy's /r writes it over), one held open without sharing is in use.
+TEST_F(Files, ObstacleToWritingTellsAFolderAndAFileInUse) {
+    CreateDirectoryW(wide(scratch / u"QuendoCSS.exe"), nullptr);
+    write_file(scratch / u"free.dat");
+    write_file(scratch / u"read-only.dat");
+    SetFileAttributesW(wide(scratch / u"read-only.dat"), FILE_ATTRIBUTE_READONLY);
+    write_file(scratch / u"held.dat");
+    HANDLE held =
+        CreateFileW(wide(scratch / u"held.dat"), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(os.obstacle_to_writing(scratch / u"QuendoCSS.exe"), write_obstacle::folder);
+    EXPECT_EQ(os.obstacle_to_writing(scratch / u"free.dat"), write_obstacle::none);
+    EXPECT_EQ(os.obstacle_to_writing(scratch / u"read-only.dat"), write_obstacle::none);
+    EXPECT_EQ(os.obstacle_to_writing(scratch / u"missing.dat"), write_obstacle::none);
+    EXPECT_EQ(os.obstacle_to_writing(scratch / u"missing\\x.dat"), write_obstacle::none);
+    EXPECT_EQ(os.obstacle_to_writing(scratch / u"held.dat"), write_obstacle::in_use);
+    CloseHandle(held);
+    EXPECT_EQ(os.obstacle_to_writing(scratch / u"held.dat"), write_obstacle::none);
+    SetFileAttributesW(wide(scratch / u"read-only.dat"), FILE_ATTRIBUTE_NORMAL);
+}
+
 TEST_F(Files, MakeFolderMakesOneLevel) {
     os.make_folder(scratch / u"ZELK_NumBrel");
     os.make_folder(scratch / u"ZELK_NumBrel\\Quendo\\");

@@ -50,6 +50,32 @@ TEST_F(Processes, RunHiddenReturnsBeforeTheProgramHasDoneAnything) {
     EXPECT_TRUE(is_file(line_file));
 }
 
+// A program that makes no progress in its folder is given up after the bound, with the
+// programs it started (here the interpreter's child, which holds a file open); one that
+// ends by itself within the bound is not.
+TEST_F(Processes, AWatchedProgramWithoutProgressIsEndedWithItsChildren) {
+    write_file(scratch / u"held.dat");
+    const text holder = testing::test_program_folder() + u"\\hold_file.exe";
+    // Neither path holds a blank: the interpreter takes them as they are.
+    const text command = command_prefix(os) + holder + u" " + (scratch / u"held.dat");
+    auto started = os.run_watched(command, scratch.path(), 1s);
+    EXPECT_EQ(started->wait_for(0ms), std::nullopt);
+    EXPECT_TRUE(started->wait_for(60s).has_value());
+    EXPECT_TRUE(started->given_up());
+    // The holder has gone with the interpreter: the file opens without sharing again.
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (int tries = 0; tries < 100 && file == INVALID_HANDLE_VALUE; ++tries) {
+        file = CreateFileW(wide(scratch / u"held.dat"), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE) Sleep(100);
+    }
+    EXPECT_NE(file, INVALID_HANDLE_VALUE);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+
+    auto lingering = os.run_watched(quoted(helper) + u" --linger", scratch.path(), 30s);
+    EXPECT_EQ(lingering->wait(), 42);
+    EXPECT_FALSE(lingering->given_up());
+}
+
 // The handle the Windows front end waits on while it keeps its windows painted.
 TEST_F(Processes, TheNativeWaitHandleIsSignalledOnceTheProgramHasEnded) {
     auto started = os.run_hidden(quoted(helper) + u" --linger");

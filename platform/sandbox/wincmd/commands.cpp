@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include <algorithm>
 #include <set>
@@ -299,6 +300,9 @@ private:
             case copy_result::target_unwritable:
                 return fail(xcopy_write_error,
                             u"File creation error - " + windows_text(m_, target_folder / target_name));
+            case copy_result::target_in_use:
+                return fail(xcopy_write_error,
+                            u"Sharing violation - " + windows_text(m_, target_folder / target_name));
             case copy_result::same_file: return fail(xcopy_bad_source_or_syntax, onto_itself);
             case copy_result::copied: break;
         }
@@ -422,6 +426,11 @@ int run_copy(const sandbox::machine& m, const copy_request& r, std::ostream& out
 }
 
 int run_xcopy(const sandbox::machine& m, const xcopy_request& r, std::ostream& out, std::ostream& err) {
+    // The tests' hung copy: with QUENDO_WINCMD_XCOPY_HANGS=1 in its environment, xcopy
+    // waits for ever before its first file, as one reading from a share that stopped
+    // answering does.
+    if (const char* hangs = std::getenv("QUENDO_WINCMD_XCOPY_HANGS"); hangs && std::string_view(hangs) == "1")
+        for (;;) ::pause();
     auto end = [&](int code, text_view why) {
         err << why << "\n";
         out << "0 File(s) copied\n";

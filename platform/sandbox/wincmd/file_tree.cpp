@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/sandbox/file_in_use.h"
 #include "platform/sandbox/whole_file.h"
 
 #include "platform/sandbox/beneath.h"
@@ -218,6 +219,11 @@ copy_result copy_file_at(int source_folder, const char* source_name, sandbox::re
         const bool read_only = (existing.st_mode & 0222) == 0;
         if (read_only ? !to.read_only_replaced : ::faccessat(to.folder, to.name, W_OK, AT_EACCESS) != 0)
             return copy_result::target_unwritable;
+        // A file another program holds is not replaced under it: Windows refuses its
+        // opening with a sharing violation.
+        const descriptor held(
+            sandbox::open_at(to.folder, to.name, O_RDONLY | O_NONBLOCK, sandbox::resolution::beneath));
+        if (held.get() >= 0 && sandbox::held_without_sharing(held.get())) return copy_result::target_in_use;
     }
     // An existing file is replaced, never written into: another hard link to it (a file
     // outside the tree) keeps its contents. A link in its place is replaced the same way.

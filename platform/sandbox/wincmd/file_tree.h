@@ -10,7 +10,7 @@ namespace quendo::wincmd {
 
 using sandbox::descriptor;
 
-enum class copy_result { copied, source_unreadable, target_unwritable, same_file };
+enum class copy_result { copied, source_unreadable, target_unwritable, target_in_use, same_file };
 
 // Where one file's copy goes: the name in the open target folder, and what an existing
 // file there may be replaced by.
@@ -37,7 +37,7 @@ struct copy_target {
 // one, and would leave behind what was written through it). A target that is the source
 // itself (a hard link, or the same path) is refused before anything is written; one that
 // cannot be written to (read-only without /r, another's) stays as it is, as does one
-// that is a mount.
+// that is a mount. One that another program holds (file_in_use.h) stays as it is, in use.
 copy_result copy_file_at(int source_folder, const char* source_name, sandbox::resolution source_how,
                          const copy_target& to);
 
