@@ -53,7 +53,7 @@ run_outcome failed_copy_outcome(run_progress& progress, services& os, const std:
     }
     if (differences.size() > files_noted_at_most)
         progress.note(u"files not copied",
-                u"more than " + decimal(files_noted_at_most) + u": the first are listed");
+                      u"more than " + decimal(files_noted_at_most) + u": the first are listed");
     // xcopy stops at the first file it cannot write: the files after it are missing only
     // because of it, and closing the programs that hold it lets a repair run through.
     return in_use && !other_obstacle ? run_outcome::files_in_use : run_outcome::copy_failed;

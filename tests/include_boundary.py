@@ -14,7 +14,7 @@ import sys
 # forms runtime and the boundary's own headers (platform/ itself, not its bindings'
 # folders), and the headless library.
 INSIDE_FOLDERS = ["model", "installer", "uninstaller", "app/unattended", "platform/headless"]
-INSIDE_FILES = ["app/application", "app/start_form", "app/main_form"]
+INSIDE_FILES = ["app/application", "app/start_form", "app/main_form", "app/control_provisioning"]
 INSIDE_FLAT_FOLDERS = ["platform"]
 SOURCE_SUFFIXES = {".h", ".cpp", ".inc"}
 

@@ -38,9 +38,9 @@ namespace quendo {
       u"another installation or removal kept the PC busy longer than the wait allows")                 \
     X(control_unregistered, 6, u"the control is not registered",                                       \
       u"the common-dialog control is not registered (a damaged comdlg32.ocx)")                         \
-    X(files_in_use, 7, u"files in use: close the exam programs on the PC",                              \
-      u"files in use: the copy could not write files other programs hold open; close the exam "         \
-      u"programs on the PC")                                                                              \
+    X(files_in_use, 7, u"files in use: close the exam programs on the PC",                             \
+      u"files in use: the copy could not write files other programs hold open; close the exam "        \
+      u"programs on the PC")                                                                           \
     X(copy_stalled, 8, u"the copy made no progress and was stopped",                                   \
       u"the copy made no progress for its bound and was stopped (a share that hangs, a copy that crashed)")
 

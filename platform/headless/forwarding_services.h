@@ -26,7 +26,9 @@ public:
     std::optional<bool> same_bytes(const text& first, const text& second) override {
         return machine_.same_bytes(first, second);
     }
-    write_obstacle obstacle_to_writing(const text& path) override { return machine_.obstacle_to_writing(path); }
+    write_obstacle obstacle_to_writing(const text& path) override {
+        return machine_.obstacle_to_writing(path);
+    }
     std::vector<text> remove_links_within(const text& folder) override {
         return machine_.remove_links_within(folder);
     }

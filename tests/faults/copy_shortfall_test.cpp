@@ -93,7 +93,8 @@ TEST(CopyShortfall, AtMostAHundredFilesAreLogged) {
     headless_screen screen;
     forms ui(screen);
     painted_wait progress(ui);
-    EXPECT_EQ(failed_copy_outcome(progress, os, package_files(os, package), installed), run_outcome::copy_failed);
+    EXPECT_EQ(failed_copy_outcome(progress, os, package_files(os, package), installed),
+              run_outcome::copy_failed);
     ASSERT_EQ(screen.notes.size(), 101u);
     EXPECT_EQ(screen.notes.back(),
               (std::pair<text, text>{u"files not copied", u"more than 100: the first are listed"}));
