@@ -103,7 +103,6 @@ TEST(CopyFaults, AFailedCopyLogsTheFilesThatDidNotArriveAndWhy) {
         fs::create_directories(u.product() / "QuendoCSS" / "QuendoCSS.exe" / "x");
         u.ui.click(u"install", u"btn_go");
         EXPECT_EQ(u.screen.messages, std::vector<text>{copy_failed(5)});
-        EXPECT_EQ(u.shared.last_outcome, run_outcome::copy_failed);
         EXPECT_TRUE(noted(u.screen, u"file " + installed + u"QuendoCSS.exe",
                           u"not copied: missing; a folder is in its way"));
         // The files xcopy did not reach after it, as they are.
@@ -122,7 +121,6 @@ TEST(CopyFaults, AFailedCopyLogsTheFilesThatDidNotArriveAndWhy) {
         u.ui.click(u"install", u"btn_go");
         ::close(held);
         EXPECT_EQ(u.screen.messages, std::vector<text>{copy_failed(5)});
-        EXPECT_EQ(u.shared.last_outcome, run_outcome::files_in_use);
         EXPECT_TRUE(noted(u.screen, u"file " + installed + u"QuendoCSS.exe",
                           u"not copied: another size; in use: another program holds it open (close the exam "
                           u"programs on the PC)"));

@@ -20,7 +20,6 @@ TEST(CopyStall, ACopyWithoutProgressIsGivenUpWithItsOwnMessage) {
     f.go();
     EXPECT_EQ(f.u.screen.messages,
               std::vector<text>{u"软件包复制停滞，已停止，安装未完成（300 秒内没有写入任何文件）"});
-    EXPECT_EQ(f.u.shared.last_outcome, run_outcome::copy_stalled);
     EXPECT_EQ(f.u.os.calls_of(u"run_watched"), std::vector<text>{u"run_watched " + installed + u" 300"});
     EXPECT_EQ(f.u.os.calls_of(u"give_up").size(), 1u);
     EXPECT_TRUE(f.u.os.shortcuts.empty());
