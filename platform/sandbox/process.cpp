@@ -70,11 +70,10 @@ public:
     // progress. The program is not reaped before the watch has ended, so its pid (its
     // session's and group's too) names it all the while.
     void watch_progress(pid_t pid, stall_watch watch) {
-        watch_ =
-            std::make_unique<progress_watch>(std::move(watch.folders), watch.bound, [pid, pidfd = pidfd_] {
-                ::syscall(SYS_pidfd_send_signal, pidfd, SIGKILL, nullptr, 0);
-                ::kill(-pid, SIGKILL);
-            });
+        watch_ = start_progress_watch(std::move(watch.folders), watch.bound, [pid, pidfd = pidfd_] {
+            ::syscall(SYS_pidfd_send_signal, pidfd, SIGKILL, nullptr, 0);
+            ::kill(-pid, SIGKILL);
+        });
     }
 
     std::optional<int> wait_for(std::chrono::milliseconds timeout) override {

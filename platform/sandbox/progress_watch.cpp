@@ -4,23 +4,17 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace quendo::sandbox {
 
 namespace {
 
-// What a copy changes as it goes: the entries, their sizes, and their times of change
-// (each write sets a file's to now, whatever time of last writing the copy gives it).
-struct footprint {
-    unsigned long long entries = 0, bytes = 0, changes = 0;
-    bool operator==(const footprint&) const = default;
-};
-
 void add_folder(int folder, footprint& print, int depth) {
-    // A folder deeper than any path Windows can name is no copy's.
-    if (depth > 128) return;
+    if (depth > deepest_copied_folder) return;
     const int listing_fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listing_fd < 0) return;
     DIR* listing = ::fdopendir(listing_fd);
@@ -33,10 +27,9 @@ void add_folder(int folder, footprint& print, int depth) {
         if (name == "." || name == "..") continue;
         struct stat st;
         if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        ++print.entries;
-        print.bytes += static_cast<unsigned long long>(st.st_size);
-        print.changes += static_cast<unsigned long long>(st.st_ctim.tv_sec) * 1'000'000'000ull +
-                         static_cast<unsigned long long>(st.st_ctim.tv_nsec);
+        print.add(static_cast<unsigned long long>(st.st_size),
+                  static_cast<unsigned long long>(st.st_ctim.tv_sec) * 1'000'000'000ull +
+                      static_cast<unsigned long long>(st.st_ctim.tv_nsec));
         if (S_ISDIR(st.st_mode)) {
             const descriptor sub(open_at(folder, name, O_RDONLY | O_DIRECTORY, resolution::beneath));
             if (sub.get() >= 0) add_folder(sub.get(), print, depth + 1);
@@ -45,47 +38,44 @@ void add_folder(int folder, footprint& print, int depth) {
     ::closedir(listing);
 }
 
-footprint footprint_of(const std::vector<descriptor>& folders) {
-    footprint print;
-    for (const auto& folder : folders) add_folder(folder.get(), print, 0);
-    return print;
-}
+class stoppable_thread final : public watch_thread {
+public:
+    void start(std::function<void()> body) override { thread_ = std::thread(std::move(body)); }
+
+    bool stopped_within(std::chrono::milliseconds pause) override {
+        std::unique_lock lock(mutex_);
+        return stopping_.wait_for(lock, pause, [this] { return stop_; });
+    }
+
+    void stop() override {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        stopping_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable stopping_;
+    bool stop_ = false;
+    std::thread thread_;
+};
 
 }  // namespace
 
-progress_watch::progress_watch(std::vector<descriptor> folders, std::chrono::seconds bound,
-                               std::function<void()> give_up)
-    : folders_(std::move(folders)), bound_(bound), give_up_(std::move(give_up)) {
-    thread_ = std::thread([this] { watch(); });
-}
-
-void progress_watch::stop() {
-    {
-        const std::lock_guard lock(mutex_);
-        stop_ = true;
-    }
-    stopping_.notify_all();
-    if (thread_.joinable()) thread_.join();
-}
-
-void progress_watch::watch() {
-    // A few looks within the bound: a stall is seen soon after the bound, at little cost.
-    const auto every = std::clamp<std::chrono::milliseconds>(bound_ / 5, std::chrono::milliseconds(50),
-                                                             std::chrono::milliseconds(5000));
-    auto last = footprint_of(folders_);
-    auto since = std::chrono::steady_clock::now();
-    std::unique_lock lock(mutex_);
-    while (!stopping_.wait_for(lock, every, [this] { return stop_; })) {
-        const auto now = std::chrono::steady_clock::now();
-        if (const auto print = footprint_of(folders_); print != last) {
-            last = print;
-            since = now;
-        } else if (now - since >= bound_) {
-            gave_up_ = true;
-            give_up_();
-            return;
-        }
-    }
+std::unique_ptr<progress_watch> start_progress_watch(std::vector<descriptor> folders,
+                                                     std::chrono::seconds bound,
+                                                     std::function<void()> give_up) {
+    auto watched = std::make_shared<std::vector<descriptor>>(std::move(folders));
+    auto look = [watched] {
+        footprint print;
+        for (const auto& folder : *watched) add_folder(folder.get(), print, 0);
+        return print;
+    };
+    return std::make_unique<progress_watch>(bound, std::move(look), std::move(give_up),
+                                            std::make_unique<stoppable_thread>());
 }
 
 }  // namespace quendo::sandbox

@@ -27,7 +27,7 @@ public:
     // progress. The watch ends before the program's end is told, so that given_up is settled.
     void watch_progress(kernel_handle job, const text& folder, std::chrono::seconds bound) {
         job_ = std::move(job);
-        watch_ = std::make_unique<progress_watch>(folder, bound, [job = job_.get(), process = handle_.get()] {
+        watch_ = start_progress_watch(folder, bound, [job = job_.get(), process = handle_.get()] {
             // A program that could join no job of its own (inside another job before
             // Windows 8) is ended alone.
             if (job) TerminateJobObject(job, 1);
