@@ -50,10 +50,12 @@ void keep_earlier_folder(services& os, const text& code, const text& install_dir
 }  // namespace
 
 text product_folder_of(const text& edition_folder, text_view code) {
-    return left(edition_folder, len(edition_folder) - len(code) - 1);
+    return edition_folder.substr(0, edition_folder.size() - std::min(edition_folder.size(), code.size() + 1));
 }
 
-text maker_folder_of(const text& product) { return left(product, len(product) - len(product_folder_name)); }
+text maker_folder_of(const text& product) {
+    return product.substr(0, product.size() - std::min(product.size(), product_folder_name.size()));
+}
 
 void write_install_record(services& os, const text& code, const text& install_dir) {
     keep_earlier_folder(os, code, install_dir);
@@ -76,7 +78,7 @@ void forget_gone_folders(services& os, const text& code, const text& install_dir
 }
 
 bool names_installed_folder(const text& key, const text& value) {
-    return instr(key, u"path") > 0 && !value.empty();
+    return key.find(u"path") != text::npos && !value.empty();
 }
 
 }  // namespace quendo

@@ -63,7 +63,7 @@ record_keys keys_naming(services& os, const text& code, const text& folder) {
 bool points_into(shell_object& shell, const text& link, const text& folder) {
     const text target = shell.shortcut_target(link);
     return target.size() >= folder.size() - 1 &&
-           (equal_ignoring_case(target, left(folder, len(folder) - 1)) ||
+           (equal_ignoring_case(target, text_view(folder).substr(0, folder.size() - 1)) ||
             equal_ignoring_case(text_view(target).substr(0, folder.size()), folder));
 }
 

@@ -14,7 +14,7 @@ text empty_folder_removal_command(services& os, const text& folder) {
 
 text start_menu_group(services& os) {
     text all_users = os.env_value(u"ALLUSERSPROFILE");
-    if (const long equals = instr(all_users, u"="); equals > 0) all_users = mid(all_users, equals + 1);
+    if (const auto equals = all_users.find(u'='); equals != text::npos) all_users.erase(0, equals + 1);
     return all_users + u"\\「开始」菜单\\程序\\Pirlash";
 }
 

@@ -213,7 +213,7 @@ TEST(InstallationRun, FolderComesFromTheEnvironmentOrElseDriveC) {
         f.go();
         EXPECT_EQ(f.u.shared.install_dir, dir);
         EXPECT_TRUE(f.u.os.path_exists(dir));
-        EXPECT_TRUE(f.u.os.calls_of(u"make_folder " + left(dir, 3)).empty());  // not the root
+        EXPECT_TRUE(f.u.os.calls_of(u"make_folder " + dir.substr(0, 3)).empty());  // not the root
         EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"安装完成"});
     }
 }
@@ -469,7 +469,7 @@ void lay_out(install_fixture& f, std::vector<std::pair<text, std::uint64_t>> fil
     }
     if (!installed.empty())
         for (const text& folder : folder_prefixes(css_dir))
-            f.u.os.folders.insert(left(folder, len(folder) - 1));
+            f.u.os.folders.insert(folder.substr(0, folder.size() - 1));
     for (const auto& [name, size] : installed) {
         f.u.os.files.insert(css_dir + name);
         f.u.os.file_sizes[css_dir + name] = size;

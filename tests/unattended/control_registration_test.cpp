@@ -32,7 +32,7 @@ struct ControlRegistration : ::testing::Test {
             const auto start = quote + 5;
             const text folder = command.substr(start, command.find(u'"', start) - start);
             const auto inside = [&](const text& path) {
-                return equal_ignoring_case(left(path + u"\\", len(folder)), folder);
+                return equal_ignoring_case(text_view(path + u"\\").substr(0, folder.size()), folder);
             };
             std::erase_if(os.folders, inside);
             std::erase_if(os.files, inside);

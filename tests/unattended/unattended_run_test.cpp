@@ -279,9 +279,10 @@ TEST_F(UnattendedRun, UninstallRemovesEveryFolderOfTheEditionHoweverManyOthersFi
     os.folders.insert(u"D:\\Old");
     os.folders.insert(u"D:\\Old\\ZELK_NumBrel");
     os.folders.insert(u"D:\\Old\\ZELK_NumBrel\\Quendo");
-    os.folders.insert(left(older, len(older) - 1));
+    const text older_without_slash = older.substr(0, older.size() - 1);
+    os.folders.insert(older_without_slash);
     os.on_wait = [&](const text& command) {
-        for (const text& folder : {product + u"QuendoEnS", left(older, len(older) - 1)})
+        for (const text& folder : {product + u"QuendoEnS", older_without_slash})
             if (command.find(u" rd \"" + folder) != text::npos) os.folders.erase(folder);
     };
     EXPECT_EQ(run({u"/uninstall", u"QuendoEnS", u"/log", u"run.log"}), 0);

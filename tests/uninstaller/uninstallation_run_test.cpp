@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/editions.h"
+#include "model/install_record.h"
 #include "uninstaller/everything_removal.h"
 #include "uninstaller/one_edition_removal.h"
 #include "tests/uninstaller/uninstall_fixture.h"
@@ -463,7 +464,7 @@ TEST(EverythingRemoval, RemovalCommandsFollowTheEnvironment) {
         const text product = c.folders.front();
         if (product.ends_with(u"\\ZELK_Numbrel\\Quendo\\"))
             commands.push_back(u"\"C:\\WINDOWS\\system32\\cmd.exe\" /d /c rd \"" +
-                               left(product, len(product) - 7) + u"\"");
+                               product.substr(0, product.size() - product_folder_name.size()) + u"\"");
         EXPECT_EQ(f.u.os.commands, commands) << c.what;
         text message = c.not_absolute.empty() ? cleared : text(u"     未能完全清除，以下文件夹未删除：");
         for (const text& folder : c.not_absolute) message += u"\r\n" + folder + u"：路径不完整";
