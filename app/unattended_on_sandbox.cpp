@@ -21,8 +21,6 @@ public:
         return std::make_unique<stream_output>(sandbox::open_for_appending(file), true);
     }
 
-    void enter_distribution_folder() override { sandbox::enter_program_folder(); }
-
     services& machine() override {
         if (!machine_) {
             try {

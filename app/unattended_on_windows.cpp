@@ -23,8 +23,6 @@ public:
         return std::make_unique<stream_output>(win32::open_for_appending(file), true);
     }
 
-    void enter_distribution_folder() override { win32::enter_program_folder(); }
-
     services& machine() override {
         if (!os_) {
             com_.emplace();

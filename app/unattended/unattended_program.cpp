@@ -39,7 +39,6 @@ bool verifies(const unattended_request& request) {
 }
 
 exit_status act(const unattended_request& request, unattended_host& host, step_log& log) {
-    host.enter_distribution_folder();
     all_users_desktop for_every_account(host.machine());
     services& machine = request.all_users ? for_every_account : host.machine();
     std::unique_ptr<machine_lock> lock;

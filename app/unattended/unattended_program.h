@@ -25,9 +25,6 @@ public:
     virtual line_output& standard_error() = 0;
     // The file, opened to append to; a run-time error when it cannot be.
     virtual std::unique_ptr<line_output> open_log(const text& file) = 0;
-    // Makes the distribution folder the working folder, as when the utility is started
-    // from its own folder.
-    virtual void enter_distribution_folder() = 0;
     // The machine's platform operations, made on first use; may raise a run-time error,
     // or throw unusable_program_folder.
     virtual services& machine() = 0;

@@ -14,12 +14,6 @@ fs::path folder_of_running_executable() {
     return ec ? fs::current_path() : self.parent_path();
 }
 
-void enter_program_folder() {
-    std::error_code failed;
-    fs::current_path(folder_of_running_executable(), failed);
-    if (failed) raise(error_number::path_not_found);
-}
-
 std::FILE* open_for_appending(const text& file) {
     std::FILE* stream = std::fopen(to_utf8(file).c_str(), "a");
     if (!stream) raise(error_number::path_file_access);

@@ -1,5 +1,5 @@
-// What the running program asks of its own process: its folder, that folder as the
-// working folder, and a file of its own to append lines to (a Linux path).
+// What the running program asks of its own process: its folder, and a file of its own to
+// append lines to (a Linux path).
 #pragma once
 
 #include <cstdio>
@@ -11,10 +11,6 @@ namespace quendo::sandbox {
 
 // The folder of the running executable.
 std::filesystem::path folder_of_running_executable();
-
-// Makes the folder of the running executable the working folder; run-time error 76 when
-// it cannot.
-void enter_program_folder();
 
 // Opens the file for appending, made when missing; run-time error 75 when it cannot.
 std::FILE* open_for_appending(const text& file);

@@ -13,10 +13,6 @@ text folder_of_running_executable() {
     return executable.substr(0, executable.find_last_of(u'\\'));
 }
 
-void enter_program_folder() {
-    if (!SetCurrentDirectoryW(wide(folder_of_running_executable()))) raise(error_number::path_not_found);
-}
-
 std::FILE* open_for_appending(const text& file) {
     std::FILE* stream = _wfopen(wide(file), L"a");
     if (!stream) raise(error_number::path_file_access);

@@ -1,5 +1,5 @@
-// What the running program asks of its own process: its folder, that folder as the
-// working folder, and a file of its own to append lines to (a Windows path).
+// What the running program asks of its own process: its folder, and a file of its own to
+// append lines to (a Windows path).
 #pragma once
 
 #include <cstdio>
@@ -10,10 +10,6 @@ namespace quendo::win32 {
 
 // The folder of the running executable, without a closing backslash.
 text folder_of_running_executable();
-
-// Makes the folder of the running executable the working folder; run-time error 76 when
-// it cannot.
-void enter_program_folder();
 
 // Opens the file for appending, made when missing, in text mode: each line ends in CR LF,
 // as Windows tools expect. Run-time error 75 when it cannot.

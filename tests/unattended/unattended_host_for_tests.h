@@ -35,7 +35,6 @@ public:
     captured_lines out, error;
     std::map<text, captured_lines> logs;  // by file name
     bool log_opens = true;
-    int entered_distribution_folder = 0;
     int machine_asked = 0;
 
     line_output& standard_output() override { return out; }
@@ -44,7 +43,6 @@ public:
         if (!log_opens) raise(error_number::path_file_access);
         return std::make_unique<forwarding>(logs[file]);
     }
-    void enter_distribution_folder() override { ++entered_distribution_folder; }
     services& machine() override {
         ++machine_asked;
         return machine_;

@@ -75,7 +75,6 @@ TEST_F(UnattendedRun, InstallLogsEveryStepAndExits0) {
         {u"end", u"exit code 0 (done)"},
     };
     EXPECT_EQ(log(), expected);
-    EXPECT_EQ(host.entered_distribution_folder, 1);
     EXPECT_TRUE(host.out.lines.empty());
     EXPECT_TRUE(host.error.lines.empty()) << "the log file has the lines";
     const std::wregex line_form(LR"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\t[^\t]+\t[^\t]*)");
