@@ -25,6 +25,20 @@ std::ptrdiff_t position_of(const recording_platform& os, text_view call) {
     return it == os.calls.end() ? -1 : it - os.calls.begin();
 }
 
+// A refused run leaves the machine as it was: no command, no folder, no record.
+void expect_nothing_made(const install_fixture& f) {
+    EXPECT_TRUE(f.u.os.commands.empty());
+    EXPECT_TRUE(f.u.os.calls_of(u"make_folder").empty());
+    EXPECT_TRUE(f.u.os.settings.empty());
+}
+
+// Nor is any step ticked, and the form lets the user go back.
+void expect_refused_on_the_form(install_fixture& f) {
+    expect_nothing_made(f);
+    EXPECT_EQ(f.ticks(), (std::vector<int>{0, 0, 0}));
+    EXPECT_TRUE(f.control(u"btn_quit").enabled);
+}
+
 TEST(InstallationRun, InstallsTheChosenEditionAndReportsCompletion) {
     install_fixture f{u"QuendoCSS"};
     std::vector<int> ticks_while_copying;
@@ -241,9 +255,7 @@ TEST(InstallationRun, APathHoldingAQuoteIsRefusedBeforeAnythingIsMade) {
     // The refusal names what it refuses.
     EXPECT_EQ(f.u.screen.messages, std::vector<text>{u"实时错误 '52':\r\n\r\n文件名或文件号错误：" +
                                                      f.u.os.distribution_folder + u"\\QuendoCSS"});
-    EXPECT_TRUE(f.u.os.commands.empty());
-    EXPECT_TRUE(f.u.os.calls_of(u"make_folder").empty());
-    EXPECT_TRUE(f.u.os.settings.empty());
+    expect_nothing_made(f);
 }
 
 TEST(InstallationRun, ACopyThatCannotStartEndsTheUtilityAndTheFolderItMadeIsRecorded) {
@@ -327,9 +339,8 @@ TEST(InstallationRun, APathThatWouldChangeTheCommandOrCouldNotBeRemovedStopsTheR
         ASSERT_EQ(f.u.screen.messages.size(), 1u) << c.what;
         EXPECT_TRUE(f.u.screen.messages[0].starts_with(u"实时错误 '52':\r\n\r\n文件名或文件号错误："))
             << c.what;
-        EXPECT_TRUE(f.u.os.commands.empty()) << c.what;
-        EXPECT_TRUE(f.u.os.calls_of(u"make_folder").empty()) << c.what;
-        EXPECT_TRUE(f.u.os.settings.empty()) << c.what;
+        SCOPED_TRACE(c.what);
+        expect_nothing_made(f);
     }
 }
 
@@ -347,11 +358,7 @@ TEST(InstallationRun, AFolderReachedThroughALinkIsRefusedBeforeAnythingIsMade) {
         EXPECT_EQ(f.u.screen.messages,
                   std::vector<text>{u"安装未完成：" + css_dir + u"：路径中有链接，不是本软件的安装文件夹"})
             << to_utf8(link);
-        EXPECT_TRUE(f.u.os.commands.empty());
-        EXPECT_TRUE(f.u.os.calls_of(u"make_folder").empty());
-        EXPECT_TRUE(f.u.os.settings.empty());
-        EXPECT_EQ(f.ticks(), (std::vector<int>{0, 0, 0}));
-        EXPECT_TRUE(f.control(u"btn_quit").enabled);
+        expect_refused_on_the_form(f);
     }
 }
 
@@ -363,11 +370,7 @@ TEST(InstallationRun, AMissingPackageIsRefusedWithItsOwnMessageBeforeAnythingIsM
     f.go();
     EXPECT_EQ(f.u.screen.messages,
               std::vector<text>{u"软件包不完整，安装未完成：Z:\\dist\\QuendoCSS 不存在"});
-    EXPECT_TRUE(f.u.os.commands.empty());
-    EXPECT_TRUE(f.u.os.calls_of(u"make_folder").empty());
-    EXPECT_TRUE(f.u.os.settings.empty());
-    EXPECT_EQ(f.ticks(), (std::vector<int>{0, 0, 0}));
-    EXPECT_TRUE(f.control(u"btn_quit").enabled);
+    expect_refused_on_the_form(f);
     EXPECT_FALSE(f.u.ui.ended());
 }
 
@@ -382,12 +385,8 @@ TEST(InstallationRun, APackageThatIsNotAFolderIsRefusedBeforeAnythingIsMade) {
     f.go();
     EXPECT_EQ(f.u.screen.messages,
               std::vector<text>{u"软件包不完整，安装未完成：Z:\\dist\\QuendoEnB 不是文件夹"});
-    EXPECT_TRUE(f.u.os.commands.empty());
-    EXPECT_TRUE(f.u.os.calls_of(u"make_folder").empty());
-    EXPECT_TRUE(f.u.os.settings.empty());
-    EXPECT_EQ(f.ticks(), (std::vector<int>{0, 0, 0}));
+    expect_refused_on_the_form(f);
     EXPECT_FALSE(f.control(u"btn_go").enabled);
-    EXPECT_TRUE(f.control(u"btn_quit").enabled);
     EXPECT_FALSE(f.u.ui.ended());
 }
 
