@@ -12,8 +12,10 @@ progress_watch::progress_watch(std::chrono::seconds bound, std::function<footpri
 
 void progress_watch::watch() {
     // A few looks within the bound: a stall is seen soon after the bound, at little cost.
-    const auto every = std::clamp<std::chrono::milliseconds>(bound_ / 5, std::chrono::milliseconds(50),
-                                                             std::chrono::milliseconds(5000));
+    // (A fifth counted in milliseconds: in whole seconds it would be cut down.)
+    const auto every =
+        std::clamp<std::chrono::milliseconds>(std::chrono::milliseconds(bound_) / 5,
+                                              std::chrono::milliseconds(50), std::chrono::milliseconds(5000));
     auto last = look_();
     auto since = std::chrono::steady_clock::now();
     while (!thread_->stopped_within(every)) {
