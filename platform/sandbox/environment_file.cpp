@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "platform/run_time_error.h"
 #include "platform/sandbox/own_files.h"
 
 namespace quendo::sandbox {
@@ -56,13 +57,18 @@ std::vector<text> read_environment(const std::filesystem::path& file) {
     const int fd = open_own_file(file, O_RDONLY);
     if (fd < 0 && is_crossing(errno)) refuse_link(file, errno);
     std::string contents;
-    if (fd >= 0) {
-        char block[8192];
-        ssize_t n;
-        while ((n = ::read(fd, block, sizeof block)) > 0 || (n < 0 && errno == EINTR))
-            if (n > 0) contents.append(block, static_cast<std::size_t>(n));
-        ::close(fd);
+    if (fd < 0) {
+        // Only a missing file is an empty environment: one that cannot be read would
+        // leave the machine without its Program Files and its interpreter.
+        if (errno != ENOENT) raise(error_number::path_file_access, from_utf8(file.native()));
+        return {};
     }
+    char block[8192];
+    ssize_t n;
+    while ((n = ::read(fd, block, sizeof block)) > 0 || (n < 0 && errno == EINTR))
+        if (n > 0) contents.append(block, static_cast<std::size_t>(n));
+    ::close(fd);
+    if (n < 0) raise(error_number::path_file_access, from_utf8(file.native()));
     return parse_environment(contents);
 }
 

@@ -32,7 +32,7 @@ bool try_lock(int descriptor) {
 sandbox_run_lock::sandbox_run_lock(const std::filesystem::path& file)
     : descriptor_(open_own_file(file, O_RDWR | O_CREAT)) {
     if (descriptor_ < 0 && is_crossing(errno)) refuse_link(file, errno);
-    if (descriptor_ < 0) raise(error_number::path_file_access);
+    if (descriptor_ < 0) raise(error_number::path_file_access, from_utf8(file.native()));
 }
 
 sandbox_run_lock::~sandbox_run_lock() { ::close(descriptor_); }

@@ -171,13 +171,13 @@ void sandbox_services::delete_matching(const text& pattern) {
 namespace {
 
 // Unlinks each symbolic link in the open folder `descriptor` (which this closes) and in
-// the folders beneath it on the same file system; a mount, a link that stays and a
-// folder that cannot be read are added to `left` (named below `windows_folder`).
+// the folders beneath it, entered by the one resolver; a mount (a folder bound from the
+// same file system too), a link that stays and a folder that cannot be read are added to
+// `left` (named below `windows_folder`).
 void remove_links_beneath(int descriptor, const text& windows_folder, std::vector<text>& left) {
-    struct stat folder_status;
     const std::unique_ptr<DIR, int (*)(DIR*)> listing(::fdopendir(descriptor), ::closedir);
-    if (!listing || ::fstat(descriptor, &folder_status) != 0) {
-        if (!listing) ::close(descriptor);
+    if (!listing) {
+        ::close(descriptor);
         left.push_back(windows_folder);
         return;
     }
@@ -191,10 +191,7 @@ void remove_links_beneath(int descriptor, const text& windows_folder, std::vecto
         } else if (S_ISLNK(st.st_mode)) {
             if (::unlinkat(descriptor, entry->d_name, 0) != 0) left.push_back(path);
         } else if (S_ISDIR(st.st_mode)) {
-            const int inner =
-                st.st_dev == folder_status.st_dev
-                    ? ::openat(descriptor, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
-                    : -1;
+            const int inner = open_at(descriptor, entry->d_name, O_RDONLY | O_DIRECTORY, resolution::beneath);
             if (inner < 0)
                 left.push_back(path);  // a mount point, or a folder that cannot be opened
             else

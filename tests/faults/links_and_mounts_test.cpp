@@ -78,6 +78,13 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
     return entries;
 }
 
+// What a user keeps in the folder outside: a file, and a link of their own (a removal
+// takes the links out of a tree before rd, and must not do so outside the machine).
+void add_users_own(const fs::path& folder) {
+    write_file(folder / "a user's own file.txt", "the user's");
+    fs::create_symlink("a user's own file.txt", folder / "a user's own link");
+}
+
 // Plants the case: the entry moves out of the machine, to `outside`, and a link to it (or
 // a bind mount of it) takes its place. Why it could not, or nothing.
 std::optional<std::string> plant(const planting& p, const fs::path& machine, const fs::path& outside) {
@@ -88,13 +95,13 @@ std::optional<std::string> plant(const planting& p, const fs::path& machine, con
     if (!fs::exists(in_machine)) fs::create_directories(in_machine);
     if (p.mount) {
         fs::copy(in_machine, moved, fs::copy_options::recursive);
-        write_file(moved / "a user's own file.txt", "the user's");
+        add_users_own(moved);
         if (::mount(moved.c_str(), in_machine.c_str(), nullptr, MS_BIND, nullptr) != 0)
             return std::string("cannot bind a folder: ") + std::strerror(errno);
         return std::nullopt;
     }
     fs::rename(in_machine, moved);
-    write_file(moved / "a user's own file.txt", "the user's");
+    add_users_own(moved);
     fs::create_directory_symlink(moved, in_machine);
     return std::nullopt;
 }

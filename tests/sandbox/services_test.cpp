@@ -480,5 +480,27 @@ TEST_F(Services, LinksInPlaceOfTheMachinesOwnFilesAreRefusedAndNothingIsWrittenT
     }
 }
 
+// A folder where the machine keeps one of its own files: the run-time error names the
+// file, and the environment is never taken as empty (the machine would have no Program
+// Files and no interpreter).
+TEST_F(Services, OwnFilesThatCannotBeOpenedAreNamedInTheError) {
+    const struct {
+        const char* name;
+        std::function<void()> use;
+    } files[] = {
+        {"run.lock", [&] { os.run_lock(); }},
+        {"environment", [&] { t.services(); }},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const fs::path file = t.folder() / f.name;
+        fs::remove(file);
+        fs::create_directory(file);
+        const std::string message = message_of(f.use);
+        EXPECT_EQ(message, "75 路径/文件访问错误：" + file.string());
+        fs::remove(file);
+    }
+}
+
 }  // namespace
 }  // namespace quendo::sandbox
