@@ -202,6 +202,25 @@ void registry::make_tables() {
 
 registry::~registry() { sqlite3_close(db_); }
 
+// What synchronous = NORMAL writes to disk, a new log's header and each checkpoint, waits
+// for write_to_disk; a checkpoint now could copy into the store pages not yet on disk.
+void registry::defer_writing() {
+    run("PRAGMA synchronous = OFF");
+    run("PRAGMA wal_autocheckpoint = 0");
+}
+
+void registry::write_to_disk() {
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK) store_failed(db_);
+    run("PRAGMA synchronous = NORMAL");
+    run("PRAGMA wal_autocheckpoint = 1000");
+    // No log open: nothing was committed through it since the store was opened.
+    if (log && log->pMethods && log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) != SQLITE_OK) {
+        const char* file = sqlite3_db_filename(db_, "main");
+        store_failed(file ? std::string(file) : std::string(), SQLITE_IOERR_FSYNC);
+    }
+}
+
 void registry::run(const char* sql) {
     if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) store_failed(db_);
 }

@@ -56,6 +56,13 @@ public:
     // Removes one value; false when the key or the value does not exist.
     bool delete_value(const key_path& key, const text& name);
 
+    // From now on, commits wait for no write to disk and no checkpoint runs, until
+    // write_to_disk: a run's several changes then cost one write to disk in all.
+    void defer_writing();
+    // Writes what was committed to disk, and commits wait for the disk as before; run-time
+    // error 75 when the disk refuses it.
+    void write_to_disk();
+
 private:
     class statement;
     class transaction;
