@@ -60,7 +60,8 @@ public:
     // write_to_disk: a run's several changes then cost one write to disk in all.
     void defer_writing();
     // Writes what was committed to disk, and commits wait for the disk as before; run-time
-    // error 75 when the disk refuses it.
+    // error 75 when the disk refuses it. Closing then writes nothing more, unless a change
+    // came after.
     void write_to_disk();
 
 private:
@@ -79,6 +80,7 @@ private:
     void run(const char* sql);
 
     sqlite3* db_ = nullptr;
+    bool deferring_ = false;
 };
 
 }  // namespace quendo::sandbox
