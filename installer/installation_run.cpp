@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "installer/copy_shortfall.h"
 #include "installer/copy_stall.h"
@@ -87,9 +88,7 @@ installation_result install_edition(services& os, const edition& chosen, const t
     if (os.examine_path(install_dir) == path_state::linked)
         return {{run_outcome::folder_linked,
                  u"安装未完成：" + install_dir + u"：路径中有链接，不是本软件的安装文件夹"}};
-    installation_result result{{run_outcome::done, text(installation_done_message)},
-                               package_files(os, package)};
-    const std::vector<package_file>& files = result.package;
+    std::vector<package_file> files = package_files(os, package);
     if (const auto too_long = path_too_long(package, install_dir, files))
         return {{run_outcome::copy_failed, u"路径过长，无法复制，安装未完成：" + *too_long}};
     // Recorded before its folder is made, and whatever the copy's outcome: every folder
@@ -120,7 +119,7 @@ installation_result install_edition(services& os, const edition& chosen, const t
     // The edition is whole again: a recorded folder that is gone no longer keeps it from
     // verifying complete.
     forget_gone_folders(os, code, install_dir);
-    return result;
+    return {{run_outcome::done, text(installation_done_message)}, std::move(files)};
 }
 
 }  // namespace quendo

@@ -125,7 +125,11 @@ private:
 // lock: it sees the last commit and never waits for a writer.
 class registry::transaction {
 public:
-    transaction(registry& r, bool writes) : r_(r) { r_.run(writes ? "BEGIN IMMEDIATE" : "BEGIN"); }
+    transaction(registry& r, bool writes) : r_(r) {
+        // A change outside a run is written to disk by the checkpoint on closing again.
+        if (writes && !r_.deferring_) sqlite3_db_config(r_.db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        r_.run(writes ? "BEGIN IMMEDIATE" : "BEGIN");
+    }
     void commit() {
         r_.run("COMMIT");
         done_ = true;
@@ -201,6 +205,31 @@ void registry::make_tables() {
 }
 
 registry::~registry() { sqlite3_close(db_); }
+
+// What synchronous = NORMAL writes to disk, a new log's header and each checkpoint, waits
+// for write_to_disk; a checkpoint now could copy into the store pages not yet on disk.
+void registry::defer_writing() {
+    deferring_ = true;
+    run("PRAGMA synchronous = OFF");
+    run("PRAGMA wal_autocheckpoint = 0");
+}
+
+void registry::write_to_disk() {
+    deferring_ = false;
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK) store_failed(db_);
+    run("PRAGMA synchronous = NORMAL");
+    run("PRAGMA wal_autocheckpoint = 1000");
+    // No log open: nothing was committed through it since the store was opened.
+    if (log && log->pMethods && log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) != SQLITE_OK) {
+        const char* file = sqlite3_db_filename(db_, "main");
+        store_failed(file ? std::string(file) : std::string(), SQLITE_IOERR_FSYNC);
+    }
+    // What was committed is on disk in the log, where every reader finds it: closing need
+    // not copy it into the store and write both to disk again. The emulator's next
+    // registration, which closes with a checkpoint, does that off the user's way.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
 
 void registry::run(const char* sql) {
     if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) store_failed(db_);

@@ -56,6 +56,14 @@ public:
     // Removes one value; false when the key or the value does not exist.
     bool delete_value(const key_path& key, const text& name);
 
+    // From now on, commits wait for no write to disk and no checkpoint runs, until
+    // write_to_disk: a run's several changes then cost one write to disk in all.
+    void defer_writing();
+    // Writes what was committed to disk, and commits wait for the disk as before; run-time
+    // error 75 when the disk refuses it. Closing then writes nothing more, unless a change
+    // came after.
+    void write_to_disk();
+
 private:
     class statement;
     class transaction;
@@ -72,6 +80,7 @@ private:
     void run(const char* sql);
 
     sqlite3* db_ = nullptr;
+    bool deferring_ = false;
 };
 
 }  // namespace quendo::sandbox

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -354,12 +355,56 @@ std::unique_ptr<process> sandbox_services::run_watched(const text& command, cons
                          stall_watch{std::move(folders), stall_bound});
 }
 
+class sandbox_services::store_settling_lock : public machine_lock {
+public:
+    explicit store_settling_lock(sandbox_services& os) : os_(os), lock_(os.machine_.run_lock_file()) {}
+    // The run's record is on disk before its outcome is shown. A destructor cannot fail
+    // the run: a disk that refuses the write is reported on the error output.
+    ~store_settling_lock() override {
+        if (!held_) return;
+        try {
+            os_.write_store_to_disk();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "quendo-setup: %s\n", e.what());
+        }
+    }
+    bool take_within(std::chrono::milliseconds timeout) override {
+        held_ = lock_.take_within(timeout);
+        if (held_) os_.defer_store_writing();
+        return held_;
+    }
+    void take() override {
+        lock_.take();
+        held_ = true;
+        os_.defer_store_writing();
+    }
+
+private:
+    sandbox_services& os_;
+    sandbox_run_lock lock_;
+    bool held_ = false;
+};
+
 std::unique_ptr<machine_lock> sandbox_services::run_lock() {
-    return std::make_unique<sandbox_run_lock>(machine_.run_lock_file());
+    return std::make_unique<store_settling_lock>(*this);
+}
+
+void sandbox_services::defer_store_writing() {
+    deferring_store_writing_ = true;
+    if (registry_) registry_->defer_writing();
+}
+
+void sandbox_services::write_store_to_disk() {
+    if (!deferring_store_writing_) return;
+    deferring_store_writing_ = false;
+    if (registry_) registry_->write_to_disk();
 }
 
 registry& sandbox_services::store() {
-    if (!registry_) registry_.emplace(machine_.registry_file());
+    if (!registry_) {
+        registry_.emplace(machine_.registry_file());
+        if (deferring_store_writing_) registry_->defer_writing();
+    }
     return *registry_;
 }
 

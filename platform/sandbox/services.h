@@ -68,11 +68,17 @@ private:
     // when there is none.
     std::filesystem::path program_of(const text& command);
     registry& store();
+    // While a run holds the machine's run lock, the store's commits wait for its end, and
+    // are written to disk in one go before the lock is let go.
+    class store_settling_lock;
+    void defer_store_writing();
+    void write_store_to_disk();
 
     sandbox::machine machine_;
     std::filesystem::path program_folder_;
     std::vector<text> environment_;
     std::optional<registry> registry_;
+    bool deferring_store_writing_ = false;
 };
 
 // HKEY_CURRENT_USER\Software\VB and VBA Program Settings\<app>[\<section>]

@@ -19,6 +19,7 @@ public:
     void start() { ui.start(startup_form_name); }
     // The Linux path of a folder on the machine's drive C:.
     std::filesystem::path drive_c() const { return temporary_.drive_c(); }
+    std::filesystem::path machine_folder() const { return temporary_.folder(); }
 
 private:
     sandbox::testing::temporary_machine temporary_;
