@@ -1,6 +1,11 @@
 #include "installer/content_check.h"
 
+#include <cstddef>
+#include <cstring>
+#include <memory>
 #include <set>
+
+#include "installer/held_folders.h"
 
 namespace quendo {
 
@@ -40,17 +45,41 @@ void look_for_added(services& os, const package_paths& package, const text& copy
     }
 }
 
+// Large runs: a run's system call costs little beside its bytes.
+constexpr std::size_t chunk = std::size_t{1} << 17;
+
+// Whether both files, read to their ends, hold the same bytes: false at the first run
+// that differs, or when either cannot be read. `one` and `other` hold `chunk` bytes each.
+bool same_bytes(file_reading& first, file_reading& second, char* one, char* other) {
+    for (;;) {
+        const auto a = first.read(one, chunk), b = second.read(other, chunk);
+        if (!a || !b || *a != *b || std::memcmp(one, other, *a) != 0) return false;
+        // A short run is each file's end.
+        if (*a < chunk) return true;
+    }
+}
+
 }  // namespace
 
 std::vector<text> files_with_other_bytes(services& os, const std::vector<package_file>& files,
                                          const text& package, const text& copy,
                                          const std::vector<text>& passed_over) {
     const std::set<text> skipped(passed_over.begin(), passed_over.end());
+    const text package_root = package + u"\\";
+    held_folders package_side(os, package_root), copy_side(os, copy);
+    // Taken once for the whole comparison, not for each file.
+    const auto one = std::make_unique_for_overwrite<char[]>(chunk),
+               other = std::make_unique_for_overwrite<char[]>(chunk);
     std::vector<text> differing;
     for (const auto& file : files) {
         const text path = file.folder + file.name;
         if (file.is_folder || skipped.contains(path)) continue;
-        if (os.same_bytes(package + u"\\" + path, copy + path) != true) differing.push_back(path);
+        folder_handle* package_folder = package_side.open(file.folder);
+        folder_handle* copy_folder = copy_side.open(file.folder);
+        const auto package_file = package_folder ? package_folder->open_file(file.name) : nullptr;
+        const auto copy_file = package_file && copy_folder ? copy_folder->open_file(file.name) : nullptr;
+        if (!package_file || !copy_file || !same_bytes(*package_file, *copy_file, one.get(), other.get()))
+            differing.push_back(path);
     }
     return differing;
 }

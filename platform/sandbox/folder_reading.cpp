@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <string>
+#include <utility>
 #include <string_view>
 
 #include "platform/sandbox/shell_link.h"
@@ -33,6 +34,30 @@ std::optional<place> place_of_own(int folder, resolution how) {
     if (!status) raise_system_error(errno);
     return status->where;
 }
+
+// The kernel's default read-ahead window.
+constexpr off_t sequential_from = 128 * 1024;
+
+// A regular file read through its descriptor.
+class descriptor_reading : public file_reading {
+public:
+    explicit descriptor_reading(descriptor file) : file_(std::move(file)) {}
+
+    std::optional<std::size_t> read(char* bytes, std::size_t size) override {
+        std::size_t got = 0;
+        while (got < size) {
+            const ssize_t n = ::read(file_.get(), bytes + got, size - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return std::nullopt;
+            if (n == 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        return got;
+    }
+
+private:
+    descriptor file_;
+};
 
 }  // namespace
 
@@ -93,6 +118,24 @@ std::optional<folder_entry> held_folder::find(const text& name) {
     const auto found = listing_->find(fold_case(name));
     if (found == listing_->end()) return std::nullopt;
     return found->second;
+}
+
+std::unique_ptr<file_reading> held_folder::open_file(const text& name) {
+    // Non-blocking: a pipe put in a file's place is refused below, not waited on.
+    constexpr int flags = O_RDONLY | O_NONBLOCK;
+    descriptor file(open_at(descriptor_, to_utf8(name), flags, how_));
+    if (file.get() < 0 && errno == ENOENT) {
+        // Not there as written: the folder may hold it in another case.
+        const auto found = find(name);
+        if (!found || found->is_folder || found->name == name) return nullptr;
+        file = descriptor(open_at(descriptor_, to_utf8(found->name), flags, how_));
+    }
+    struct stat status {};
+    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return nullptr;
+    // Read ahead further than the kernel's default window: worth its call only on a
+    // file longer than that window.
+    if (status.st_size > sequential_from) ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    return std::make_unique<descriptor_reading>(std::move(file));
 }
 
 }  // namespace quendo::sandbox
