@@ -385,10 +385,18 @@ public:
     std::unique_ptr<file_reading> open_file(const text& name) override {
         const auto found = find(name);
         if (!found || found->is_folder) return nullptr;
-        const text path = folder_ + u"\\" + found->name;
-        os_.record(u"open_file", path);
-        const auto bytes = os_.file_bytes.find(path);
-        return std::make_unique<bytes_reading>(bytes == os_.file_bytes.end() ? std::string() : bytes->second);
+        // The file by its path as the platform holds it: the folder may have been opened
+        // in another case.
+        for (const auto& path : os_.files) {
+            if (!equal_ignoring_case(parent_of(path), folder_) ||
+                path.substr(folder_.size() + 1) != found->name)
+                continue;
+            os_.record(u"open_file", path);
+            const auto bytes = os_.file_bytes.find(path);
+            return std::make_unique<bytes_reading>(bytes == os_.file_bytes.end() ? std::string()
+                                                                                 : bytes->second);
+        }
+        return nullptr;
     }
 
 private:
