@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
-#include <set>
+#include <unordered_set>
 
 #include "installer/held_folders.h"
 
@@ -14,15 +14,22 @@ namespace {
 // The package's paths as Windows compares them: its files, and its folders (each level
 // of every file's folder, and its empty folders) ending in "\".
 struct package_paths {
-    std::set<text> files, folders;
+    std::unordered_set<text> files, folders;
 };
 
 package_paths paths_of(const std::vector<package_file>& files) {
     package_paths paths;
+    paths.files.reserve(files.size());
+    const text* last_folder = nullptr;
+    text folder;
     for (const auto& file : files) {
-        const text folder = fold_case(file.folder);
-        for (auto end = folder.find(u'\\'); end != text::npos; end = folder.find(u'\\', end + 1))
-            paths.folders.insert(folder.substr(0, end + 1));
+        // A folder's entries come together: its levels are folded at its first.
+        if (!last_folder || *last_folder != file.folder) {
+            last_folder = &file.folder;
+            folder = fold_case(file.folder);
+            for (auto end = folder.find(u'\\'); end != text::npos; end = folder.find(u'\\', end + 1))
+                paths.folders.insert(folder.substr(0, end + 1));
+        }
         if (file.is_folder)
             paths.folders.insert(folder + fold_case(file.name) + u"\\");
         else
@@ -31,17 +38,19 @@ package_paths paths_of(const std::vector<package_file>& files) {
     return paths;
 }
 
+// `relative` as the folder holds its names, `folded` the same folded.
 void look_for_added(services& os, const package_paths& package, const text& copy, const text& relative,
-                    std::vector<text>& added) {
+                    const text& folded, std::vector<text>& added) {
     const auto entries = os.folder_contents(copy + relative);
     if (!entries) return;
     for (const auto& entry : *entries) {
-        const text path = relative + entry.name + (entry.is_folder ? u"\\" : u"");
+        const text suffix = entry.is_folder ? u"\\" : u"";
+        const text folded_path = folded + fold_case(entry.name) + suffix;
         const auto& known = entry.is_folder ? package.folders : package.files;
-        if (!known.contains(fold_case(path)))
-            added.push_back(path);
+        if (!known.contains(folded_path))
+            added.push_back(relative + entry.name + suffix);
         else if (entry.is_folder)
-            look_for_added(os, package, copy, path, added);
+            look_for_added(os, package, copy, relative + entry.name + suffix, folded_path, added);
     }
 }
 
@@ -64,7 +73,7 @@ bool same_bytes(file_reading& first, file_reading& second, char* one, char* othe
 std::vector<text> files_with_other_bytes(services& os, const std::vector<package_file>& files,
                                          const text& package, const text& copy,
                                          const std::vector<text>& passed_over) {
-    const std::set<text> skipped(passed_over.begin(), passed_over.end());
+    const std::unordered_set<text> skipped(passed_over.begin(), passed_over.end());
     const text package_root = package + u"\\";
     held_folders package_side(os, package_root), copy_side(os, copy);
     // Taken once for the whole comparison, not for each file.
@@ -86,7 +95,7 @@ std::vector<text> files_with_other_bytes(services& os, const std::vector<package
 
 std::vector<text> files_added(services& os, const std::vector<package_file>& files, const text& copy) {
     std::vector<text> added;
-    look_for_added(os, paths_of(files), copy, {}, added);
+    look_for_added(os, paths_of(files), copy, {}, {}, added);
     return added;
 }
 

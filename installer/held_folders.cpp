@@ -10,7 +10,8 @@ folder_handle* held_folders::open(const text& relative) {
         const auto end = relative.find(u'\\', above.size());
         const text level = relative.substr(0, end + 1);
         folder_handle* parent = open_.back().second.get();
-        const auto entry = parent ? parent->find(level.substr(above.size(), end - above.size())) : std::nullopt;
+        const auto entry =
+            parent ? parent->find(level.substr(above.size(), end - above.size())) : std::nullopt;
         open_.emplace_back(level, entry && entry->is_folder ? os_.open_folder(root_ + level) : nullptr);
     }
     return open_.back().second.get();
