@@ -38,12 +38,16 @@ package_paths paths_of(const std::vector<package_file>& files) {
     return paths;
 }
 
-// `relative` as the folder holds its names, `folded` the same folded.
+// `relative` as the folder holds its names, `folded` the same folded. An entry the
+// listing shows as a plain file under a name of the package's files needs no look of
+// its own: file or mount, it is not added.
 void look_for_added(services& os, const package_paths& package, const text& copy, const text& relative,
                     const text& folded, std::vector<text>& added) {
-    const auto entries = os.folder_contents(copy + relative);
-    if (!entries) return;
-    for (const auto& entry : *entries) {
+    const auto folder = os.open_folder(copy + relative);
+    if (!folder) return;
+    const auto entries =
+        folder->names([&](const text& name) { return package.files.contains(folded + fold_case(name)); });
+    for (const auto& entry : entries) {
         const text suffix = entry.is_folder ? u"\\" : u"";
         const text folded_path = folded + fold_case(entry.name) + suffix;
         const auto& known = entry.is_folder ? package.folders : package.files;

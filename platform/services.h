@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -112,6 +113,12 @@ public:
     // it cannot be opened. Opened as find looks: on the sandbox machine's own drive no
     // link or mount is opened through.
     virtual std::unique_ptr<file_reading> open_file(const text& name) = 0;
+    // The files and folders directly in the folder, as services::folder_contents lists
+    // them but without sizes and times, and with one look fewer: an entry that the
+    // listing itself shows as a plain file and whose name `known_file` accepts is given as
+    // a file without a look of its own (on the sandbox machine's drive C: it may then be
+    // a mount's file, which a look would not list).
+    virtual std::vector<folder_entry> names(const std::function<bool(const text&)>& known_file) = 0;
 };
 
 // What can be told of a path, looked at level by level from its drive down.

@@ -1,5 +1,6 @@
 #include "platform/sandbox/folder_reading.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,15 +62,27 @@ private:
 
 }  // namespace
 
-std::vector<folder_entry> read_folder(int fd, resolution how) {
+namespace {
+
+// The entries of the open folder `fd` (which this closes) by the drive's rule `how`; an
+// entry that the listing shows as a plain file and that `known_file` accepts without a
+// look of its own.
+std::vector<folder_entry> read_entries(int fd, resolution how,
+                                       const std::function<bool(const text&)>* known_file) {
     const descriptor folder(fd);
     const auto folder_place = place_of_own(fd, how);
     const bool followed = how == resolution::followed;
-    // One look at each entry, relative to the open folder: its kind and size together.
     std::vector<folder_entry> entries;
     int error = 0;
-    const bool whole = read_names(fd, [&](std::string_view name, unsigned char) {
+    const bool whole = read_names(fd, [&](std::string_view name, unsigned char type) {
         if (error != 0) return;
+        if (known_file && type == DT_REG) {
+            text file = from_utf8(name);
+            if ((*known_file)(file)) {
+                entries.push_back({std::move(file), false, 0, 0});
+                return;
+            }
+        }
         const std::string found(name);
         const auto status = status_at(fd, found.c_str(), followed);
         if (!status) {
@@ -85,6 +98,11 @@ std::vector<folder_entry> read_folder(int fd, resolution how) {
     if (error != 0) raise_system_error(error);
     return entries;
 }
+
+}  // namespace
+
+// One look at each entry, relative to the open folder: its kind and size together.
+std::vector<folder_entry> read_folder(int fd, resolution how) { return read_entries(fd, how, nullptr); }
 
 held_folder::held_folder(int descriptor, resolution how) : descriptor_(descriptor), how_(how) {
     try {
@@ -118,6 +136,12 @@ std::optional<folder_entry> held_folder::find(const text& name) {
     const auto found = listing_->find(fold_case(name));
     if (found == listing_->end()) return std::nullopt;
     return found->second;
+}
+
+std::vector<folder_entry> held_folder::names(const std::function<bool(const text&)>& known_file) {
+    const int listing = ::openat(descriptor_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0) raise_system_error(errno);
+    return read_entries(listing, how_, &known_file);
 }
 
 std::unique_ptr<file_reading> held_folder::open_file(const text& name) {

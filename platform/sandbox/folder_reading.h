@@ -29,6 +29,7 @@ public:
 
     std::optional<folder_entry> find(const text& name) override;
     std::unique_ptr<file_reading> open_file(const text& name) override;
+    std::vector<folder_entry> names(const std::function<bool(const text&)>& known_file) override;
 
 private:
     int descriptor_;

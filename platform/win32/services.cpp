@@ -1,6 +1,7 @@
 #include "platform/win32/services.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -67,6 +68,28 @@ std::optional<folder_entry> entry_of(const WIN32_FIND_DATAW& found) {
     return folder_entry{name, false, size, written};
 }
 
+// The files and folders of the folder `prefix` (ending in the separator); nothing when
+// there is no such folder.
+std::optional<std::vector<folder_entry>> contents_of(const text& prefix,
+                                                     const later_windows_functions& later) {
+    WIN32_FIND_DATAW found;
+    const find_handle search(find_first(prefix + u"*", found, later, FIND_FIRST_EX_LARGE_FETCH));
+    if (!search) {
+        // The error a missing folder or a file gives differs between systems.
+        const DWORD error = GetLastError();
+        if (!is_folder(prefix)) return std::nullopt;
+        raise_system_error(error);
+    }
+    std::vector<folder_entry> entries;
+    do {
+        const text name = from_wide(found.cFileName);
+        if (name == u"." || name == u"..") continue;
+        if (auto entry = entry_of(found)) entries.push_back(std::move(*entry));
+    } while (FindNextFileW(search.get(), &found));
+    if (GetLastError() != ERROR_NO_MORE_FILES) raise_last_error();
+    return entries;
+}
+
 // A file read through its handle.
 class handle_reading : public file_reading {
 public:
@@ -116,6 +139,11 @@ public:
                                        OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
         if (!file) return nullptr;
         return std::make_unique<handle_reading>(std::move(file));
+    }
+
+    // A search gives every entry's kind with its name: `known_file` spares no look.
+    std::vector<folder_entry> names(const std::function<bool(const text&)>&) override {
+        return contents_of(prefix_, later_).value_or(std::vector<folder_entry>{});
     }
 
 private:
@@ -298,23 +326,7 @@ std::unique_ptr<process> windows_services::run_watched(const text& command, cons
 }
 
 std::optional<std::vector<folder_entry>> windows_services::folder_contents(const text& folder) {
-    const text prefix = with_separator(folder);
-    WIN32_FIND_DATAW found;
-    const find_handle search(find_first(prefix + u"*", found, later_, FIND_FIRST_EX_LARGE_FETCH));
-    if (!search) {
-        // The error a missing folder or a file gives differs between systems.
-        const DWORD error = GetLastError();
-        if (!is_folder(prefix)) return std::nullopt;
-        raise_system_error(error);
-    }
-    std::vector<folder_entry> entries;
-    do {
-        const text name = from_wide(found.cFileName);
-        if (name == u"." || name == u"..") continue;
-        if (auto entry = entry_of(found)) entries.push_back(std::move(*entry));
-    } while (FindNextFileW(search.get(), &found));
-    if (GetLastError() != ERROR_NO_MORE_FILES) raise_last_error();
-    return entries;
+    return contents_of(with_separator(folder), later_);
 }
 
 std::unique_ptr<folder_handle> windows_services::open_folder(const text& folder) {

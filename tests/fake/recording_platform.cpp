@@ -399,6 +399,10 @@ public:
         return nullptr;
     }
 
+    std::vector<folder_entry> names(const std::function<bool(const text&)>&) override {
+        return os_.folder_contents(folder_).value_or(std::vector<folder_entry>{});
+    }
+
 private:
     recording_platform& os_;
     text folder_;

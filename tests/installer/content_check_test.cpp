@@ -92,16 +92,24 @@ TEST_F(content_check, a_file_under_another_case_is_compared_and_a_pipe_is_not_re
 }
 
 // What the package does not have: a file beside its files, a file in its empty folder,
-// a folder of its own (named once, not looked into); names compare as Windows does.
+// a folder of its own (named once, not looked into), a folder under a file's name;
+// names compare as Windows does.
 TEST_F(content_check, files_and_folders_added_are_listed) {
     write_file(copy_path() / "data" / "cheat.txt");
     write_file(copy_path() / "Report" / "answers.txt");
     write_file(copy_path() / "notes" / "a.txt");
     write_file(copy_path() / "notes" / "b.txt");
     fs::rename(copy_path() / "FormPaper", copy_path() / "FORMPAPER");
+    // A folder under a file's name is added; a link under a file's name is not listed.
+    fs::remove(copy_path() / "QuendoCSS.exe");
+    fs::create_directory(copy_path() / "QuendoCSS.exe");
+    fs::remove(copy_path() / "data" / "deep" / "bank.db");
+    fs::create_symlink(package_path() / "data" / "deep" / "bank.db",
+                       copy_path() / "data" / "deep" / "bank.db");
     auto found = added();
     std::sort(found.begin(), found.end());
-    EXPECT_EQ(found, (std::vector<text>{u"Report\\answers.txt", u"data\\cheat.txt", u"notes\\"}));
+    EXPECT_EQ(found, (std::vector<text>{u"QuendoCSS.exe\\", u"Report\\answers.txt", u"data\\cheat.txt",
+                                        u"notes\\"}));
 }
 
 }  // namespace
