@@ -60,13 +60,9 @@ private:
     descriptor file_;
 };
 
-}  // namespace
-
-namespace {
-
 // The entries of the open folder `fd` (which this closes) by the drive's rule `how`; an
-// entry that the listing shows as a plain file and that `known_file` accepts without a
-// look of its own.
+// entry that the listing shows as a plain file and that `known_file` accepts is taken as
+// a file without a look of its own.
 std::vector<folder_entry> read_entries(int fd, resolution how,
                                        const std::function<bool(const text&)>* known_file) {
     const descriptor folder(fd);
