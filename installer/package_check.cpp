@@ -1,11 +1,11 @@
 #include "installer/package_check.h"
 
 #include <algorithm>
-#include <memory>
-#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+
+#include "installer/held_folders.h"
 
 namespace quendo {
 
@@ -46,43 +46,6 @@ void mark_paths_taken_twice(std::vector<package_file>& files) {
         if (!file.is_folder) file.name_taken_twice = paths[fold_case(file.folder + file.name)] > 1;
 }
 
-// The installed folders a walk of the package's entries is in, held open from the copy
-// down to the current one: the entries come folder by folder, a subfolder's between its
-// parent's, so each folder is opened once. A folder is opened only when the one above it
-// holds it as a folder: one that is a link (or a mount) is not entered, and what the
-// package has below it is missing.
-class installed_folders {
-public:
-    installed_folders(services& os, const text& copy) : os_(os), copy_(copy) {}
-
-    std::optional<folder_entry> find(const package_file& file) {
-        folder_handle* folder = open(file.folder);
-        return folder ? folder->find(file.name) : std::nullopt;
-    }
-
-private:
-    // The handle of the folder `relative` (empty or ending in "\"); null where missing.
-    folder_handle* open(const text& relative) {
-        while (!open_.empty() && !relative.starts_with(open_.back().first)) open_.pop_back();
-        if (open_.empty()) open_.emplace_back(text(), os_.open_folder(copy_));
-        while (open_.back().first != relative) {
-            const text& above = open_.back().first;
-            const auto end = relative.find(u'\\', above.size());
-            const text level = relative.substr(0, end + 1);
-            folder_handle* parent = open_.back().second.get();
-            const auto entry =
-                parent ? parent->find(level.substr(above.size(), end - above.size())) : std::nullopt;
-            open_.emplace_back(level, entry && entry->is_folder ? os_.open_folder(copy_ + level) : nullptr);
-        }
-        return open_.back().second.get();
-    }
-
-    services& os_;
-    const text& copy_;
-    // Folders relative to the copy, each within the one before; null where missing.
-    std::vector<std::pair<text, std::unique_ptr<folder_handle>>> open_;
-};
-
 }  // namespace
 
 std::vector<package_file> package_files(services& os, const text& package) {
@@ -94,11 +57,12 @@ std::vector<package_file> package_files(services& os, const text& package) {
 
 std::vector<differing_file> package_differences(services& os, const std::vector<package_file>& files,
                                                 const text& copy, std::size_t limit, compared what) {
-    installed_folders installed(os, copy);
+    held_folders installed(os, copy);
     std::vector<differing_file> differences;
     for (const auto& file : files) {
         if (differences.size() >= limit) break;
-        const auto there = file.name_taken_twice ? std::nullopt : installed.find(file);
+        folder_handle* folder = file.name_taken_twice ? nullptr : installed.open(file.folder);
+        const auto there = folder ? folder->find(file.name) : std::nullopt;
         if (file.is_folder) {
             if (!there || !there->is_folder)
                 differences.push_back({file.folder + file.name + u"\\", file_difference::missing});

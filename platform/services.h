@@ -4,7 +4,9 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -87,6 +89,15 @@ struct folder_entry {
     std::uint64_t written = 0;
 };
 
+// A file opened for reading its bytes from the start, one run after another.
+class file_reading {
+public:
+    virtual ~file_reading() = default;
+    // The next bytes of the file into `bytes`, up to `size`: fewer only at its end, none
+    // past it; nothing when they cannot be read.
+    virtual std::optional<std::size_t> read(char* bytes, std::size_t size) = 0;
+};
+
 // A folder held open, in which names are looked up one at a time: one look per name
 // where the name is there as written.
 class folder_handle {
@@ -97,6 +108,17 @@ public:
     // name differs from it only in letter case; nothing when there is none. Links are
     // not followed or found. The entry carries the name as the folder holds it.
     virtual std::optional<folder_entry> find(const text& name) = 0;
+    // The file find(name) finds, opened from this folder (no second look from the drive
+    // down) for reading it from start to end; nothing when find finds no file there or
+    // it cannot be opened. Opened as find looks: on the sandbox machine's own drive no
+    // link or mount is opened through.
+    virtual std::unique_ptr<file_reading> open_file(const text& name) = 0;
+    // The files and folders directly in the folder, as services::folder_contents lists
+    // them but without sizes and times, and with one look fewer: an entry that the
+    // listing itself shows as a plain file and whose name `known_file` accepts is given as
+    // a file without a look of its own (on the sandbox machine's drive C: it may then be
+    // a mount's file, which a look would not list).
+    virtual std::vector<folder_entry> names(const std::function<bool(const text&)>& known_file) = 0;
 };
 
 // What can be told of a path, looked at level by level from its drive down.
@@ -149,10 +171,6 @@ public:
     // `folder` (trailing backslash allowed) held open for looking up its entries by name;
     // nothing when there is no such folder.
     virtual std::unique_ptr<folder_handle> open_folder(const text& folder) = 0;
-    // Whether the files `first` and `second` hold the same bytes; nothing when either is
-    // not there as a file or cannot be read. On the sandbox machine each path is opened by
-    // its drive's rule (no link on drive C:).
-    virtual std::optional<bool> same_bytes(const text& first, const text& second) = 0;
     // What keeps `path` from being written over as the copy writes it (a read-only file
     // too: the copy replaces it), looked at without following a link at its last level
     // and without changing anything: the file is opened as a copy opens it, and closed.

@@ -23,9 +23,6 @@ public:
     std::unique_ptr<folder_handle> open_folder(const text& folder) override {
         return machine_.open_folder(folder);
     }
-    std::optional<bool> same_bytes(const text& first, const text& second) override {
-        return machine_.same_bytes(first, second);
-    }
     write_obstacle obstacle_to_writing(const text& path) override {
         return machine_.obstacle_to_writing(path);
     }

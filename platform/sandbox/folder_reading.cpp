@@ -1,11 +1,13 @@
 #include "platform/sandbox/folder_reading.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <string>
+#include <utility>
 #include <string_view>
 
 #include "platform/sandbox/shell_link.h"
@@ -34,17 +36,49 @@ std::optional<place> place_of_own(int folder, resolution how) {
     return status->where;
 }
 
-}  // namespace
+// The kernel's default read-ahead window.
+constexpr off_t sequential_from = 128 * 1024;
 
-std::vector<folder_entry> read_folder(int fd, resolution how) {
+// A regular file read through its descriptor.
+class descriptor_reading : public file_reading {
+public:
+    explicit descriptor_reading(descriptor file) : file_(std::move(file)) {}
+
+    std::optional<std::size_t> read(char* bytes, std::size_t size) override {
+        std::size_t got = 0;
+        while (got < size) {
+            const ssize_t n = ::read(file_.get(), bytes + got, size - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return std::nullopt;
+            if (n == 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        return got;
+    }
+
+private:
+    descriptor file_;
+};
+
+// The entries of the open folder `fd` (which this closes) by the drive's rule `how`; an
+// entry that the listing shows as a plain file and that `known_file` accepts is taken as
+// a file without a look of its own.
+std::vector<folder_entry> read_entries(int fd, resolution how,
+                                       const std::function<bool(const text&)>* known_file) {
     const descriptor folder(fd);
     const auto folder_place = place_of_own(fd, how);
     const bool followed = how == resolution::followed;
-    // One look at each entry, relative to the open folder: its kind and size together.
     std::vector<folder_entry> entries;
     int error = 0;
-    const bool whole = read_names(fd, [&](std::string_view name, unsigned char) {
+    const bool whole = read_names(fd, [&](std::string_view name, unsigned char type) {
         if (error != 0) return;
+        if (known_file && type == DT_REG) {
+            text file = from_utf8(name);
+            if ((*known_file)(file)) {
+                entries.push_back({std::move(file), false, 0, 0});
+                return;
+            }
+        }
         const std::string found(name);
         const auto status = status_at(fd, found.c_str(), followed);
         if (!status) {
@@ -60,6 +94,11 @@ std::vector<folder_entry> read_folder(int fd, resolution how) {
     if (error != 0) raise_system_error(error);
     return entries;
 }
+
+}  // namespace
+
+// One look at each entry, relative to the open folder: its kind and size together.
+std::vector<folder_entry> read_folder(int fd, resolution how) { return read_entries(fd, how, nullptr); }
 
 held_folder::held_folder(int descriptor, resolution how) : descriptor_(descriptor), how_(how) {
     try {
@@ -93,6 +132,30 @@ std::optional<folder_entry> held_folder::find(const text& name) {
     const auto found = listing_->find(fold_case(name));
     if (found == listing_->end()) return std::nullopt;
     return found->second;
+}
+
+std::vector<folder_entry> held_folder::names(const std::function<bool(const text&)>& known_file) {
+    const int listing = ::openat(descriptor_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0) raise_system_error(errno);
+    return read_entries(listing, how_, &known_file);
+}
+
+std::unique_ptr<file_reading> held_folder::open_file(const text& name) {
+    // Non-blocking: a pipe put in a file's place is refused below, not waited on.
+    constexpr int flags = O_RDONLY | O_NONBLOCK;
+    descriptor file(open_at(descriptor_, to_utf8(name), flags, how_));
+    if (file.get() < 0 && errno == ENOENT) {
+        // Not there as written: the folder may hold it in another case.
+        const auto found = find(name);
+        if (!found || found->is_folder || found->name == name) return nullptr;
+        file = descriptor(open_at(descriptor_, to_utf8(found->name), flags, how_));
+    }
+    struct stat status {};
+    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return nullptr;
+    // Read ahead further than the kernel's default window: worth its call only on a
+    // file longer than that window.
+    if (status.st_size > sequential_from) ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    return std::make_unique<descriptor_reading>(std::move(file));
 }
 
 }  // namespace quendo::sandbox

@@ -4,6 +4,7 @@
 // it points to, as xcopy reads a folder, and a link to nothing not at all.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -27,6 +28,8 @@ public:
     held_folder& operator=(const held_folder&) = delete;
 
     std::optional<folder_entry> find(const text& name) override;
+    std::unique_ptr<file_reading> open_file(const text& name) override;
+    std::vector<folder_entry> names(const std::function<bool(const text&)>& known_file) override;
 
 private:
     int descriptor_;

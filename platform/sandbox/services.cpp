@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <stdexcept>
 
@@ -248,55 +247,6 @@ std::unique_ptr<folder_handle> sandbox_services::open_folder(const text& folder)
     const int descriptor = open_machine_folder(machine_, folder, how);
     if (descriptor < 0) return nullptr;
     return std::make_unique<held_folder>(descriptor, how);
-}
-
-namespace {
-
-// The file a Windows path names, opened for reading by its drive's rule; -1 when it is
-// not there as a file (a link on drive C: is none) or cannot be opened.
-int open_machine_file(const machine& on, const text& file) {
-    const auto absolute = on.paths().absolute(file);
-    if (!absolute || absolute->names_folder) return -1;
-    const located at = on.locate(*absolute);
-    if (!at.reached() || at.what != located::kind::file) return -1;
-    return at.open(O_RDONLY | O_CLOEXEC);
-}
-
-// Up to `size` bytes of `file` into `bytes`, fewer only at its end; -1 when it cannot be read.
-ssize_t read_up_to(int file, char* bytes, std::size_t size) {
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::read(file, bytes + got, size - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return -1;
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    return static_cast<ssize_t>(got);
-}
-
-}  // namespace
-
-std::optional<bool> sandbox_services::same_bytes(const text& first, const text& second) {
-    const descriptor one(open_machine_file(machine_, first));
-    const descriptor other(open_machine_file(machine_, second));
-    struct stat one_status {
-    }, other_status{};
-    if (one.get() < 0 || other.get() < 0 || ::fstat(one.get(), &one_status) != 0 ||
-        ::fstat(other.get(), &other_status) != 0)
-        return std::nullopt;
-    if (one_status.st_size != other_status.st_size) return false;
-    constexpr std::size_t chunk = 1 << 16;
-    const auto one_bytes = std::make_unique_for_overwrite<char[]>(chunk),
-               other_bytes = std::make_unique_for_overwrite<char[]>(chunk);
-    for (;;) {
-        const ssize_t a = read_up_to(one.get(), one_bytes.get(), chunk);
-        const ssize_t b = read_up_to(other.get(), other_bytes.get(), chunk);
-        if (a < 0 || b < 0) return std::nullopt;
-        if (a != b || std::memcmp(one_bytes.get(), other_bytes.get(), static_cast<std::size_t>(a)) != 0)
-            return false;
-        if (a == 0) return true;
-    }
 }
 
 fs::path sandbox_services::program_of(const text& command) {

@@ -1,6 +1,7 @@
 #include "platform/win32/services.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -67,6 +68,49 @@ std::optional<folder_entry> entry_of(const WIN32_FIND_DATAW& found) {
     return folder_entry{name, false, size, written};
 }
 
+// The files and folders of the folder `prefix` (ending in the separator); nothing when
+// there is no such folder.
+std::optional<std::vector<folder_entry>> contents_of(const text& prefix,
+                                                     const later_windows_functions& later) {
+    WIN32_FIND_DATAW found;
+    const find_handle search(find_first(prefix + u"*", found, later, FIND_FIRST_EX_LARGE_FETCH));
+    if (!search) {
+        // The error a missing folder or a file gives differs between systems.
+        const DWORD error = GetLastError();
+        if (!is_folder(prefix)) return std::nullopt;
+        raise_system_error(error);
+    }
+    std::vector<folder_entry> entries;
+    do {
+        const text name = from_wide(found.cFileName);
+        if (name == u"." || name == u"..") continue;
+        if (auto entry = entry_of(found)) entries.push_back(std::move(*entry));
+    } while (FindNextFileW(search.get(), &found));
+    if (GetLastError() != ERROR_NO_MORE_FILES) raise_last_error();
+    return entries;
+}
+
+// A file read through its handle.
+class handle_reading : public file_reading {
+public:
+    explicit handle_reading(kernel_handle file) : file_(std::move(file)) {}
+
+    std::optional<std::size_t> read(char* bytes, std::size_t size) override {
+        std::size_t got = 0;
+        while (got < size) {
+            DWORD read = 0;
+            if (!ReadFile(file_.get(), bytes + got, static_cast<DWORD>(size - got), &read, nullptr))
+                return std::nullopt;
+            if (read == 0) break;
+            got += read;
+        }
+        return got;
+    }
+
+private:
+    kernel_handle file_;
+};
+
 // A folder held by its path with the separator: each name is one FindFirstFileExW, which
 // compares names without case as the file system does.
 class windows_folder : public folder_handle {
@@ -86,6 +130,20 @@ public:
         auto entry = entry_of(found);
         if (entry && !equal_ignoring_case(entry->name, name)) return std::nullopt;
         return entry;
+    }
+
+    std::unique_ptr<file_reading> open_file(const text& name) override {
+        // Shared every way: a running exam program holds its files open.
+        kernel_handle file(CreateFileW(wide(prefix_ + name), GENERIC_READ,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                       OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+        if (!file) return nullptr;
+        return std::make_unique<handle_reading>(std::move(file));
+    }
+
+    // A search gives every entry's kind with its name: `known_file` spares no look.
+    std::vector<folder_entry> names(const std::function<bool(const text&)>&) override {
+        return contents_of(prefix_, later_).value_or(std::vector<folder_entry>{});
     }
 
 private:
@@ -268,54 +326,13 @@ std::unique_ptr<process> windows_services::run_watched(const text& command, cons
 }
 
 std::optional<std::vector<folder_entry>> windows_services::folder_contents(const text& folder) {
-    const text prefix = with_separator(folder);
-    WIN32_FIND_DATAW found;
-    const find_handle search(find_first(prefix + u"*", found, later_, FIND_FIRST_EX_LARGE_FETCH));
-    if (!search) {
-        // The error a missing folder or a file gives differs between systems.
-        const DWORD error = GetLastError();
-        if (!is_folder(prefix)) return std::nullopt;
-        raise_system_error(error);
-    }
-    std::vector<folder_entry> entries;
-    do {
-        const text name = from_wide(found.cFileName);
-        if (name == u"." || name == u"..") continue;
-        if (auto entry = entry_of(found)) entries.push_back(std::move(*entry));
-    } while (FindNextFileW(search.get(), &found));
-    if (GetLastError() != ERROR_NO_MORE_FILES) raise_last_error();
-    return entries;
+    return contents_of(with_separator(folder), later_);
 }
 
 std::unique_ptr<folder_handle> windows_services::open_folder(const text& folder) {
     const text prefix = with_separator(folder);
     if (!is_folder(prefix)) return nullptr;
     return std::make_unique<windows_folder>(prefix, later_);
-}
-
-std::optional<bool> windows_services::same_bytes(const text& first, const text& second) {
-    // Shared every way: a running exam program holds its files open.
-    const auto open = [](const text& file) {
-        return kernel_handle(CreateFileW(wide(file), GENERIC_READ,
-                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                         OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    };
-    const kernel_handle one = open(first), other = open(second);
-    LARGE_INTEGER one_size{}, other_size{};
-    if (!one || !other || !GetFileSizeEx(one.get(), &one_size) || !GetFileSizeEx(other.get(), &other_size))
-        return std::nullopt;
-    if (one_size.QuadPart != other_size.QuadPart) return false;
-    constexpr DWORD chunk = 1 << 16;
-    const auto one_bytes = std::make_unique_for_overwrite<char[]>(chunk),
-               other_bytes = std::make_unique_for_overwrite<char[]>(chunk);
-    for (;;) {
-        DWORD a = 0, b = 0;
-        if (!ReadFile(one.get(), one_bytes.get(), chunk, &a, nullptr) ||
-            !ReadFile(other.get(), other_bytes.get(), chunk, &b, nullptr))
-            return std::nullopt;
-        if (a != b || std::memcmp(one_bytes.get(), other_bytes.get(), a) != 0) return false;
-        if (a == 0) return true;
-    }
 }
 
 std::unique_ptr<machine_lock> windows_services::run_lock() { return std::make_unique<windows_run_lock>(); }

@@ -20,7 +20,6 @@ public:
     void delete_matching(const text& pattern) override;
     std::optional<std::vector<folder_entry>> folder_contents(const text& folder) override;
     std::unique_ptr<folder_handle> open_folder(const text& folder) override;
-    std::optional<bool> same_bytes(const text& first, const text& second) override;
     std::vector<text> remove_links_within(const text& folder) override;
     void check_program(const text& command) override;
     std::unique_ptr<process> run_hidden(const text& command) override;

@@ -341,6 +341,22 @@ std::optional<std::vector<folder_entry>> recording_platform::folder_contents(con
 
 namespace {
 
+// A fake file's bytes, read from the start.
+class bytes_reading : public file_reading {
+public:
+    explicit bytes_reading(std::string bytes) : bytes_(std::move(bytes)) {}
+
+    std::optional<std::size_t> read(char* bytes, std::size_t size) override {
+        const std::size_t got = bytes_.copy(bytes, size, at_);
+        at_ += got;
+        return got;
+    }
+
+private:
+    std::string bytes_;
+    std::size_t at_ = 0;
+};
+
 // A folder of the fake machine: the entries are looked up in the platform's sets as the
 // find is made, so that a change after the open shows, as on a real folder.
 class fake_folder : public folder_handle {
@@ -366,6 +382,27 @@ public:
         return found;
     }
 
+    std::unique_ptr<file_reading> open_file(const text& name) override {
+        const auto found = find(name);
+        if (!found || found->is_folder) return nullptr;
+        // The file by its path as the platform holds it: the folder may have been opened
+        // in another case.
+        for (const auto& path : os_.files) {
+            if (!equal_ignoring_case(parent_of(path), folder_) ||
+                path.substr(folder_.size() + 1) != found->name)
+                continue;
+            os_.record(u"open_file", path);
+            const auto bytes = os_.file_bytes.find(path);
+            return std::make_unique<bytes_reading>(bytes == os_.file_bytes.end() ? std::string()
+                                                                                 : bytes->second);
+        }
+        return nullptr;
+    }
+
+    std::vector<folder_entry> names(const std::function<bool(const text&)>&) override {
+        return os_.folder_contents(folder_).value_or(std::vector<folder_entry>{});
+    }
+
 private:
     recording_platform& os_;
     text folder_;
@@ -378,16 +415,6 @@ std::unique_ptr<folder_handle> recording_platform::open_folder(const text& folde
     const text wanted = without_trailing_backslash(folder);
     if (!has(folders, wanted)) return nullptr;
     return std::make_unique<fake_folder>(*this, wanted);
-}
-
-std::optional<bool> recording_platform::same_bytes(const text& first, const text& second) {
-    record(u"same_bytes", first + u" " + second);
-    if (!has(files, first) || !has(files, second)) return std::nullopt;
-    const auto bytes = [&](const text& file) {
-        const auto found = file_bytes.find(file);
-        return found == file_bytes.end() ? std::string() : found->second;
-    };
-    return bytes(first) == bytes(second);
 }
 
 void recording_platform::check_program(const text& command) {

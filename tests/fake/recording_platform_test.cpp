@@ -63,6 +63,7 @@ TEST(RecordingPlatform, LooksUpNamesInAnOpenFolderAsTheBindingsDo) {
         for (const text& file : c.files) {
             os.file_sizes[folder + u"\\" + file] = 5;
             os.file_times[folder + u"\\" + file] = 133000000000000000;
+            os.file_bytes[folder + u"\\" + file] = "12345";
         }
         expect_folder_lookup(os, folder, c);
     }

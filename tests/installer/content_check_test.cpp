@@ -2,7 +2,10 @@
 // installed copy on drive C:, compared byte for byte and looked through for additions.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <string>
 
 #include "installer/content_check.h"
 #include "tests/sandbox/file_contents.h"
@@ -60,17 +63,53 @@ TEST_F(content_check, an_edited_file_and_one_that_cannot_be_read_differ) {
               (std::vector<text>{u"FormPaper\\试卷一.qdp", u"data\\deep\\bank.db"}));
 }
 
+// Files longer than one run of the comparison: the same bytes, and bytes that differ only
+// at the very end or the very start.
+TEST_F(content_check, long_files_are_compared_to_their_last_byte) {
+    const std::string bytes(300 * 1024 + 7, 'q');
+    struct case_ {
+        const char* name;
+        std::string copy;
+        bool differs;
+    };
+    for (const auto& c : {case_{"same.bin", bytes, false}, case_{"last.bin", bytes.substr(1) + "!", true},
+                          case_{"first.bin", "!" + bytes.substr(1), true}}) {
+        write_file(package_path() / "data" / c.name, bytes);
+        write_file(copy_path() / "data" / c.name, c.copy);
+    }
+    EXPECT_EQ(other_bytes(), (std::vector<text>{u"data\\first.bin", u"data\\last.bin"}));
+}
+
+// The copy keeps an older installation's letter case: its file is compared as Windows
+// finds it. A pipe in a file's place is refused at once, not waited on.
+TEST_F(content_check, a_file_under_another_case_is_compared_and_a_pipe_is_not_read) {
+    fs::rename(copy_path() / "QuendoCSS.exe", copy_path() / "QUENDOCSS.EXE");
+    fs::rename(copy_path() / "data", copy_path() / "DATA");
+    write_file(copy_path() / "FormPaper" / "试卷一.QDP", "other");
+    fs::remove(copy_path() / "DATA" / "deep" / "bank.db");
+    ASSERT_EQ(::mkfifo((copy_path() / "DATA" / "deep" / "bank.db").c_str(), 0644), 0);
+    EXPECT_EQ(other_bytes(), std::vector<text>{u"data\\deep\\bank.db"});
+}
+
 // What the package does not have: a file beside its files, a file in its empty folder,
-// a folder of its own (named once, not looked into); names compare as Windows does.
+// a folder of its own (named once, not looked into), a folder under a file's name;
+// names compare as Windows does.
 TEST_F(content_check, files_and_folders_added_are_listed) {
     write_file(copy_path() / "data" / "cheat.txt");
     write_file(copy_path() / "Report" / "answers.txt");
     write_file(copy_path() / "notes" / "a.txt");
     write_file(copy_path() / "notes" / "b.txt");
     fs::rename(copy_path() / "FormPaper", copy_path() / "FORMPAPER");
+    // A folder under a file's name is added; a link under a file's name is not listed.
+    fs::remove(copy_path() / "QuendoCSS.exe");
+    fs::create_directory(copy_path() / "QuendoCSS.exe");
+    fs::remove(copy_path() / "data" / "deep" / "bank.db");
+    fs::create_symlink(package_path() / "data" / "deep" / "bank.db",
+                       copy_path() / "data" / "deep" / "bank.db");
     auto found = added();
     std::sort(found.begin(), found.end());
-    EXPECT_EQ(found, (std::vector<text>{u"Report\\answers.txt", u"data\\cheat.txt", u"notes\\"}));
+    EXPECT_EQ(found, (std::vector<text>{u"QuendoCSS.exe\\", u"Report\\answers.txt", u"data\\cheat.txt",
+                                        u"notes\\"}));
 }
 
 }  // namespace

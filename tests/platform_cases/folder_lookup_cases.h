@@ -1,11 +1,13 @@
-// The cases of open_folder and its find that every binding passes alike: the sandbox
+// The cases of open_folder, its find and its open_file that every binding passes alike: the sandbox
 // machine's suite, the fake's and the Win32 suite under wine run this one table, each
 // making the files its own way.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/services.h"
@@ -67,6 +69,15 @@ inline void expect_folder_lookup(services& os, const text& fresh, const folder_l
     if (!folder) return;
     const auto entry = folder->find(c.name);
     ASSERT_EQ(entry.has_value(), c.found.has_value());
+    // The file the lookup finds is the one opened for reading, and only a file is.
+    const auto file = folder->open_file(c.name);
+    ASSERT_EQ(file != nullptr, entry && !entry->is_folder);
+    if (file) {
+        char bytes[8] = {};
+        EXPECT_EQ(file->read(bytes, sizeof bytes), std::optional<std::size_t>(5));
+        EXPECT_EQ(std::string(bytes, 5), "12345");
+        EXPECT_EQ(file->read(bytes, sizeof bytes), std::optional<std::size_t>(0)) << "past its end";
+    }
     if (!entry) return;
     EXPECT_EQ(to_utf8(entry->name), to_utf8(*c.found));
     EXPECT_EQ(entry->is_folder, c.found_folder);
