@@ -1,6 +1,7 @@
 #include "platform/progress_watch.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace quendo {
 
@@ -16,7 +17,9 @@ void progress_watch::watch() {
     const auto every =
         std::clamp<std::chrono::milliseconds>(std::chrono::milliseconds(bound_) / 5,
                                               std::chrono::milliseconds(50), std::chrono::milliseconds(5000));
-    auto last = look_();
+    // The first look waits for the first pause too: a copy that ends within it (most do)
+    // costs no walk of its folder, which its end would otherwise wait for.
+    std::optional<footprint> last;
     auto since = std::chrono::steady_clock::now();
     while (!thread_->stopped_within(every)) {
         const auto now = std::chrono::steady_clock::now();

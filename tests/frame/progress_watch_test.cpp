@@ -1,6 +1,7 @@
 // The watch's judgement, on a thread of the test's that runs the watch at once and pauses
 // for real: a footprint that changes keeps the program going past the bound; one that
-// stays the same for the bound gives it up, once; a watch stopped first gives up nothing.
+// stays the same for the bound gives it up, once; a watch stopped first gives up nothing
+// and looks at nothing.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -61,7 +62,7 @@ TEST(ProgressWatch, GivesUpOnceAfterTheBoundWithoutChangeAndNeverWhileThingsChan
     const auto changing = watch(true, 9);
     EXPECT_EQ(changing.give_ups, 0);
     EXPECT_FALSE(changing.gave_up);
-    EXPECT_EQ(changing.looks, 9);
+    EXPECT_EQ(changing.looks, 8);
 
     const auto still = watch(false, 100);
     EXPECT_EQ(still.give_ups, 1);
@@ -72,7 +73,7 @@ TEST(ProgressWatch, GivesUpOnceAfterTheBoundWithoutChangeAndNeverWhileThingsChan
     const auto stopped = watch(false, 1);
     EXPECT_EQ(stopped.give_ups, 0);
     EXPECT_FALSE(stopped.gave_up);
-    EXPECT_EQ(stopped.looks, 1);
+    EXPECT_EQ(stopped.looks, 0);  // a program that ends within the first pause costs no look
 }
 
 TEST(ProgressWatch, LooksAFewTimesWithinTheBound) {
