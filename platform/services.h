@@ -95,7 +95,21 @@ public:
     virtual ~file_reading() = default;
     // The next bytes of the file into `bytes`, up to `size`: fewer only at its end, none
     // past it; nothing when they cannot be read.
-    virtual std::optional<std::size_t> read(char* bytes, std::size_t size) = 0;
+    std::optional<std::size_t> read(char* bytes, std::size_t size) {
+        std::size_t got = 0;
+        while (got < size) {
+            const auto some = read_some(bytes + got, size - got);
+            if (!some) return std::nullopt;
+            if (*some == 0) break;
+            got += *some;
+        }
+        return got;
+    }
+
+protected:
+    // Some of the next bytes, as many as the system gives at once: none only at the end;
+    // nothing when they cannot be read.
+    virtual std::optional<std::size_t> read_some(char* bytes, std::size_t size) = 0;
 };
 
 // A folder held open, in which names are looked up one at a time: one look per name

@@ -44,19 +44,15 @@ class descriptor_reading : public file_reading {
 public:
     explicit descriptor_reading(descriptor file) : file_(std::move(file)) {}
 
-    std::optional<std::size_t> read(char* bytes, std::size_t size) override {
-        std::size_t got = 0;
-        while (got < size) {
-            const ssize_t n = ::read(file_.get(), bytes + got, size - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) return std::nullopt;
-            if (n == 0) break;
-            got += static_cast<std::size_t>(n);
+private:
+    std::optional<std::size_t> read_some(char* bytes, std::size_t size) override {
+        for (;;) {
+            const ssize_t n = ::read(file_.get(), bytes, size);
+            if (n >= 0) return static_cast<std::size_t>(n);
+            if (errno != EINTR) return std::nullopt;
         }
-        return got;
     }
 
-private:
     descriptor file_;
 };
 

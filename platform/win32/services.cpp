@@ -95,19 +95,13 @@ class handle_reading : public file_reading {
 public:
     explicit handle_reading(kernel_handle file) : file_(std::move(file)) {}
 
-    std::optional<std::size_t> read(char* bytes, std::size_t size) override {
-        std::size_t got = 0;
-        while (got < size) {
-            DWORD read = 0;
-            if (!ReadFile(file_.get(), bytes + got, static_cast<DWORD>(size - got), &read, nullptr))
-                return std::nullopt;
-            if (read == 0) break;
-            got += read;
-        }
-        return got;
+private:
+    std::optional<std::size_t> read_some(char* bytes, std::size_t size) override {
+        DWORD read = 0;
+        if (!ReadFile(file_.get(), bytes, static_cast<DWORD>(size), &read, nullptr)) return std::nullopt;
+        return read;
     }
 
-private:
     kernel_handle file_;
 };
 

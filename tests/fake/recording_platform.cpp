@@ -346,13 +346,13 @@ class bytes_reading : public file_reading {
 public:
     explicit bytes_reading(std::string bytes) : bytes_(std::move(bytes)) {}
 
-    std::optional<std::size_t> read(char* bytes, std::size_t size) override {
+private:
+    std::optional<std::size_t> read_some(char* bytes, std::size_t size) override {
         const std::size_t got = bytes_.copy(bytes, size, at_);
         at_ += got;
         return got;
     }
 
-private:
     std::string bytes_;
     std::size_t at_ = 0;
 };
