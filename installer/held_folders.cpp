@@ -8,11 +8,10 @@ folder_handle* held_folders::open(const text& relative) {
     while (open_.back().first != relative) {
         const text& above = open_.back().first;
         const auto end = relative.find(u'\\', above.size());
-        const text level = relative.substr(0, end + 1);
+        text level = relative.substr(0, end + 1);
         folder_handle* parent = open_.back().second.get();
-        const auto entry =
-            parent ? parent->find(level.substr(above.size(), end - above.size())) : std::nullopt;
-        open_.emplace_back(level, entry && entry->is_folder ? os_.open_folder(root_ + level) : nullptr);
+        auto folder = parent ? parent->open_folder(level.substr(above.size(), end - above.size())) : nullptr;
+        open_.emplace_back(std::move(level), std::move(folder));
     }
     return open_.back().second.get();
 }

@@ -18,9 +18,8 @@ public:
     held_folders(services& os, const text& root) : os_(os), root_(root) {}
 
     // The folder `relative` (empty or ending in "\") below the root; null where it is
-    // missing. A folder is opened only when the one above it holds it as a folder (found
-    // as folder_handle::find finds it): one that is a link (or, on the machine's own drive,
-    // a mount) is not entered.
+    // missing. Each folder is opened from the one above it as folder_handle::open_folder
+    // opens it: one that is a link (or, on the machine's own drive, a mount) is not entered.
     folder_handle* open(const text& relative);
 
 private:

@@ -11,15 +11,18 @@ namespace quendo {
 
 namespace {
 
-// `from` without a trailing backslash; `relative` is empty or ends in "\\". Whether the
-// folder holds anything.
-bool list_folder(services& os, const text& from, const text& relative, std::vector<package_file>& files) {
-    auto entries = os.folder_contents(from).value_or(std::vector<folder_entry>{});
+// The folder `relative` (empty or ending in "\\") of the package, each subfolder opened
+// from the one above it. Whether the folder holds anything.
+bool list_folder(folder_handle& folder, const text& relative, std::vector<package_file>& files) {
+    auto entries = folder.contents();
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     for (const auto& entry : entries) {
-        if (!entry.is_folder)
+        if (!entry.is_folder) {
             files.push_back({relative, entry.name, entry.size, entry.written, false, false});
-        else if (!list_folder(os, from + u"\\" + entry.name, relative + entry.name + u"\\", files))
+            continue;
+        }
+        const auto subfolder = folder.open_folder(entry.name);
+        if (!subfolder || !list_folder(*subfolder, relative + entry.name + u"\\", files))
             files.push_back({relative, entry.name, 0, 0, false, true});
     }
     return !entries.empty();
@@ -50,7 +53,7 @@ void mark_paths_taken_twice(std::vector<package_file>& files) {
 
 std::vector<package_file> package_files(services& os, const text& package) {
     std::vector<package_file> files;
-    list_folder(os, package, {}, files);
+    if (const auto folder = os.open_folder(package)) list_folder(*folder, {}, files);
     mark_paths_taken_twice(files);
     return files;
 }

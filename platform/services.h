@@ -133,6 +133,14 @@ public:
     // a file without a look of its own (on the sandbox machine's drive C: it may then be
     // a mount's file, which a look would not list).
     virtual std::vector<folder_entry> names(const std::function<bool(const text&)>& known_file) = 0;
+    // The files and folders directly in the folder with their sizes and times, as
+    // services::folder_contents lists them.
+    virtual std::vector<folder_entry> contents() = 0;
+    // The folder find(name) finds, held open from this one (no second look from the drive
+    // down, so a walk costs one open a folder); null where find finds no folder or it
+    // cannot be opened. Opened as find looks: on the sandbox machine's own drive no link or
+    // mount is opened through.
+    virtual std::unique_ptr<folder_handle> open_folder(const text& name) = 0;
 };
 
 // What can be told of a path, looked at level by level from its drive down.

@@ -75,6 +75,12 @@ std::vector<folder_entry> read_entries(int fd, resolution how,
                 return;
             }
         }
+        // On the Linux side a folder the listing shows as one is a folder (a link shows as
+        // a link), and a folder's size and time are not given: no look needed.
+        if (how != resolution::beneath && type == DT_DIR) {
+            entries.push_back({from_utf8(name), true, 0, 0});
+            return;
+        }
         const std::string found(name);
         const auto status = status_at(fd, found.c_str(), followed);
         if (!status) {
@@ -134,6 +140,26 @@ std::vector<folder_entry> held_folder::names(const std::function<bool(const text
     const int listing = ::openat(descriptor_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listing < 0) raise_system_error(errno);
     return read_entries(listing, how_, &known_file);
+}
+
+std::vector<folder_entry> held_folder::contents() {
+    const int listing = ::openat(descriptor_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0) raise_system_error(errno);
+    return read_folder(listing, how_);
+}
+
+std::unique_ptr<folder_handle> held_folder::open_folder(const text& name) {
+    constexpr int flags = O_RDONLY | O_DIRECTORY;
+    int folder = open_at(descriptor_, to_utf8(name), flags, how_);
+    if (folder < 0) {
+        // Not there as written (or a link, a mount or a file is): another case of the
+        // name may be a folder.
+        const auto found = find(name);
+        if (!found || !found->is_folder || found->name == name) return nullptr;
+        folder = open_at(descriptor_, to_utf8(found->name), flags, how_);
+        if (folder < 0) return nullptr;
+    }
+    return std::make_unique<held_folder>(folder, how_, place_);
 }
 
 std::unique_ptr<file_reading> held_folder::open_file(const text& name) {

@@ -23,6 +23,9 @@ std::vector<folder_entry> read_folder(int descriptor, resolution how);
 class held_folder : public folder_handle {
 public:
     held_folder(int descriptor, resolution how);
+    // A folder opened beneath another without crossing a mount: it lies where that one does.
+    held_folder(int descriptor, resolution how, std::optional<place> where)
+        : descriptor_(descriptor), how_(how), place_(where) {}
     ~held_folder() override;
     held_folder(const held_folder&) = delete;
     held_folder& operator=(const held_folder&) = delete;
@@ -30,6 +33,8 @@ public:
     std::optional<folder_entry> find(const text& name) override;
     std::unique_ptr<file_reading> open_file(const text& name) override;
     std::vector<folder_entry> names(const std::function<bool(const text&)>& known_file) override;
+    std::vector<folder_entry> contents() override;
+    std::unique_ptr<folder_handle> open_folder(const text& name) override;
 
 private:
     int descriptor_;

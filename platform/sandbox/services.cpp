@@ -184,18 +184,25 @@ void remove_links_beneath(int descriptor, const text& windows_folder, std::vecto
     while (const dirent* entry = ::readdir(listing.get())) {
         const std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
-        const text path = windows_folder + u"\\" + from_utf8(name);
-        struct stat st;
-        if (::fstatat(descriptor, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            left.push_back(path);
-        } else if (S_ISLNK(st.st_mode)) {
-            if (::unlinkat(descriptor, entry->d_name, 0) != 0) left.push_back(path);
-        } else if (S_ISDIR(st.st_mode)) {
+        const auto path = [&] { return windows_folder + u"\\" + from_utf8(name); };
+        // The listing's own type where it gives one: a plain file needs no look.
+        unsigned char type = entry->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat st;
+            if (::fstatat(descriptor, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                left.push_back(path());
+                continue;
+            }
+            type = S_ISLNK(st.st_mode) ? DT_LNK : S_ISDIR(st.st_mode) ? DT_DIR : DT_REG;
+        }
+        if (type == DT_LNK) {
+            if (::unlinkat(descriptor, entry->d_name, 0) != 0) left.push_back(path());
+        } else if (type == DT_DIR) {
             const int inner = open_at(descriptor, entry->d_name, O_RDONLY | O_DIRECTORY, resolution::beneath);
             if (inner < 0)
-                left.push_back(path);  // a mount point, or a folder that cannot be opened
+                left.push_back(path());  // a mount point, or a folder that cannot be opened
             else
-                remove_links_beneath(inner, path, left);
+                remove_links_beneath(inner, path(), left);
         }
     }
 }

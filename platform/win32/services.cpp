@@ -136,8 +136,17 @@ public:
     }
 
     // A search gives every entry's kind with its name: `known_file` spares no look.
-    std::vector<folder_entry> names(const std::function<bool(const text&)>&) override {
+    std::vector<folder_entry> names(const std::function<bool(const text&)>&) override { return contents(); }
+
+    std::vector<folder_entry> contents() override {
         return contents_of(prefix_, later_).value_or(std::vector<folder_entry>{});
+    }
+
+    // By the name the folder holds it under: the handle's paths are then spelt as on disk.
+    std::unique_ptr<folder_handle> open_folder(const text& name) override {
+        const auto found = find(name);
+        if (!found || !found->is_folder) return nullptr;
+        return std::make_unique<windows_folder>(prefix_ + found->name + u"\\", later_);
     }
 
 private:

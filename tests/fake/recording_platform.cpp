@@ -399,8 +399,16 @@ public:
         return nullptr;
     }
 
-    std::vector<folder_entry> names(const std::function<bool(const text&)>&) override {
+    std::vector<folder_entry> names(const std::function<bool(const text&)>&) override { return contents(); }
+
+    std::vector<folder_entry> contents() override {
         return os_.folder_contents(folder_).value_or(std::vector<folder_entry>{});
+    }
+
+    std::unique_ptr<folder_handle> open_folder(const text& name) override {
+        const auto found = find(name);
+        if (!found || !found->is_folder) return nullptr;
+        return std::make_unique<fake_folder>(os_, folder_ + u"\\" + found->name);
     }
 
 private:

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -66,6 +67,15 @@ inline const std::vector<folder_lookup_case> folder_lookup_cases = {
 inline void expect_folder_lookup(services& os, const text& fresh, const folder_lookup_case& c) {
     const auto folder = os.open_folder(fresh + u"\\" + c.opened);
     ASSERT_EQ(folder != nullptr, c.opens);
+    // The same folder reached from the fresh one a level at a time, as a walk opens it.
+    auto descended = os.open_folder(fresh);
+    for (std::size_t at = 0; descended && at < c.opened.size();) {
+        auto end = c.opened.find(u'\\', at);
+        if (end == text::npos) end = c.opened.size();
+        descended = descended->open_folder(c.opened.substr(at, end - at));
+        at = end + 1;
+    }
+    ASSERT_EQ(descended != nullptr, c.opens) << "opened a level at a time";
     if (!folder) return;
     const auto entry = folder->find(c.name);
     ASSERT_EQ(entry.has_value(), c.found.has_value());
@@ -78,11 +88,25 @@ inline void expect_folder_lookup(services& os, const text& fresh, const folder_l
         EXPECT_EQ(std::string(bytes, 5), "12345");
         EXPECT_EQ(file->read(bytes, sizeof bytes), std::optional<std::size_t>(0)) << "past its end";
     }
+    if (entry) {
+        EXPECT_EQ(to_utf8(entry->name), to_utf8(*c.found));
+        EXPECT_EQ(entry->is_folder, c.found_folder);
+        EXPECT_EQ(entry->size, c.found_folder ? 0u : 5u);
+        EXPECT_EQ(entry->written != 0, !c.found_folder) << "a file's time of last writing";
+    }
+
+    // The folder reached a level at a time finds the same, and lists it with its size and time.
+    const auto again = descended->find(c.name);
+    ASSERT_EQ(again.has_value(), entry.has_value());
     if (!entry) return;
-    EXPECT_EQ(to_utf8(entry->name), to_utf8(*c.found));
-    EXPECT_EQ(entry->is_folder, c.found_folder);
-    EXPECT_EQ(entry->size, c.found_folder ? 0u : 5u);
-    EXPECT_EQ(entry->written != 0, !c.found_folder) << "a file's time of last writing";
+    EXPECT_EQ(to_utf8(again->name), to_utf8(entry->name));
+    const auto listed = descended->contents();
+    const auto in_listing = std::find_if(listed.begin(), listed.end(),
+                                         [&](const folder_entry& e) { return e.name == entry->name; });
+    ASSERT_NE(in_listing, listed.end());
+    EXPECT_EQ(in_listing->is_folder, entry->is_folder);
+    EXPECT_EQ(in_listing->size, entry->size);
+    EXPECT_EQ(in_listing->written, entry->written);
 }
 
 }  // namespace quendo::testing
