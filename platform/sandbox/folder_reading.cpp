@@ -56,13 +56,11 @@ private:
     descriptor file_;
 };
 
-// The entries of the open folder `fd` (which this closes) by the drive's rule `how`; an
-// entry that the listing shows as a plain file and that `known_file` accepts is taken as
-// a file without a look of its own.
-std::vector<folder_entry> read_entries(int fd, resolution how,
+// The entries of the open folder `fd`, read from its start, by the drive's rule `how` (on
+// the machine's own drive, only those at `folder_place`); an entry that the listing shows as
+// a plain file and that `known_file` accepts is taken as a file without a look of its own.
+std::vector<folder_entry> read_entries(int fd, resolution how, const std::optional<place>& folder_place,
                                        const std::function<bool(const text&)>* known_file) {
-    const descriptor folder(fd);
-    const auto folder_place = place_of_own(fd, how);
     const bool followed = how == resolution::followed;
     std::vector<folder_entry> entries;
     int error = 0;
@@ -100,7 +98,10 @@ std::vector<folder_entry> read_entries(int fd, resolution how,
 }  // namespace
 
 // One look at each entry, relative to the open folder: its kind and size together.
-std::vector<folder_entry> read_folder(int fd, resolution how) { return read_entries(fd, how, nullptr); }
+std::vector<folder_entry> read_folder(int fd, resolution how) {
+    const descriptor folder(fd);
+    return read_entries(fd, how, place_of_own(fd, how), nullptr);
+}
 
 held_folder::held_folder(int descriptor, resolution how) : descriptor_(descriptor), how_(how) {
     try {
@@ -123,10 +124,8 @@ std::optional<folder_entry> held_folder::find(const text& name) {
     }
     // Not there as written (or a link or a mount is): another case of the name may be.
     if (!listing_) {
-        const int copy = ::openat(descriptor_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (copy < 0) raise_system_error(errno);
         listing_.emplace();
-        for (auto& entry : read_folder(copy, how_)) {
+        for (auto& entry : contents()) {
             auto [at, added] = listing_->try_emplace(fold_case(entry.name), entry);
             if (!added && entry.name < at->second.name) at->second = std::move(entry);
         }
@@ -136,16 +135,15 @@ std::optional<folder_entry> held_folder::find(const text& name) {
     return found->second;
 }
 
+// The held descriptor itself is read, from its start: no second one is opened for it.
 std::vector<folder_entry> held_folder::names(const std::function<bool(const text&)>& known_file) {
-    const int listing = ::openat(descriptor_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing < 0) raise_system_error(errno);
-    return read_entries(listing, how_, &known_file);
+    if (::lseek(descriptor_, 0, SEEK_SET) != 0) raise_system_error(errno);
+    return read_entries(descriptor_, how_, place_, &known_file);
 }
 
 std::vector<folder_entry> held_folder::contents() {
-    const int listing = ::openat(descriptor_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing < 0) raise_system_error(errno);
-    return read_folder(listing, how_);
+    if (::lseek(descriptor_, 0, SEEK_SET) != 0) raise_system_error(errno);
+    return read_entries(descriptor_, how_, place_, nullptr);
 }
 
 std::unique_ptr<folder_handle> held_folder::open_folder(const text& name) {
