@@ -170,40 +170,39 @@ void sandbox_services::delete_matching(const text& pattern) {
 
 namespace {
 
-// Unlinks each symbolic link in the open folder `descriptor` (which this closes) and in
-// the folders beneath it, entered by the one resolver; a mount (a folder bound from the
-// same file system too), a link that stays and a folder that cannot be read are added to
-// `left` (named below `windows_folder`).
-void remove_links_beneath(int descriptor, const text& windows_folder, std::vector<text>& left) {
-    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::fdopendir(descriptor), ::closedir);
-    if (!listing) {
-        ::close(descriptor);
-        left.push_back(windows_folder);
-        return;
-    }
-    while (const dirent* entry = ::readdir(listing.get())) {
-        const std::string_view name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        const auto path = [&] { return windows_folder + u"\\" + from_utf8(name); };
-        // The listing's own type where it gives one: a plain file needs no look.
-        unsigned char type = entry->d_type;
+// Unlinks each symbolic link in the open folder `fd` (which this closes) and in the
+// folders beneath it, entered by the one resolver; a mount (a folder bound from the same
+// file system too), a link that stays and a folder that cannot be read are added to
+// `left` (named below `windows_folder`). The listing's own type tells a plain file, a
+// link and a folder apart without a look at each; the folder's subfolders are entered
+// once it is read, so that a deep tree holds one listing at a time.
+void remove_links_beneath(int fd, const text& windows_folder, std::vector<text>& left) {
+    const descriptor folder(fd);
+    const auto path = [&](std::string_view name) { return windows_folder + u"\\" + from_utf8(name); };
+    std::vector<std::string> subfolders;
+    const bool whole = read_names(fd, [&](std::string_view name, unsigned char type) {
+        const std::string entry(name);
         if (type == DT_UNKNOWN) {
             struct stat st;
-            if (::fstatat(descriptor, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-                left.push_back(path());
-                continue;
+            if (::fstatat(fd, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                left.push_back(path(name));
+                return;
             }
             type = S_ISLNK(st.st_mode) ? DT_LNK : S_ISDIR(st.st_mode) ? DT_DIR : DT_REG;
         }
         if (type == DT_LNK) {
-            if (::unlinkat(descriptor, entry->d_name, 0) != 0) left.push_back(path());
+            if (::unlinkat(fd, entry.c_str(), 0) != 0) left.push_back(path(name));
         } else if (type == DT_DIR) {
-            const int inner = open_at(descriptor, entry->d_name, O_RDONLY | O_DIRECTORY, resolution::beneath);
-            if (inner < 0)
-                left.push_back(path());  // a mount point, or a folder that cannot be opened
-            else
-                remove_links_beneath(inner, path(), left);
+            subfolders.push_back(entry);
         }
+    });
+    if (!whole) left.push_back(windows_folder);
+    for (const auto& name : subfolders) {
+        const int inner = open_at(fd, name, O_RDONLY | O_DIRECTORY, resolution::beneath);
+        if (inner < 0)
+            left.push_back(path(name));  // a mount point, or a folder that cannot be opened
+        else
+            remove_links_beneath(inner, path(name), left);
     }
 }
 
