@@ -38,6 +38,7 @@ bool verifies(const unattended_request& request) {
            (request.action == unattended_action::list && request.verified);
 }
 
+// The action on `machine`; the runs that change it take the run lock themselves.
 exit_status act_on(services& machine, const unattended_request& request, unattended_host& host,
                    step_log& log) {
     switch (request.action) {
@@ -62,6 +63,7 @@ exit_status act_on(services& machine, const unattended_request& request, unatten
     return exit_status::done;
 }
 
+// The action, a verifying one under the run lock, let go before the exit status tells.
 exit_status act(const unattended_request& request, unattended_host& host, step_log& log) {
     all_users_desktop for_every_account(host.machine());
     services& machine = request.all_users ? for_every_account : host.machine();
