@@ -159,6 +159,7 @@ void install_form::install_chosen() {
         ui.take(*lock);
         boxes_ticked progress(ui, *this, shared_, *chosen);
         result = install_edition(os_, *chosen, os_.app_folder(), progress);
+        lock->release();
     }
     ui.show_message(result.message);
 

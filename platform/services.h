@@ -38,8 +38,9 @@ public:
 };
 
 // The machine-wide lock of installation and removal runs: one run at a time on the
-// machine, whichever utility runs it. Made free; destroying it releases the lock when
-// it is held (so does the end of the process).
+// machine, whichever utility runs it. Made free; a run releases it when its work is
+// done, before its outcome is shown. Destroying a held lock releases it too (so does
+// the end of the process): the path of a run that raised, which has its error to show.
 class machine_lock {
 public:
     virtual ~machine_lock() = default;
@@ -47,6 +48,10 @@ public:
     virtual bool take_within(std::chrono::milliseconds timeout) = 0;
     // Blocks until the lock is taken.
     virtual void take() = 0;
+    // Lets the lock go when it is held; nothing when it is not. Run-time error 75 naming
+    // the file when what the run recorded could not be written to disk: the run's
+    // outcome is then that error, though the lock is let go all the same.
+    virtual void release() = 0;
 };
 
 // The Windows Script Host shell object, created by the ProgID "Wscript.shell".

@@ -47,6 +47,7 @@ void run_uninstallation(forms& ui, services& os, common& shared, form& uninstall
         result = everything ? remove_everything(os, progress)
                             : remove_one_edition(os, shared.edition_rows(selected, 0),
                                                  shared.edition_rows(selected, 1), progress);
+        lock->release();
     }
     if (everything)
         closing_steps(ui, shared, uninstall, result.message, continuing);

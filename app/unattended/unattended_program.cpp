@@ -38,14 +38,9 @@ bool verifies(const unattended_request& request) {
            (request.action == unattended_action::list && request.verified);
 }
 
-exit_status act(const unattended_request& request, unattended_host& host, step_log& log) {
-    all_users_desktop for_every_account(host.machine());
-    services& machine = request.all_users ? for_every_account : host.machine();
-    std::unique_ptr<machine_lock> lock;
-    if (verifies(request)) {
-        lock = machine.run_lock();
-        if (!take_run_lock(*lock, log, request.lock_wait)) return exit_status::busy;
-    }
+// The action on `machine`; the runs that change it take the run lock themselves.
+exit_status act_on(services& machine, const unattended_request& request, unattended_host& host,
+                   step_log& log) {
     switch (request.action) {
         case unattended_action::install:
             return install_unattended(machine, log, request.lock_wait, request.edition);
@@ -66,6 +61,18 @@ exit_status act(const unattended_request& request, unattended_host& host, step_l
         case unattended_action::help: break;
     }
     return exit_status::done;
+}
+
+// The action, a verifying one under the run lock, let go before the exit status tells.
+exit_status act(const unattended_request& request, unattended_host& host, step_log& log) {
+    all_users_desktop for_every_account(host.machine());
+    services& machine = request.all_users ? for_every_account : host.machine();
+    if (!verifies(request)) return act_on(machine, request, host, log);
+    const auto lock = machine.run_lock();
+    if (!take_run_lock(*lock, log, request.lock_wait)) return exit_status::busy;
+    const exit_status status = act_on(machine, request, host, log);
+    lock->release();
+    return status;
 }
 
 }  // namespace

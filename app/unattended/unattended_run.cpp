@@ -32,7 +32,8 @@ public:
         : os_(machine, log), log_(log), lock_wait_(lock_wait), progress_(log) {}
 
     // The start-up step, then `run` under the run lock: its exit status, or control_unregistered
-    // for a run that did its work when the control did not register.
+    // for a run that did its work when the control did not register. A run whose record
+    // did not reach the disk as it let the lock go ends with that run-time error.
     template <class Run>
     exit_status operator()(Run run) {
         try {
@@ -40,6 +41,7 @@ public:
             const auto lock = os_.run_lock();
             if (!take_run_lock(*lock, log_, lock_wait_)) return exit_status::busy;
             const exit_status status = run();
+            lock->release();
             return status == exit_status::done && registration != 0 ? exit_status::control_unregistered
                                                                     : status;
         } catch (const run_time_error& e) {

@@ -39,6 +39,10 @@ constexpr int busy_timeout_ms = 5'000;
     const int primary = code & 0xff;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         failure.advise(u"another program kept the store busy for more than 5 s: let it end, then run again");
+    else if (code == SQLITE_IOERR_FSYNC)
+        failure.advise(
+            u"the disk did not write the store, so what the run recorded may be lost: check the "
+            u"disk holding the machine folder, then run again");
     else
         failure.advise(
             u"the store is damaged or cannot be read: restore it from a backup, or move it out of the "

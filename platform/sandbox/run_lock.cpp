@@ -53,4 +53,6 @@ void sandbox_run_lock::take() {
         if (errno != EINTR) raise(error_number::path_file_access);
 }
 
+void sandbox_run_lock::release() { ::flock(descriptor_, LOCK_UN); }
+
 }  // namespace quendo::sandbox

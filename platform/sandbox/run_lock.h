@@ -18,6 +18,8 @@ public:
 
     bool take_within(std::chrono::milliseconds timeout) override;
     void take() override;
+    // Nothing here is written to disk: letting go cannot fail.
+    void release() override;
 
 private:
     int descriptor_;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/clock_text.h"
 #include "platform/program_to_start.h"
@@ -314,12 +315,11 @@ std::unique_ptr<process> sandbox_services::run_watched(const text& command, cons
 class sandbox_services::store_settling_lock : public machine_lock {
 public:
     explicit store_settling_lock(sandbox_services& os) : os_(os), lock_(os.machine_.run_lock_file()) {}
-    // The run's record is on disk before its outcome is shown. A destructor cannot fail
-    // the run: a disk that refuses the write is reported on the error output.
+    // A destructor cannot fail the run, which has its own error to show: a disk that
+    // refuses the write is reported on the error output.
     ~store_settling_lock() override {
-        if (!held_) return;
         try {
-            os_.write_store_to_disk();
+            release();
         } catch (const std::exception& e) {
             std::fprintf(stderr, "quendo-setup: %s\n", e.what());
         }
@@ -333,6 +333,18 @@ public:
         lock_.take();
         held_ = true;
         os_.defer_store_writing();
+    }
+    // The run's record is on disk before the next run may read it, and before the run's
+    // outcome is shown.
+    void release() override {
+        if (!std::exchange(held_, false)) return;
+        try {
+            os_.write_store_to_disk();
+        } catch (...) {
+            lock_.release();
+            throw;
+        }
+        lock_.release();
     }
 
 private:

@@ -49,6 +49,8 @@ void windows_run_lock::take() {
     while (!try_take()) Sleep(retry_ms);
 }
 
+void windows_run_lock::release() { file_.reset(); }
+
 HANDLE windows_run_lock::retry_timer() {
     if (!timer_) {
         timer_.reset(CreateWaitableTimerW(nullptr, FALSE, nullptr));

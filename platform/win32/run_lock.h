@@ -23,6 +23,9 @@ public:
     // Windows folder: an account that may not install) is a run-time error.
     bool take_within(std::chrono::milliseconds timeout) override;
     void take() override;
+    // The registry writes through to disk as it goes: nothing waits for the release.
+    // Closing the file lets the lock go (and deletes the file).
+    void release() override;
 
     // Signalled every few hundred milliseconds, for a wait of the caller's own (one that
     // keeps windows painted) between tries of take_within(0).

@@ -76,6 +76,9 @@ public:
     ~fake_run_lock() override {
         if (held_) os_.calls.push_back(u"run_lock release");  // a release never fails
     }
+    void release() override {
+        if (std::exchange(held_, false)) os_.calls.push_back(u"run_lock release");
+    }
     bool take_within(std::chrono::milliseconds) override {
         if (os_.run_lock_holder) {
             os_.record(u"run_lock", u"wait");

@@ -26,6 +26,7 @@ struct probe_form : form {
     struct free_lock : machine_lock {
         bool take_within(std::chrono::milliseconds) override { return true; }
         void take() override {}
+        void release() override {}
     } lock;
     void on_load() override { trace.push_back("load"); }
     void on_click(std::u16string_view control, int index) override {

@@ -15,6 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using sandbox::testing::temporary_machine;
+using sandbox::testing::working_folder;
 using testing::read_file;
 using testing::write_file;
 
@@ -50,16 +51,6 @@ std::string lnkinfo_field(const std::string& report, const std::string& name) {
     const std::regex line("\\n\\t" + name + "\\s*: ([^\\n]*)");
     return std::regex_search(report, m, line) ? m[1].str() : "(no " + name + ")";
 }
-
-// The process's working folder for one test: the install list looks there.
-class working_folder {
-public:
-    explicit working_folder(const fs::path& folder) : saved_(fs::current_path()) { fs::current_path(folder); }
-    ~working_folder() { fs::current_path(saved_); }
-
-private:
-    fs::path saved_;
-};
 
 // The utility on a fresh temporary machine, started from the temporary "dist" folder,
 // driven headless.

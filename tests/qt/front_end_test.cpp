@@ -429,6 +429,7 @@ public:
         return tries_-- <= 0;
     }
     void take() override { tries_ = 0; }
+    void release() override {}
     std::vector<Qt::CursorShape> cursors;
 
 private:

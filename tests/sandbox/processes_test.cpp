@@ -124,6 +124,17 @@ TEST_F(Processes, TheRunLockIsHeldByOneUtilityAtATimeAndNeverByTheProgramsItStar
     EXPECT_FALSE(os.run_lock()->take_within(0ms));
 }
 
+TEST_F(Processes, TheRunLockIsFreeOnceReleasedWhileItsHolderLives) {
+    sandbox_services other = t.services();
+    auto held = os.run_lock();
+    held->take();
+    held->release();
+    auto next = other.run_lock();
+    EXPECT_TRUE(next->take_within(0ms));
+    held->release();  // not held: nothing to let go
+    EXPECT_FALSE(held->take_within(0ms)) << "the next run holds it";
+}
+
 TEST_F(Processes, ACommandRecordsItsOwnOutcomeWhenTheUtilityIsGoneBeforeIt) {
     const pid_t utility = ::fork();
     if (utility == 0) {

@@ -264,24 +264,32 @@ TEST(OneEditionRemoval, AFolderThatIsNotOursIsNeverNamedButTheRestGoes) {
     }
 }
 
+// A folder an older version of QuendoCSS recorded under a key of its own.
+const text older_folder = u"D:\\Old\\ZELK_NumBrel\\Quendo\\QuendoCSS\\";
+
+// Installs QuendoCSS, and records the older folder beside its own, which it returns.
+text install_with_an_older_folder(uninstall_fixture& f) {
+    const text current = f.install(u"QuendoCSS");
+    f.u.os.add_folders(u"D:\\Old\\ZELK_NumBrel\\Quendo\\QuendoCSS");
+    f.record(u"QuendoCSS", u"oldpath", older_folder);
+    return current;
+}
+
 TEST(OneEditionRemoval, AnEditionWithSeveralFoldersKeepsItsRecordUntilItsLastFolderGoes) {
     uninstall_fixture f;
-    const text current = f.install(u"QuendoCSS");
-    // A folder an older version recorded under a key of its own.
-    const text older = u"D:\\Old\\ZELK_NumBrel\\Quendo\\QuendoCSS\\";
-    f.u.os.add_folders(u"D:\\Old\\ZELK_NumBrel\\Quendo\\QuendoCSS");
-    f.record(u"QuendoCSS", u"oldpath", older);
+    const text current = install_with_an_older_folder(f);
     f.removals_succeed();
     f.open();
     ASSERT_EQ(f.listed(), (std::vector<text>{u"QuendoCSS", u"QuendoCSS", everything}));
     f.choose(1);
     f.go();
     // The product folders it lay in, left empty, go too; never with contents.
-    EXPECT_EQ(f.u.os.commands, (std::vector<text>{rd(older), rd_empty(u"D:\\Old\\ZELK_NumBrel\\Quendo\\"),
-                                                  rd_empty(u"D:\\Old\\ZELK_NumBrel\\")}));
+    EXPECT_EQ(f.u.os.commands,
+              (std::vector<text>{rd(older_folder), rd_empty(u"D:\\Old\\ZELK_NumBrel\\Quendo\\"),
+                                 rd_empty(u"D:\\Old\\ZELK_NumBrel\\")}));
     EXPECT_TRUE(f.u.os.path_exists(u"D:\\Old"));
     EXPECT_EQ(f.u.screen.messages.back(),
-              u"         QuendoCSS已经从 " + older + u" 卸载\r\n其他安装文件夹仍在卸载列表中");
+              u"         QuendoCSS已经从 " + older_folder + u" 卸载\r\n其他安装文件夹仍在卸载列表中");
     EXPECT_EQ(f.u.os.settings_read_all(u"ZELK_NumBrel", u"QuendoCSS"),
               (settings_pairs{{u"path", current}, {u"installed", u"2612130845"}}));
     EXPECT_TRUE(f.u.os.calls_of(u"DeleteFile").empty())
@@ -305,14 +313,11 @@ TEST(OneEditionRemoval, AnEditionWithSeveralFoldersKeepsItsRecordUntilItsLastFol
 // letter case is one folder.
 TEST(OneEditionRemoval, ShortcutsGoWithTheFolderTheyPointInto) {
     uninstall_fixture f;
-    const text current = f.install(u"QuendoCSS");
-    const text older = u"D:\\Old\\ZELK_NumBrel\\Quendo\\QuendoCSS\\";
-    f.u.os.add_folders(u"D:\\Old\\ZELK_NumBrel\\Quendo\\QuendoCSS");
-    f.record(u"QuendoCSS", u"oldpath", older);
+    const text current = install_with_an_older_folder(f);
     f.record(u"QuendoCSS", u"oldpath2", u"d:\\old\\zelk_numbrel\\quendo\\quendocss\\");
     const text desktop = f.u.os.desktop + u"\\";
-    f.u.os.shortcuts = {{desktop + u"QuendoCSS程序.lnk", older + u"QuendoCSS.exe", u"", std::nullopt},
-                        {desktop + u"QuendoCSS试卷.lnk", older + u"FormPaper", u"", 1},
+    f.u.os.shortcuts = {{desktop + u"QuendoCSS程序.lnk", older_folder + u"QuendoCSS.exe", u"", std::nullopt},
+                        {desktop + u"QuendoCSS试卷.lnk", older_folder + u"FormPaper", u"", 1},
                         {desktop + u"QuendoCSS报告.lnk", current + u"Report\\", u"", 1}};
     f.removals_succeed();
     f.open();

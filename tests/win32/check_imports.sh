@@ -3,6 +3,8 @@
 # from its own folder before it can limit the search:
 #   - every function it imports is listed in shipped_imports.txt with the oldest Windows
 #     that has it, and none is later than XP SP3 (a new import fails until it is listed);
+#     the list names nothing more (an import the program dropped fails until it goes), so
+#     that it stays the program's imports and a function coming back is looked at again;
 #   - it imports only from the known DLLs of XP SP3 (known_dlls.txt), which Windows takes
 #     from the system folder;
 #   - its PE header marks it for XP (subsystem version 5.01; 5.02 for a 64-bit build).
@@ -41,8 +43,10 @@ while read -r dll function version; do
   oldest["$dll $function"]=$version
 done < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$list")
 
+declare -A imported
 while read -r dll function; do
   key="$dll $function"
+  imported[$key]=1
   version=${oldest[$key]:-}
   if [ -z "$version" ]; then
     fail "imports $dll $function, not in $list: add it with the oldest Windows that has it"
@@ -52,6 +56,10 @@ while read -r dll function; do
     fail "imports $dll $function, which Windows has only from $version: look it up at run time"
   fi
 done <<<"$imports"
+
+while read -r key; do
+  [ -n "${imported[$key]:-}" ] || fail "$list: $key is not imported: remove it"
+done < <(printf '%s\n' "${!oldest[@]}" | sort)
 
 [ "$failed" = 0 ] || exit 1
 echo "$exe: subsystem $subsystem, $(wc -l <<<"$imports") imports, all of Windows XP SP3, from known DLLs only"

@@ -43,6 +43,17 @@ TEST(RunLock, OneHolderAtATimeAndFreeAgainWhenItGoes) {
     EXPECT_TRUE(taken_elsewhere_within(0ms));
 }
 
+TEST(RunLock, FreeOnceReleasedWhileItsHolderLives) {
+    windows_services os;
+    auto held = os.run_lock();
+    held->take();
+    held->release();
+    EXPECT_TRUE(taken_elsewhere_within(0ms));
+    held->release();  // not held: nothing to let go
+    EXPECT_TRUE(held->take_within(0ms)) << "taken again";
+    EXPECT_FALSE(taken_elsewhere_within(0ms));
+}
+
 // Any account may make a named mutex first, with a DACL that lets nobody open it: the
 // lock is no such object.
 TEST(RunLock, AMutexOfItsOldNameMadeFirstWithAnEmptyDaclBlocksNothing) {
