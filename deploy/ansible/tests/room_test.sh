@@ -14,7 +14,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/quendo-room.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 export ANSIBLE_CONFIG=$here/ansible.cfg ANSIBLE_LOCAL_TEMP=$work/ansible-local \
-  ANSIBLE_REMOTE_TEMP=$work/ansible-remote ANSIBLE_NOCOLOR=1 ANSIBLE_FORCE_COLOR=0
+  ANSIBLE_REMOTE_TEMP=$work/ansible-remote ANSIBLE_ASYNC_DIR=$work/ansible-async ANSIBLE_NOCOLOR=1 ANSIBLE_FORCE_COLOR=0
 count=${QUENDO_ROOM_PCS:-20}
 pcs=$(seq -f 'pc%02g' 1 "$count")
 empty=$(printf 'pc%02d' "$count")
