@@ -31,6 +31,10 @@ but() { grep -vxF -f <(printf '%s\n' "$@") <<<"$pcs"; }  # the PCs but these
   # The interpreter ansible-playbook runs with, for the modules too: a version manager's
   # shim in PATH would cost seconds on every task of every PC.
   echo "ansible_python_interpreter={{ ansible_playbook_python }}"
+  # Each module piped into that interpreter, not written into a temporary folder first:
+  # some 10 % less work for the machine on every run. Not in the role's ansible.cfg: over
+  # SSH it would turn an unreachable PC's reason in the report into a broken pipe.
+  echo "ansible_pipelining=true"
   echo "quendo_distribution=$dist/"
 } >"$work/room.ini"
 # A PC of the room that does not answer, and one whose machine is a file, for the report.
