@@ -14,7 +14,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/quendo-room.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 export ANSIBLE_CONFIG=$here/ansible.cfg ANSIBLE_LOCAL_TEMP=$work/ansible-local \
-  ANSIBLE_REMOTE_TEMP=$work/ansible-remote ANSIBLE_NOCOLOR=1 ANSIBLE_FORCE_COLOR=0
+  ANSIBLE_REMOTE_TEMP=$work/ansible-remote ANSIBLE_ASYNC_DIR=$work/ansible-async ANSIBLE_NOCOLOR=1 ANSIBLE_FORCE_COLOR=0
 count=${QUENDO_ROOM_PCS:-20}
 pcs=$(seq -f 'pc%02g' 1 "$count")
 empty=$(printf 'pc%02d' "$count")
@@ -31,6 +31,10 @@ but() { grep -vxF -f <(printf '%s\n' "$@") <<<"$pcs"; }  # the PCs but these
   # The interpreter ansible-playbook runs with, for the modules too: a version manager's
   # shim in PATH would cost seconds on every task of every PC.
   echo "ansible_python_interpreter={{ ansible_playbook_python }}"
+  # Each module piped into that interpreter, not written into a temporary folder first:
+  # some 10 % less work for the machine on every run. Not in the role's ansible.cfg: over
+  # SSH it would turn an unreachable PC's reason in the report into a broken pipe.
+  echo "ansible_pipelining=true"
   echo "quendo_distribution=$dist/"
 } >"$work/room.ini"
 # A PC of the room that does not answer, and one whose machine is a file, for the report.

@@ -10,7 +10,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/quendo-windows-render.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 export ANSIBLE_CONFIG=$here/ansible.cfg ANSIBLE_LOCAL_TEMP=$work/ansible-local \
-  ANSIBLE_REMOTE_TEMP=$work/ansible-remote ANSIBLE_NOCOLOR=1 \
+  ANSIBLE_REMOTE_TEMP=$work/ansible-remote ANSIBLE_ASYNC_DIR=$work/ansible-async ANSIBLE_NOCOLOR=1 \
   ANSIBLE_COLLECTIONS_PATH=$here/tests/fake_windows \
   QUENDO_REAL_WINDOWS_MODULES=/usr/lib/python3/dist-packages/ansible_collections/ansible/windows/plugins/modules \
   QUENDO_FAKE_RECORD=$work/record.jsonl QUENDO_FAKE_LISTING=$work/listing.json
