@@ -136,15 +136,16 @@ std::optional<folder_entry> held_folder::find(const text& name) {
 }
 
 // The held descriptor itself is read, from its start: no second one is opened for it.
-std::vector<folder_entry> held_folder::names(const std::function<bool(const text&)>& known_file) {
+std::vector<folder_entry> held_folder::listing(const std::function<bool(const text&)>* known_file) {
     if (::lseek(descriptor_, 0, SEEK_SET) != 0) raise_system_error(errno);
-    return read_entries(descriptor_, how_, place_, &known_file);
+    return read_entries(descriptor_, how_, place_, known_file);
 }
 
-std::vector<folder_entry> held_folder::contents() {
-    if (::lseek(descriptor_, 0, SEEK_SET) != 0) raise_system_error(errno);
-    return read_entries(descriptor_, how_, place_, nullptr);
+std::vector<folder_entry> held_folder::names(const std::function<bool(const text&)>& known_file) {
+    return listing(&known_file);
 }
+
+std::vector<folder_entry> held_folder::contents() { return listing(nullptr); }
 
 std::unique_ptr<folder_handle> held_folder::open_folder(const text& name) {
     constexpr int flags = O_RDONLY | O_DIRECTORY;

@@ -37,6 +37,8 @@ public:
     std::unique_ptr<folder_handle> open_folder(const text& name) override;
 
 private:
+    std::vector<folder_entry> listing(const std::function<bool(const text&)>* known_file);
+
     int descriptor_;
     resolution how_;
     std::optional<place> place_;  // on the machine's own drive: where its entries must lie
