@@ -57,7 +57,7 @@ mutant "the Windows task always installing QuendoCSS" roles/quendo_edition/tasks
 mutant "the missing rows dropped from the report" templates/rows.j2 \
   "set _ = held.append([host, 'missing', edition.code, '', '', package, 'not installed'])" "set _ = none" \
   room_test.sh "$dist"
-mutant "quendo_state's choices dropped from the role's declared arguments" roles/quendo_edition/meta/argument_specs.yml \
+mutant "quendo_state's choices dropped from the role's declared arguments" roles/quendo_edition/meta/main.yml \
   "        choices: [present, absent]
         default: present" "        default: present" \
   room_test.sh "$dist"

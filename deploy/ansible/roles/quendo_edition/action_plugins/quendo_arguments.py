@@ -1,11 +1,11 @@
 """Checks the role's arguments for every PC of the play at once, on the controller, before
-any PC is read: against the role's declared arguments (meta/argument_specs.yml)
-and the checks it cannot state (the role's filters, through the variables that read the
-arguments). A refusal is one line, said once; the PCs are named only when not every PC
-is refused for the same reason. With report: true, the arguments of the room report's
-reading (no edition, no log) and the report's own: its expected editions, exactness and
-comparison by content, returned as the facts quendo_report_expected, quendo_report_exactly
-and quendo_report_content."""
+any PC is read: against the role's declared arguments (in meta/main.yml) and the checks
+it cannot state (the role's filters, through the variables that read the arguments). A
+refusal is one line, said once; the PCs are named only when not every PC is refused for
+the same reason. With report: true, the arguments of the room report's reading (no
+edition, no log) and the report's own: its expected editions, exactness and comparison by
+content, returned as the facts quendo_report_expected, quendo_report_exactly and
+quendo_report_content."""
 
 import os
 
@@ -35,7 +35,7 @@ class ActionModule(ActionBase):
     _VALID_ARGS = frozenset(('hosts', 'report'))
 
     def _options(self, task_vars, report):
-        path = os.path.join(task_vars['role_path'], 'meta', 'argument_specs.yml')
+        path = os.path.join(task_vars['role_path'], 'meta', 'main.yml')
         options = dict(self._loader.load_from_file(path)['argument_specs']['main']['options'])
         for name in _RUN_ONLY if report else ():
             del options[name]
