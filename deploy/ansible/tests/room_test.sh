@@ -37,9 +37,11 @@ but() { grep -vxF -f <(printf '%s\n' "$@") <<<"$pcs"; }  # the PCs but these
   echo "ansible_pipelining=true"
   echo "quendo_distribution=$dist/"
 } >"$work/room.ini"
-# A PC of the room that does not answer, and one whose machine is a file, for the report.
+# A PC of the room that does not answer (reached over SSH as the shipped ansible.cfg reaches
+# a PC, unpiped: piped, its reason would be a broken pipe), and one whose machine is a
+# file, for the report.
 : >"$work/not-a-machine"
-printf '[quendo_room]\npc-gone ansible_connection=ssh ansible_host=127.0.0.1 ansible_port=9\npc-odd ansible_connection=local quendo_machine=%s\n' \
+printf '[quendo_room]\npc-gone ansible_connection=ssh ansible_host=127.0.0.1 ansible_port=9 ansible_pipelining=false\npc-odd ansible_connection=local quendo_machine=%s\n' \
   "$work/not-a-machine" >"$work/odd.ini"
 
 # playbook NAME EXPECTED-STATUS ARGS...: runs it, output in $work/NAME.out.
